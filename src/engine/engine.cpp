@@ -1,0 +1,113 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/settings_store.h"
+
+namespace engine {
+
+namespace {
+// A frame runs at most this many physics steps; past it the rest of the backlog is dropped.
+constexpr int kMaxStepsPerFrame = 8;
+constexpr double kStepSlack = 1e-9;
+}  // namespace
+
+Engine::Engine(EngineConfig config) : m_random(config.seed), m_world(*this) {
+    m_log.SetEcho(config.echoLog);
+    if (config.dataDir.empty())
+        m_store = SettingsStore::OpenInMemory(m_log);
+    else
+        m_store = SettingsStore::OpenFile(config.dataDir / SettingsStore::kFileName, m_log);
+}
+
+Engine::~Engine() { m_world.DestroyAll(); }
+
+void Engine::LoadScene(std::string_view name) {
+    if (!m_scenes.LoadScene(name)) m_log.Write("Scene \"" + std::string(name) + "\" is not in this build");
+}
+
+void Engine::LoadPendingScene() {
+    std::string name;
+    if (!m_scenes.TakePending(name)) return;
+    m_world.UnloadScene();
+    m_scenes.SetActive(name);
+    m_world.BeginBatch();
+    if (const SceneManager::Builder* build = m_scenes.BuilderFor(name)) (*build)(*this);
+    m_world.EndBatch();  // Awake for every active object of the new scene
+}
+
+void Engine::PhysicsStep() {
+    m_time.m_inFixedStep = true;
+    m_world.RunPendingStarts();
+    m_world.RunFixedUpdates();
+    // Physics world step and trigger delivery go here once bodies exist.
+    m_scheduler.ResumeAfterPhysicsStep();
+    m_time.m_inFixedStep = false;
+}
+
+void Engine::RunFrame(double dt) {
+    dt = std::clamp(dt, 0.0, kMaxFrameTime);
+    m_time.m_unscaledDeltaTime = static_cast<float>(dt);
+    m_time.m_realtime += dt;
+    ++m_time.m_frameCount;
+    m_scheduler.BeginFrame();
+
+    // 1. A scene load asked for last frame: the old scene goes (persistent objects stay), the new one
+    //    is built and its active objects wake.
+    {
+        PhaseTimer t(m_profile, FramePhase::SceneLoad);
+        LoadPendingScene();
+    }
+    // 2. Input: devices and on-screen controls; a pressed control calls its operation now.
+    {
+        PhaseTimer t(m_profile, FramePhase::Input);
+        if (m_inputHook) m_inputHook(*this);
+    }
+    // The clock moves after input, so a pause pressed this frame already holds this frame.
+    m_time.m_deltaTime = static_cast<float>(dt * m_time.m_timeScale);
+    m_time.m_time += dt * m_time.m_timeScale;
+    m_scheduler.SetTime(m_time.m_time);
+
+    // 3. Physics steps, as many as the scaled time allows.
+    {
+        PhaseTimer t(m_profile, FramePhase::Physics);
+        m_accumulator += dt * m_time.m_timeScale;
+        int steps = 0;
+        while (m_accumulator + kStepSlack >= GameTime::kFixedStep && steps < kMaxStepsPerFrame) {
+            m_accumulator -= GameTime::kFixedStep;
+            ++steps;
+            PhysicsStep();
+        }
+        if (steps == kMaxStepsPerFrame) m_accumulator = std::min(m_accumulator, double{GameTime::kFixedStep});
+        if (m_accumulator < 0) m_accumulator = 0;
+    }
+    // 4. Lazy starts, then every Update.
+    {
+        PhaseTimer t(m_profile, FramePhase::Update);
+        m_world.RunPendingStarts();
+        m_world.RunUpdates();
+    }
+    // 5. Sequences whose wait is over.
+    {
+        PhaseTimer t(m_profile, FramePhase::Sequences);
+        m_scheduler.ResumeDue();
+    }
+    // 6. Skeleton and keyframe animators advance and report starts and ends (once they exist).
+    {
+        PhaseTimer t(m_profile, FramePhase::Animation);
+    }
+    // 7. Drawing: world by depth, then UI, then the advert overlay.
+    {
+        PhaseTimer t(m_profile, FramePhase::Render);
+        if (m_renderHook) m_renderHook(*this);
+    }
+    // 8. End of frame: destroys take effect.
+    {
+        PhaseTimer t(m_profile, FramePhase::EndOfFrame);
+        m_world.ApplyDestroys(m_time.m_time);
+    }
+    m_profile.EndFrame();
+}
+
+}  // namespace engine

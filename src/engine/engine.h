@@ -1,0 +1,87 @@
+#pragma once
+/// The runtime the game is written against: owns the scene objects, the clock, the sequences, the
+/// saved settings, the log and the random source, and runs one frame at a time in a fixed order.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "engine/frame_profile.h"
+#include "engine/game_time.h"
+#include "engine/input_state.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/scene_manager.h"
+#include "engine/scheduler.h"
+#include "engine/world.h"
+
+namespace engine {
+
+class SettingsStore;
+
+struct EngineConfig {
+    uint64_t seed = 1;
+    bool echoLog = true;
+    /// Folder of the saved-settings file; empty keeps the settings in memory (tests, benchmarks).
+    std::filesystem::path dataDir;
+};
+
+class Engine {
+public:
+    /// Longest frame the clock accepts; a longer stall (a debugger, a dragged window) is cut to this
+    /// so the physics does not try to catch up in one burst.
+    static constexpr double kMaxFrameTime = 0.1;
+
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// One frame of `dt` real seconds. The whole frame order lives here.
+    void RunFrame(double dt);
+
+    World& GetWorld() { return m_world; }
+    Scheduler& GetScheduler() { return m_scheduler; }
+    SceneManager& Scenes() { return m_scenes; }
+    Log& GetLog() { return m_log; }
+    Random& Rand() { return m_random; }
+    SettingsStore& Store() { return *m_store; }
+    InputState& Input() { return m_input; }
+    const GameTime& Time() const { return m_time; }
+    const FrameProfile& Profile() const { return m_profile; }
+    FrameProfile& Profile() { return m_profile; }
+
+    void SetTimeScale(float scale) { m_time.SetTimeScale(scale); }
+    /// Defers the load to the next frame; an unknown name is logged and ignored.
+    void LoadScene(std::string_view name);
+
+    /// Platform pieces outside the engine core plug in here: reading the devices at the input phase,
+    /// drawing at the render phase. Either may be empty (headless runs draw nothing).
+    void SetInputHook(std::function<void(Engine&)> hook) { m_inputHook = std::move(hook); }
+    void SetRenderHook(std::function<void(Engine&)> hook) { m_renderHook = std::move(hook); }
+
+    void RequestQuit() { m_quit = true; }
+    bool QuitRequested() const { return m_quit; }
+
+private:
+    void LoadPendingScene();
+    void PhysicsStep();
+
+    Log m_log;
+    Random m_random;
+    GameTime m_time;
+    InputState m_input;
+    FrameProfile m_profile;
+    std::unique_ptr<SettingsStore> m_store;
+    Scheduler m_scheduler;
+    SceneManager m_scenes;
+    World m_world;  // last: its objects' hooks use everything above while they are destroyed
+    std::function<void(Engine&)> m_inputHook;
+    std::function<void(Engine&)> m_renderHook;
+    double m_accumulator = 0;
+    bool m_quit = false;
+};
+
+}  // namespace engine

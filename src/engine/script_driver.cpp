@@ -1,0 +1,310 @@
+#include "engine/script_driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "engine/component.h"
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "engine/settings_store.h"
+#include "engine/ui/button.h"
+
+namespace engine {
+
+namespace {
+
+bool ParseInt(std::string_view s, int64_t& v) {
+    auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+    return res.ec == std::errc() && res.ptr == s.data() + s.size();
+}
+
+bool ParseReal(std::string_view s, double& v) {
+    auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+    return res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(v);
+}
+
+std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(Engine& engine, std::ostream& out, std::ostream& err)
+    : m_engine(engine), m_out(out), m_err(err), m_logMark(engine.GetLog().NextIndex()) {}
+
+void ScriptDriver::Step(int64_t frames) {
+    for (int64_t i = 0; i < frames && !m_engine.QuitRequested(); ++i) m_engine.RunFrame(kFrameTime);
+}
+
+bool ScriptDriver::Tokenize(const std::string& line, std::vector<Token>& tokens, size_t& commentAt,
+                            std::string& error) {
+    tokens.clear();
+    commentAt = line.size();
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size()) break;
+        if (line[i] == '#') {
+            commentAt = i;
+            break;
+        }
+        Token t{"", i, false};
+        if (line[i] == '"') {
+            t.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+                    t.text += line[i++];
+                } else if (c == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    t.text += c;
+                }
+            }
+            if (!closed) {
+                error = "unclosed quote";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') t.text += line[i++];
+        }
+        tokens.push_back(std::move(t));
+    }
+    return true;
+}
+
+int ScriptDriver::Run(std::istream& in, std::string_view sourceName) {
+    std::string line;
+    std::vector<Token> tokens;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::string error;
+        size_t commentAt = 0;
+        Outcome outcome = Outcome::Bad;
+        if (Tokenize(line, tokens, commentAt, error)) {
+            if (tokens.empty()) continue;
+            outcome = Execute(line.substr(0, commentAt), tokens, error);
+        }
+        m_out.flush();
+        if (outcome == Outcome::Quit) return kOk;
+        if (outcome == Outcome::Bad) {
+            m_err << sourceName << ":" << number << ": " << error << "\n";
+            return kBadLine;
+        }
+    }
+    return kOk;
+}
+
+ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::vector<Token>& tokens,
+                                            std::string& error) {
+    const std::string& cmd = tokens[0].text;
+    const size_t args = tokens.size() - 1;
+    auto want = [&](size_t n, const char* usage) {
+        if (args == n) return true;
+        error = cmd + ": expected " + usage;
+        return false;
+    };
+    auto intArg = [&](size_t i, int64_t lo, int64_t hi, int64_t& v) {
+        if (ParseInt(tokens[i].text, v) && v >= lo && v <= hi) return true;
+        error = cmd + ": " + Quote(tokens[i].text) + " is not a whole number from " + std::to_string(lo) +
+                " to " + std::to_string(hi);
+        return false;
+    };
+    auto realArg = [&](size_t i, double lo, double hi, double& v) {
+        if (ParseReal(tokens[i].text, v) && v >= lo && v <= hi) return true;
+        error = cmd + ": " + Quote(tokens[i].text) + " is not a number from " + FormatValue(lo) + " to " +
+                FormatValue(hi);
+        return false;
+    };
+    SettingsStore& store = m_engine.Store();
+
+    if (cmd == "quit") {
+        if (!want(0, "no arguments")) return Outcome::Bad;
+        return Outcome::Quit;
+    }
+    if (cmd == "scene") {
+        if (!want(1, "a scene name")) return Outcome::Bad;
+        if (!m_engine.Scenes().LoadScene(tokens[1].text)) {
+            error = "scene: no scene named " + Quote(tokens[1].text);
+            return Outcome::Bad;
+        }
+        Step(1);  // the load happens at the start of the next frame
+        return Outcome::Next;
+    }
+    if (cmd == "seed") {
+        int64_t v;
+        if (!want(1, "a seed") || !intArg(1, 0, INT64_MAX, v)) return Outcome::Bad;
+        m_engine.Rand().Seed(static_cast<uint64_t>(v));
+        return Outcome::Next;
+    }
+    if (cmd == "frames") {
+        int64_t v;
+        if (!want(1, "a number of frames") || !intArg(1, 0, 100'000'000, v)) return Outcome::Bad;
+        Step(v);
+        return Outcome::Next;
+    }
+    if (cmd == "seconds") {
+        double v;
+        if (!want(1, "a number of seconds") || !realArg(1, 0, 1'000'000, v)) return Outcome::Bad;
+        Step(static_cast<int64_t>(std::llround(v / kFrameTime)));
+        return Outcome::Next;
+    }
+    if (cmd == "setint") {
+        int64_t v;
+        if (!want(2, "a key and a whole number") || !intArg(2, INT32_MIN, INT32_MAX, v)) return Outcome::Bad;
+        store.SetInt(tokens[1].text, static_cast<int>(v));
+        return Outcome::Next;
+    }
+    if (cmd == "setstr") {
+        if (args < 1) {
+            error = "setstr: expected a key and a text";
+            return Outcome::Bad;
+        }
+        std::string text;
+        if (args == 2 && tokens[2].quoted) {
+            text = tokens[2].text;
+        } else if (args >= 2) {
+            text = raw.substr(tokens[2].start);
+            while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
+        }
+        store.SetString(tokens[1].text, text);
+        return Outcome::Next;
+    }
+    if (cmd == "getint" || cmd == "getstr" || cmd == "haskey") {
+        if (!want(1, "a key")) return Outcome::Bad;
+        const std::string& key = tokens[1].text;
+        std::string value = cmd == "getint"   ? std::to_string(store.GetInt(key))
+                            : cmd == "getstr" ? store.GetString(key)
+                                              : FormatValue(store.HasKey(key));
+        m_out << key << " = " << value << "\n";
+        return Outcome::Next;
+    }
+    if (cmd == "deleteall") {
+        if (!want(0, "no arguments")) return Outcome::Bad;
+        store.DeleteAll();
+        return Outcome::Next;
+    }
+    if (cmd == "press") {
+        if (!want(1, "an operation name")) return Outcome::Bad;
+        for (Button* b : m_engine.GetWorld().FindObjectsOfType<Button>())
+            if (b->OperationName() == tokens[1].text && b->Interactable() && b->Click()) return Outcome::Next;
+        m_out << "press " << tokens[1].text << ": no active control is bound to it\n";
+        return Outcome::Next;
+    }
+    if (cmd == "joystick") {
+        double x, y;
+        if (!want(2, "two numbers from -1 to 1") || !realArg(1, -1, 1, x) || !realArg(2, -1, 1, y))
+            return Outcome::Bad;
+        m_engine.Input().SetJoystick(static_cast<float>(x), static_cast<float>(y));
+        return Outcome::Next;
+    }
+    if (cmd == "get") {
+        if (!want(1, "Component.field")) return Outcome::Bad;
+        std::string value;
+        if (!Get(tokens[1].text, value, error)) return Outcome::Bad;
+        m_out << tokens[1].text << " = " << value << "\n";
+        return Outcome::Next;
+    }
+    if (cmd == "active") {
+        if (!want(1, "an object path")) return Outcome::Bad;
+        GameObject* o = m_engine.GetWorld().FindByPath(tokens[1].text);
+        if (!o) {
+            error = "active: no object at " + Quote(tokens[1].text);
+            return Outcome::Bad;
+        }
+        m_out << tokens[1].text << " = " << FormatValue(o->ActiveInHierarchy()) << "\n";
+        return Outcome::Next;
+    }
+    if (cmd == "log") {
+        if (!want(0, "no arguments")) return Outcome::Bad;
+        Log& log = m_engine.GetLog();
+        for (const std::string& l : log.Since(m_logMark)) m_out << l << "\n";
+        m_logMark = log.NextIndex();
+        return Outcome::Next;
+    }
+    if (cmd == "screenshot") {
+        if (!want(1, "a file name")) return Outcome::Bad;
+        if (!m_screenshot) {
+            error = "screenshot: this build has no renderer to draw with";
+            return Outcome::Bad;
+        }
+        if (!m_screenshot(tokens[1].text, error)) {
+            error = "screenshot: " + error;
+            return Outcome::Bad;
+        }
+        return Outcome::Next;
+    }
+    error = "unknown command " + Quote(cmd);
+    return Outcome::Bad;
+}
+
+bool ScriptDriver::Get(std::string_view what, std::string& value, std::string& error) {
+    // Built-in read-outs of the runtime itself.
+    const GameTime& time = m_engine.Time();
+    if (what == "Scene.name") return value = m_engine.Scenes().ActiveName(), true;
+    if (what == "Scene.index") return value = FormatValue(int64_t{m_engine.Scenes().ActiveBuildIndex()}), true;
+    if (what == "Time.time") return value = FormatValue(time.time()), true;
+    if (what == "Time.timeScale") return value = FormatValue(time.timeScale()), true;
+    if (what == "Time.frameCount") return value = FormatValue(static_cast<int64_t>(time.frameCount())), true;
+
+    // [PATH:]Component.field
+    std::string_view path;
+    size_t colon = what.rfind(':');
+    if (colon != std::string_view::npos) {
+        path = what.substr(0, colon);
+        what = what.substr(colon + 1);
+    }
+    size_t dot = what.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == what.size()) {
+        error = "get: expected Component.field, got " + Quote(what);
+        return false;
+    }
+    std::string_view type = what.substr(0, dot), field = what.substr(dot + 1);
+
+    Component* component = nullptr;
+    if (!path.empty()) {
+        GameObject* o = m_engine.GetWorld().FindByPath(path);
+        if (!o) {
+            error = "get: no object at " + Quote(path);
+            return false;
+        }
+        if (type == "Transform") {
+            const Transform& t = o->transform();
+            if (field == "position") return value = FormatValue(t.Position()), true;
+            if (field == "localPosition") return value = FormatValue(t.LocalPosition()), true;
+            if (field == "eulerAngles") return value = FormatValue(t.EulerAngles()), true;
+            if (field == "localScale") return value = FormatValue(t.LocalScale()), true;
+            error = "get: Transform has no field " + Quote(field);
+            return false;
+        }
+        for (const auto& c : o->Components())
+            if (c->TypeName() == type) {
+                component = c.get();
+                break;
+            }
+        if (!component) {
+            error = "get: " + Quote(path) + " has no " + std::string(type);
+            return false;
+        }
+    } else {
+        component = m_engine.GetWorld().FindComponentByTypeName(type);
+        if (!component) {
+            error = "get: no active " + std::string(type) + " in the scene";
+            return false;
+        }
+    }
+    FieldReader reader(field);
+    component->Inspect(reader);
+    if (!reader.Found()) {
+        error = "get: " + std::string(type) + " publishes no field " + Quote(field);
+        return false;
+    }
+    value = reader.Value();
+    return true;
+}
+
+}  // namespace engine

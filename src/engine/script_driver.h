@@ -1,0 +1,57 @@
+#pragma once
+/// Runs a headless session from a small command language (see docs/scripting.md), so that behaviour
+/// can be checked from outside the code: load a scene, step frames, read and write saved keys, press
+/// controls, move the joystick, read published fields and the log.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+class ScriptDriver {
+public:
+    static constexpr double kFrameTime = 1.0 / 60.0;
+    /// Exit codes of Run.
+    static constexpr int kOk = 0;
+    static constexpr int kBadLine = 2;
+
+    /// Writes results to `out` and the message about a bad line to `err`.
+    ScriptDriver(Engine& engine, std::ostream& out, std::ostream& err);
+
+    /// Draws the current frame into a PNG; returns false with a message on failure. Without a
+    /// handler, `screenshot` is a bad line.
+    using ScreenshotHandler = std::function<bool(const std::string& file, std::string& error)>;
+    void SetScreenshotHandler(ScreenshotHandler handler) { m_screenshot = std::move(handler); }
+
+    /// Runs every line; stops at `quit`, at the end, or at the first bad line.
+    int Run(std::istream& in, std::string_view sourceName);
+
+    /// Runs `frames` frames of the fixed length.
+    void Step(int64_t frames);
+
+private:
+    struct Token {
+        std::string text;
+        size_t start;  // offset in the raw line
+        bool quoted;
+    };
+    enum class Outcome { Next, Quit, Bad };
+
+    Outcome Execute(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
+    bool Get(std::string_view what, std::string& value, std::string& error);
+    bool Tokenize(const std::string& line, std::vector<Token>& tokens, size_t& commentAt, std::string& error);
+
+    Engine& m_engine;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    ScreenshotHandler m_screenshot;
+    uint64_t m_logMark = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+/// The player's saved settings: a small persistent key/value store of ints and strings kept in a
+/// SQLite file, with every key mirrored in memory so reads are cheap enough for any frame.
+///
+/// Ownership: the store owns its database connection and prepared statements; the Log passed at
+/// open is borrowed and must outlive the store. The store is not thread-safe: use it from one
+/// thread. It never throws and never reports errors to callers; problems become Log lines.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class Log;
+
+class SettingsStore {
+  public:
+    static constexpr const char* kFileName = "settings.db";
+
+    /// Opens (or creates) the store at `file`, creating parent directories as needed. A file that
+    /// cannot be read as saved settings is moved aside to `<name>.corrupt-YYYYMMDD-HHMMSS` (never
+    /// deleted) and a fresh store is started in its place. If no file can be used at all, the
+    /// store lives in memory for this run. Either case writes exactly one line to `log`.
+    /// Never returns null.
+    static std::unique_ptr<SettingsStore> OpenFile(const std::filesystem::path& file, Log& log);
+
+    /// A store backed by an in-memory database: same behaviour, nothing survives the process.
+    static std::unique_ptr<SettingsStore> OpenInMemory(Log& log);
+
+    /// `$XDG_DATA_HOME/street-level` when that is set and absolute, else
+    /// `$HOME/.local/share/street-level`, else `./street-level-data`.
+    static std::filesystem::path DefaultDirectory();
+
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    /// Reads come from memory only and do not allocate (GetString copies the value out).
+    /// A missing key, or one holding the other kind of value, reads 0 / "".
+    int GetInt(std::string_view key) const;
+    std::string GetString(std::string_view key) const;
+    bool HasKey(std::string_view key) const;
+
+    /// Each write replaces whatever the key held and is committed before returning. If the disk
+    /// refuses it, one line is logged and the in-memory value still changes.
+    void SetInt(std::string_view key, int value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteAll();
+
+    /// The backing file; empty for an in-memory store.
+    const std::filesystem::path& File() const { return m_file; }
+    bool IsInMemory() const { return m_file.empty(); }
+
+  private:
+    enum class Kind : int { Int = 1, String = 2 };
+    struct Value {
+        Kind kind = Kind::Int;
+        int32_t i = 0;
+        std::string s;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+    using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+    /// Why an open attempt failed, which decides whether the file is moved aside.
+    enum class Failure { None, Unreadable, Unavailable };
+    struct Attempt {
+        Failure failure = Failure::None;
+        std::string message;
+    };
+
+    explicit SettingsStore(Log& log) : m_log(log) {}
+
+    Attempt Open(const std::string& name);
+    void Close();
+    Value& Slot(std::string_view key);
+    /// Steps a write statement and readies it for reuse; returns SQLite's message on failure.
+    std::string Run(sqlite3_stmt* stmt);
+    void LogLostWrite(std::string_view what, const std::string& error);
+
+    Log& m_log;
+    std::filesystem::path m_file;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_setInt = nullptr;
+    sqlite3_stmt* m_setString = nullptr;
+    sqlite3_stmt* m_deleteAll = nullptr;
+    Cache m_cache;
+};
+
+}  // namespace engine

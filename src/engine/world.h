@@ -1,0 +1,129 @@
+#pragma once
+/// The set of live scene objects: the current scene's and those kept across scene loads. Owns every
+/// object, runs the lifecycle hooks in their order and applies deferred destruction.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.h"
+
+namespace engine {
+
+class Component;
+class Engine;
+
+/// An object tree that Instantiate copies into the scene. It is kept as the code that builds the tree
+/// (from the scene data), so a copy never shares state with the original and references inside the
+/// tree point into the copy.
+class Template {
+public:
+    using Builder = std::function<void(GameObject& root)>;
+    Template(std::string name, Builder build) : m_name(std::move(name)), m_build(std::move(build)) {}
+    const std::string& Name() const { return m_name; }
+    void Build(GameObject& root) const {
+        if (m_build) m_build(root);
+    }
+
+private:
+    std::string m_name;
+    Builder m_build;
+};
+
+class World {
+public:
+    explicit World(Engine& engine);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Engine& engine() const { return *m_engine; }
+
+    /// Creates an active object, as a root or as the last child of `parent`.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    /// Copies a template at a world position. Awake runs for the copy's active components once the
+    /// whole tree is built.
+    GameObject& Instantiate(const Template& original, Vector3 position,
+                            Quaternion rotation = Quaternion::Identity(), Transform* parent = nullptr);
+    /// Templates belong to the current scene and go with it.
+    const Template& AddTemplate(std::string name, Template::Builder build);
+    const Template* FindTemplate(std::string_view name) const;
+
+    /// Removes the object and everything below it at the end of this frame, or once `delay` seconds
+    /// of scaled time have passed.
+    void Destroy(GameObject& object, float delay = 0);
+    /// Keeps the object's whole tree alive across scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    /// The first active component of type T, in creation order, persistent objects included.
+    template <typename T>
+    T* FindObjectOfType() const {
+        for (const auto& o : m_objects) {
+            if (!o->ActiveInHierarchy() || o->IsDestroyed()) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (const auto& o : m_objects) {
+            if (!o->ActiveInHierarchy() || o->IsDestroyed()) continue;
+            for (const auto& c : o->Components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+    /// Object by path from a root ("Building/Elevator2/Cabin"); inactive objects are found too.
+    GameObject* FindByPath(std::string_view path) const;
+    /// The index-th active component whose class name is `typeName`, in creation order.
+    Component* FindComponentByTypeName(std::string_view typeName, int index = 0) const;
+
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return m_objects; }
+
+    // --- Used by the engine's frame loop ----------------------------------------------------------
+    /// While a batch is open, components added to active objects wake when the batch closes, so a
+    /// whole tree exists before any Awake runs. Batches nest.
+    void BeginBatch() { ++m_batchDepth; }
+    void EndBatch();
+    void RunPendingStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    /// Applies due delayed destroys and every destroy requested this frame.
+    void ApplyDestroys(double now);
+    /// Destroys every object that does not survive scene loads, and the scene's templates.
+    void UnloadScene();
+    void DestroyAll();
+
+    // --- Used by GameObject and Component ---------------------------------------------------------
+    void OnComponentAttached(Component& c);
+    void OnActiveChanged(GameObject& object);
+    void OnEnabledChanged(Component& c);
+
+private:
+    void Wake(Component& c);
+    void CollectSubtree(GameObject& root, bool state);
+    void KillSubtree(GameObject& object);
+    void Sweep();
+
+    Engine* m_engine;
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<Component*> m_behaviours;  // creation order; null where a component was destroyed
+    std::vector<Component*> m_pendingAwake;
+    std::vector<Component*> m_pendingStart;
+    std::vector<GameObject*> m_scratch;  // shared by nested SetActive calls, each using its own range
+    std::vector<GameObject*> m_destroyQueue;
+    struct Delayed {
+        GameObject* object;
+        double due;
+    };
+    std::vector<Delayed> m_delayed;
+    std::vector<std::unique_ptr<Template>> m_templates;
+    uint64_t m_nextId = 1;
+    int m_batchDepth = 0;
+    bool m_anyDead = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "game/scenes/scene_catalog.h"
+
+#include "engine/engine.h"
+
+namespace game {
+
+const std::vector<std::string>& BuildList() {
+    static const std::vector<std::string> list = {"SceneOpening", "SceneMenu", "Level1",    "Level2",
+                                                  "Level3",       "SceneGame", "SceneSplash"};
+    return list;
+}
+
+void RegisterScenes(engine::SceneManager& scenes) {
+    scenes.SetBuildList(BuildList());
+    // Until each scene's own builder lands, a scene holds a single object named after it, so that
+    // loading, scene positions and the frame loop can be exercised end to end.
+    for (const std::string& name : BuildList())
+        scenes.Register(name, [name](engine::Engine& e) { e.GetWorld().CreateObject(name); });
+}
+
+}  // namespace game
