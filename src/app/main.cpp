@@ -25,6 +25,7 @@ std::string StartScene(const app::Options& o, engine::Engine& e) {
 int RunHeadless(const app::Options& o, engine::Engine& e) {
     if (!o.script.empty()) {
         engine::ScriptDriver driver(e, std::cout, std::cerr);
+        driver.Step(1);  // a script begins with the start scene already loaded
         if (o.script == "-") return driver.Run(std::cin, "stdin");
         std::ifstream in(o.script);
         if (!in) {

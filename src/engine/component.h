@@ -62,6 +62,9 @@ public:
     virtual void OnDestroy() {}
     /// A trigger contact began this physics step; delivered after the step, never inside it.
     virtual void OnTriggerEnter2D(Collider2D&) {}
+    /// Animators (skeletons, keyframe clips) advance here, in the frame's animation phase, by the
+    /// frame's scaled time; their start and end notifications are delivered from inside it.
+    virtual void AdvanceAnimation(float /*dt*/) {}
 
     // --- Timed sequences ---------------------------------------------------------------------------
     /// Runs the sequence at once up to its first wait. An inactive object starts nothing.

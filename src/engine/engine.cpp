@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/physics/physics_world.h"
 #include "engine/settings_store.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -13,7 +15,11 @@ constexpr int kMaxStepsPerFrame = 8;
 constexpr double kStepSlack = 1e-9;
 }  // namespace
 
-Engine::Engine(EngineConfig config) : m_random(config.seed), m_world(*this) {
+Engine::Engine(EngineConfig config)
+    : m_random(config.seed),
+      m_physics(std::make_unique<PhysicsWorld2D>(*this)),
+      m_ui(std::make_unique<UiSystem>(*this)),
+      m_world(*this) {
     m_log.SetEcho(config.echoLog);
     if (config.dataDir.empty())
         m_store = SettingsStore::OpenInMemory(m_log);
@@ -21,7 +27,10 @@ Engine::Engine(EngineConfig config) : m_random(config.seed), m_world(*this) {
         m_store = SettingsStore::OpenFile(config.dataDir / SettingsStore::kFileName, m_log);
 }
 
-Engine::~Engine() { m_world.DestroyAll(); }
+Engine::~Engine() {
+    // Objects go first: their hooks may still reach the physics world and the UI.
+    m_world.DestroyAll();
+}
 
 void Engine::LoadScene(std::string_view name) {
     if (!m_scenes.LoadScene(name)) m_log.Write("Scene \"" + std::string(name) + "\" is not in this build");
@@ -41,7 +50,9 @@ void Engine::PhysicsStep() {
     m_time.m_inFixedStep = true;
     m_world.RunPendingStarts();
     m_world.RunFixedUpdates();
-    // Physics world step and trigger delivery go here once bodies exist.
+    // Moved transforms go into the physics world, it steps, dynamic bodies come back, and the
+    // trigger contacts that began are delivered — all inside Step.
+    m_physics->Step(GameTime::kFixedStep);
     m_scheduler.ResumeAfterPhysicsStep();
     m_time.m_inFixedStep = false;
 }
@@ -93,9 +104,10 @@ void Engine::RunFrame(double dt) {
         PhaseTimer t(m_profile, FramePhase::Sequences);
         m_scheduler.ResumeDue();
     }
-    // 6. Skeleton and keyframe animators advance and report starts and ends (once they exist).
+    // 6. Skeleton and keyframe animators advance in scaled time and report starts and ends.
     {
         PhaseTimer t(m_profile, FramePhase::Animation);
+        m_world.RunAnimators(m_time.m_deltaTime);
     }
     // 7. Drawing: world by depth, then UI, then the advert overlay.
     {

@@ -19,7 +19,9 @@
 
 namespace engine {
 
+class PhysicsWorld2D;
 class SettingsStore;
+class UiSystem;
 
 struct EngineConfig {
     uint64_t seed = 1;
@@ -49,6 +51,8 @@ public:
     Random& Rand() { return m_random; }
     SettingsStore& Store() { return *m_store; }
     InputState& Input() { return m_input; }
+    PhysicsWorld2D& Physics() { return *m_physics; }
+    UiSystem& Ui() { return *m_ui; }
     const GameTime& Time() const { return m_time; }
     const FrameProfile& Profile() const { return m_profile; }
     FrameProfile& Profile() { return m_profile; }
@@ -77,6 +81,8 @@ private:
     std::unique_ptr<SettingsStore> m_store;
     Scheduler m_scheduler;
     SceneManager m_scenes;
+    std::unique_ptr<PhysicsWorld2D> m_physics;
+    std::unique_ptr<UiSystem> m_ui;
     World m_world;  // last: its objects' hooks use everything above while they are destroyed
     std::function<void(Engine&)> m_inputHook;
     std::function<void(Engine&)> m_renderHook;

@@ -205,6 +205,14 @@ void World::RunUpdates() {
     }
 }
 
+void World::RunAnimators(float dt) {
+    const size_t n = m_behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_behaviours[i];
+        if (c && c->IsActiveAndEnabled()) c->AdvanceAnimation(dt);
+    }
+}
+
 // --- Destruction -----------------------------------------------------------------------------------
 
 void World::KillSubtree(GameObject& object) {

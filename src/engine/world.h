@@ -91,6 +91,8 @@ public:
     void RunPendingStarts();
     void RunFixedUpdates();
     void RunUpdates();
+    /// The animation phase: every awake, active, enabled component's AdvanceAnimation.
+    void RunAnimators(float dt);
     /// Applies due delayed destroys and every destroy requested this frame.
     void ApplyDestroys(double now);
     /// Destroys every object that does not survive scene loads, and the scene's templates.
