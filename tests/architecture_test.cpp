@@ -25,7 +25,8 @@ std::vector<std::string> IncludesMatching(const std::filesystem::path& dir, cons
 }
 
 TEST(ArchitectureTest, EngineKnowsNothingOfTheGame) {
-    auto hits = IncludesMatching(std::filesystem::path(SL_SOURCE_DIR) / "src/engine", std::regex("[\"<]game/"));
+    auto hits =
+        IncludesMatching(std::filesystem::path(SL_SOURCE_DIR) / "src/engine", std::regex("[\"<]game/"));
     EXPECT_TRUE(hits.empty()) << hits.front();
 }
 

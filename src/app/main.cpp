@@ -57,8 +57,8 @@ int RunWindow(const app::Options& o, engine::Engine& e) {
         SDL_Quit();
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Street Level", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("Street Level", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          1280, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!window || !renderer) {
@@ -106,9 +106,11 @@ int main(int argc, char** argv) {
 
     engine::EngineConfig config;
     config.seed = options.seed.value_or(
-        options.headless ? 1 : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+        options.headless
+            ? 1
+            : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     config.dataDir = options.dataDir.empty() ? engine::SettingsStore::DefaultDirectory()
-                                            : std::filesystem::path(options.dataDir);
+                                             : std::filesystem::path(options.dataDir);
     // A script's own output goes to stdout; the log reaches it through the `log` command.
     config.echoLog = options.script.empty();
     engine::Engine e(config);

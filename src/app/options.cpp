@@ -46,7 +46,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!value(v)) return false;
-            if (!ParseNumber(v, n) || n < 0) return error = "--frames needs a whole number, not \"" + v + "\"", false;
+            if (!ParseNumber(v, n) || n < 0)
+                return error = "--frames needs a whole number, not \"" + v + "\"", false;
             o.frames = n;
         } else if (a == "--seed") {
             uint64_t n = 0;

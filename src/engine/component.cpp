@@ -42,26 +42,44 @@ SequenceHandle Component::StartCoroutine(Sequence sequence) {
     return engine().GetScheduler().Start(this, std::move(sequence));
 }
 
-void Component::StopCoroutine(SequenceHandle handle) { engine().GetScheduler().Stop(handle); }
+void Component::StopCoroutine(SequenceHandle handle) {
+    engine().GetScheduler().Stop(handle);
+}
 
-void Component::StopAllCoroutines() { engine().GetScheduler().StopAll(this); }
+void Component::StopAllCoroutines() {
+    engine().GetScheduler().StopAll(this);
+}
 
-const GameTime& Component::Time() const { return engine().Time(); }
+const GameTime& Component::Time() const {
+    return engine().Time();
+}
 
-void Component::SetTimeScale(float scale) { engine().SetTimeScale(scale); }
+void Component::SetTimeScale(float scale) {
+    engine().SetTimeScale(scale);
+}
 
-Random& Component::Rand() const { return engine().Rand(); }
+Random& Component::Rand() const {
+    return engine().Rand();
+}
 
-SettingsStore& Component::Prefs() const { return engine().Store(); }
+SettingsStore& Component::Prefs() const {
+    return engine().Store();
+}
 
-void Component::Print(std::string_view line) const { engine().GetLog().Write(line); }
+void Component::Print(std::string_view line) const {
+    engine().GetLog().Write(line);
+}
 
-void Component::LoadScene(std::string_view name) const { engine().LoadScene(name); }
+void Component::LoadScene(std::string_view name) const {
+    engine().LoadScene(name);
+}
 
 GameObject& Component::Instantiate(const Template& original, Vector3 position, Quaternion rotation) const {
     return m_gameObject->world().Instantiate(original, position, rotation);
 }
 
-void Component::Destroy(GameObject& object, float delay) const { m_gameObject->world().Destroy(object, delay); }
+void Component::Destroy(GameObject& object, float delay) const {
+    m_gameObject->world().Destroy(object, delay);
+}
 
 }  // namespace engine

@@ -14,7 +14,7 @@ inline constexpr std::array<const char*, static_cast<size_t>(FramePhase::Count)>
     "scene load", "input", "physics", "update", "sequences", "animation", "render", "end of frame"};
 
 class FrameProfile {
-public:
+  public:
     void Add(FramePhase phase, double seconds) {
         m_last[static_cast<size_t>(phase)] = seconds;
         m_total[static_cast<size_t>(phase)] += seconds;
@@ -30,13 +30,14 @@ public:
         double all = 0;
         for (double t : m_total) all += t;
         double n = m_frames ? static_cast<double>(m_frames) : 1.0;
-        std::fprintf(out, "frame profile over %llu frames (ms per frame)\n", static_cast<unsigned long long>(m_frames));
+        std::fprintf(out, "frame profile over %llu frames (ms per frame)\n",
+                     static_cast<unsigned long long>(m_frames));
         for (size_t i = 0; i < m_total.size(); ++i)
             std::fprintf(out, "  %-13s %9.4f\n", kFramePhaseNames[i], m_total[i] * 1000.0 / n);
         std::fprintf(out, "  %-13s %9.4f\n", "total", all * 1000.0 / n);
     }
 
-private:
+  private:
     std::array<double, static_cast<size_t>(FramePhase::Count)> m_last{};
     std::array<double, static_cast<size_t>(FramePhase::Count)> m_total{};
     uint64_t m_frames = 0;
@@ -44,7 +45,7 @@ private:
 
 /// Adds the time from construction to destruction to one phase.
 class PhaseTimer {
-public:
+  public:
     PhaseTimer(FrameProfile& profile, FramePhase phase)
         : m_profile(profile), m_phase(phase), m_start(std::chrono::steady_clock::now()) {}
     ~PhaseTimer() {
@@ -52,7 +53,7 @@ public:
         m_profile.Add(m_phase, d.count());
     }
 
-private:
+  private:
     FrameProfile& m_profile;
     FramePhase m_phase;
     std::chrono::steady_clock::time_point m_start;

@@ -21,7 +21,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {div(p.x, m_localScale.x), div(p.y, m_localScale.y), div(p.z, m_localScale.z)};
 }
 
-Vector3 Transform::Position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
+Vector3 Transform::Position() const {
+    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+}
 
 void Transform::SetPosition(Vector3 world) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
@@ -116,7 +118,9 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
-Engine& GameObject::engine() const { return m_world->engine(); }
+Engine& GameObject::engine() const {
+    return m_world->engine();
+}
 
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
@@ -133,7 +137,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 std::string GameObject::Path() const {
     std::string path = m_name;
-    for (const Transform* t = m_transform.Parent(); t; t = t->Parent()) path = t->gameObject().Name() + "/" + path;
+    for (const Transform* t = m_transform.Parent(); t; t = t->Parent())
+        path = t->gameObject().Name() + "/" + path;
     return path;
 }
 

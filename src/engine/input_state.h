@@ -7,7 +7,7 @@
 namespace engine {
 
 class InputState {
-public:
+  public:
     float Horizontal() const { return m_horizontal; }
     float Vertical() const { return m_vertical; }
     void SetJoystick(float horizontal, float vertical) {
@@ -15,7 +15,7 @@ public:
         m_vertical = std::clamp(vertical, -1.0f, 1.0f);
     }
 
-private:
+  private:
     float m_horizontal = 0;
     float m_vertical = 0;
 };

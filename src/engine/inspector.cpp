@@ -5,9 +5,13 @@
 
 namespace engine {
 
-std::string FormatValue(bool v) { return v ? "true" : "false"; }
+std::string FormatValue(bool v) {
+    return v ? "true" : "false";
+}
 
-std::string FormatValue(int64_t v) { return std::to_string(v); }
+std::string FormatValue(int64_t v) {
+    return std::to_string(v);
+}
 
 namespace {
 template <typename F>
@@ -22,10 +26,16 @@ std::string FormatReal(F v) {
 }
 }  // namespace
 
-std::string FormatValue(double v) { return FormatReal(v); }
-std::string FormatValue(float v) { return FormatReal(v); }
+std::string FormatValue(double v) {
+    return FormatReal(v);
+}
+std::string FormatValue(float v) {
+    return FormatReal(v);
+}
 
-std::string FormatValue(Vector2 v) { return "(" + FormatValue(v.x) + ", " + FormatValue(v.y) + ")"; }
+std::string FormatValue(Vector2 v) {
+    return "(" + FormatValue(v.x) + ", " + FormatValue(v.y) + ")";
+}
 
 std::string FormatValue(Vector3 v) {
     return "(" + FormatValue(v.x) + ", " + FormatValue(v.y) + ", " + FormatValue(v.z) + ")";

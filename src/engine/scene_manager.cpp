@@ -11,7 +11,9 @@ void SceneManager::Register(std::string name, Builder builder) {
     m_scenes.push_back({std::move(name), std::move(builder)});
 }
 
-bool SceneManager::Has(std::string_view name) const { return BuilderFor(name) != nullptr; }
+bool SceneManager::Has(std::string_view name) const {
+    return BuilderFor(name) != nullptr;
+}
 
 int SceneManager::BuildIndexOf(std::string_view name) const {
     for (size_t i = 0; i < m_buildList.size(); ++i)

@@ -25,7 +25,9 @@ bool ParseReal(std::string_view s, double& v) {
     return res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(v);
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 }  // namespace
 
@@ -69,7 +71,8 @@ bool ScriptDriver::Tokenize(const std::string& line, std::vector<Token>& tokens,
                 return false;
             }
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') t.text += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                t.text += line[i++];
         }
         tokens.push_back(std::move(t));
     }
@@ -169,7 +172,8 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
             text = tokens[2].text;
         } else if (args >= 2) {
             text = raw.substr(tokens[2].start);
-            while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
+            while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+                text.pop_back();
         }
         store.SetString(tokens[1].text, text);
         return Outcome::Next;
@@ -246,7 +250,8 @@ bool ScriptDriver::Get(std::string_view what, std::string& value, std::string& e
     // Built-in read-outs of the runtime itself.
     const GameTime& time = m_engine.Time();
     if (what == "Scene.name") return value = m_engine.Scenes().ActiveName(), true;
-    if (what == "Scene.index") return value = FormatValue(int64_t{m_engine.Scenes().ActiveBuildIndex()}), true;
+    if (what == "Scene.index")
+        return value = FormatValue(int64_t{m_engine.Scenes().ActiveBuildIndex()}), true;
     if (what == "Time.time") return value = FormatValue(time.time()), true;
     if (what == "Time.timeScale") return value = FormatValue(time.timeScale()), true;
     if (what == "Time.frameCount") return value = FormatValue(static_cast<int64_t>(time.frameCount())), true;

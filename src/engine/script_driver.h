@@ -15,7 +15,7 @@ namespace engine {
 class Engine;
 
 class ScriptDriver {
-public:
+  public:
     static constexpr double kFrameTime = 1.0 / 60.0;
     /// Exit codes of Run.
     static constexpr int kOk = 0;
@@ -35,7 +35,7 @@ public:
     /// Runs `frames` frames of the fixed length.
     void Step(int64_t frames);
 
-private:
+  private:
     struct Token {
         std::string text;
         size_t start;  // offset in the raw line

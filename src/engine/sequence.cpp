@@ -40,7 +40,9 @@ constexpr bool kPooling = false;
 constexpr bool kPooling = true;
 #endif
 
-std::size_t ClassOf(std::size_t size) { return kPooling ? (size + kGranule - 1) / kGranule - 1 : kClasses; }
+std::size_t ClassOf(std::size_t size) {
+    return kPooling ? (size + kGranule - 1) / kGranule - 1 : kClasses;
+}
 
 }  // namespace
 
@@ -70,6 +72,8 @@ void FramePool::Release(void* p, std::size_t size) noexcept {
     pool.heads[c] = node;
 }
 
-std::size_t FramePool::LiveFrames() { return Pool().live; }
+std::size_t FramePool::LiveFrames() {
+    return Pool().live;
+}
 
 }  // namespace engine

@@ -23,7 +23,7 @@ class Scheduler;
 /// Pool of coroutine frames by size class. Frames are never returned to the system: a level keeps
 /// restarting the same routines, so the same few sizes are reused over and over.
 class FramePool {
-public:
+  public:
     static void* Allocate(std::size_t size);
     static void Release(void* p, std::size_t size) noexcept;
     /// Frames currently handed out (for tests and benchmarks).
@@ -31,12 +31,14 @@ public:
 };
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         Scheduler* scheduler = nullptr;
         uint32_t slot = 0;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         // The scheduler destroys finished frames itself, so the frame must stay alive after the body.
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -64,7 +66,7 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Sequence(Handle h) : m_handle(h) {}
     Handle m_handle;
 };

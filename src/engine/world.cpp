@@ -17,7 +17,9 @@ World::World(Engine& engine) : m_engine(&engine) {
     m_delayed.reserve(64);
 }
 
-World::~World() { DestroyAll(); }
+World::~World() {
+    DestroyAll();
+}
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
@@ -32,7 +34,8 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     return o;
 }
 
-GameObject& World::Instantiate(const Template& original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject& World::Instantiate(const Template& original, Vector3 position, Quaternion rotation,
+                               Transform* parent) {
     BeginBatch();
     GameObject& root = CreateObject(original.Name(), parent ? &parent->gameObject() : nullptr);
     root.transform().SetPosition(position);
@@ -71,7 +74,9 @@ void World::Destroy(GameObject& object, float delay) {
     m_destroyQueue.push_back(&object);
 }
 
-void World::DontDestroyOnLoad(GameObject& object) { object.transform().Root().gameObject().m_persistent = true; }
+void World::DontDestroyOnLoad(GameObject& object) {
+    object.transform().Root().gameObject().m_persistent = true;
+}
 
 GameObject* World::FindByPath(std::string_view path) const {
     size_t slash = path.find('/');
@@ -263,7 +268,8 @@ void World::Sweep() {
     std::erase_if(m_delayed, [](const Delayed& d) { return d.object->m_dead; });
     std::erase_if(m_destroyQueue, [](GameObject* o) { return o->m_dead; });
     std::erase_if(m_behaviours, [](Component* c) { return c == nullptr; });
-    for (size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->m_behaviourIndex = static_cast<uint32_t>(i);
+    for (size_t i = 0; i < m_behaviours.size(); ++i)
+        m_behaviours[i]->m_behaviourIndex = static_cast<uint32_t>(i);
     std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& o) { return o->m_dead; });
 }
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,7 +20,7 @@
 namespace {
 
 class Counter : public engine::Component {
-public:
+  public:
     int presses = 0;
     float speed = 2.5f;
     std::string label = "lift A";
@@ -40,7 +40,7 @@ struct ScriptRun {
 };
 
 class ScriptDriverTest : public ::testing::Test, public testing_support::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         e.Scenes().SetBuildList({"Opening", "Panel"});
         e.Scenes().Register("Panel", [](engine::Engine& eng) {
@@ -143,7 +143,8 @@ TEST_F(ScriptDriverTest, ABadLineStopsTheRunWithItsNumberAndAClearMessage) {
         {"jump", "unknown command \"jump\""},
         {"frames ten", "frames: \"ten\" is not a whole number from 0 to 100000000"},
         {"frames", "frames: expected a number of frames"},
-        {"setint Level 3000000000", "setint: \"3000000000\" is not a whole number from -2147483648 to 2147483647"},
+        {"setint Level 3000000000",
+         "setint: \"3000000000\" is not a whole number from -2147483648 to 2147483647"},
         {"joystick 2 0", "joystick: \"2\" is not a number from -1 to 1"},
         {"get Counter", "get: expected Component.field, got \"Counter\""},
         {"get Counter.nothing", "get: Counter publishes no field \"nothing\""},

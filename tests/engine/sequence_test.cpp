@@ -19,7 +19,7 @@ using testing_support::EngineFixture;
 namespace {
 
 class Routines : public engine::Component {
-public:
+  public:
     std::vector<std::string> trace;
     int restarts = 0;
     SequenceHandle handle;
@@ -59,7 +59,7 @@ public:
 };
 
 class SequenceTest : public ::testing::Test, public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         Load([this](engine::World& w) { r = &w.CreateObject("R").AddComponent<Routines>(); });
     }
@@ -152,6 +152,7 @@ TEST_F(SequenceTest, DestroyingTheObjectStopsItsSequencesAndFreesTheirFrames) {
 }
 
 TEST(SequenceLoadTest, SteadyFramesWithThousandsOfRestartingSequencesTakeNothingFromTheHeap) {
+    SKIP_ALLOCATION_CHECK_UNDER_SANITIZER();
     engine::Engine e(testing_support::QuietConfig());
     testing_support::BuildTickerScene(e, 2000);
     for (int i = 0; i < 120; ++i) e.RunFrame(1.0 / 60.0);

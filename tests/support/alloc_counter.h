@@ -6,4 +6,16 @@
 
 namespace testing_support {
 uint64_t AllocationCount();
-}
+
+// Under AddressSanitizer the engine sends coroutine frames straight to the heap so that misuse is
+// caught, which makes "no allocation" untrue by design; such builds skip those checks.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSteadyFramesAreAllocationFree = false;
+#else
+inline constexpr bool kSteadyFramesAreAllocationFree = true;
+#endif
+}  // namespace testing_support
+
+#define SKIP_ALLOCATION_CHECK_UNDER_SANITIZER()           \
+    if (!testing_support::kSteadyFramesAreAllocationFree) \
+    GTEST_SKIP() << "sanitizer builds allocate coroutine frames on purpose"

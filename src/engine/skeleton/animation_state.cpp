@@ -183,8 +183,7 @@ void AnimationState::Update(float dt) {
     for (Track& t : m_tracks) {
         TrackEntry* e = t.current;
         if (!e) continue;
-        if (!e->m_loop && !e->m_completedOnce &&
-            e->m_trackTime + kTimeSlack >= e->m_animation->duration) {
+        if (!e->m_loop && !e->m_completedOnce && e->m_trackTime + kTimeSlack >= e->m_animation->duration) {
             e->m_completedOnce = true;
             e->m_pendingCompletes = 1;
         }

@@ -16,8 +16,14 @@
 ///    its last pose. A looping entry completes each time it wraps. An entry that has been
 ///    replaced gets no further completes, so a listener reacting to "attack complete" never
 ///    overrides whatever replaced the attack.
+///  - Setting a third entry while a mix is still running drops the entry that was mixing out (it
+///    ends in the next Update) and mixes from the one on screen. ClearTrack does not mix out.
+///  - One Update reports at most 8 completes per entry, however many loops a hitch skipped.
 ///  - Listeners may call SetAnimation / ClearTrack; what that changes is reported in a later
 ///    Update. Update itself must not be called from a listener (it would be ignored).
+///  - Destroying the state reports nothing; entries still playing simply go away.
+///
+/// The skeleton's tint lives in SkeletonPose, not here.
 ///
 /// Memory: entries come from a fixed pool and the notification queue is reserved at construction,
 /// so SetAnimation, Update and Apply do not allocate in steady play.
@@ -39,7 +45,7 @@ class AnimationState;
 /// for this entry has returned, after which the entry is reused. Compare Id() when holding on to
 /// entries across frames.
 class TrackEntry {
-public:
+  public:
     const AnimationData& Animation() const { return *m_animation; }
     std::string_view Name() const { return m_animation->name; }
     int Track() const { return m_track; }
@@ -52,7 +58,7 @@ public:
     void SetTimeScale(float scale) { m_timeScale = scale > 0 ? scale : 0; }
 
     /// Time this entry takes to blend in over the previous one. Set from the state's mix table in
-    /// SetAnimation; may be changed until the entry has started.
+    /// SetAnimation; a change takes effect from the next Update.
     float MixDuration() const { return m_mixDuration; }
     void SetMixDuration(float seconds) { m_mixDuration = seconds > 0 ? seconds : 0; }
 
@@ -65,7 +71,7 @@ public:
     /// True once another entry has been set on the track or the track was cleared.
     bool IsReplaced() const { return m_replaced; }
 
-private:
+  private:
     friend class AnimationState;
 
     const AnimationData* m_animation = nullptr;
@@ -86,7 +92,7 @@ private:
 /// state or be unset first. The entry passed in is valid for the duration of the call (and after,
 /// until its OnEnd has returned).
 class AnimationListener {
-public:
+  public:
     virtual ~AnimationListener() = default;
     virtual void OnStart(TrackEntry&) {}
     virtual void OnEnd(TrackEntry&) {}
@@ -94,7 +100,7 @@ public:
 };
 
 class AnimationState {
-public:
+  public:
     static constexpr int kMaxTracks = 4;
     /// Enough for every track's current and mixing-out entry plus many sets between two Updates.
     static constexpr size_t kDefaultEntryCapacity = 32;
@@ -133,12 +139,12 @@ public:
     /// notifications due. Ignored if called from inside a listener.
     void Update(float dt);
 
-    /// Poses `pose` (which must be built from the same SkeletonData): setup pose, then each track
-    /// from 0 up, higher tracks overriding what they key; then UpdateWorld(). Entries not started
-    /// yet are not shown. Never notifies.
+    /// Poses `pose`: setup pose, then each track from 0 up, higher tracks overriding what they
+    /// key; then UpdateWorld(). Entries not started yet are not shown (what they replace still
+    /// is). Never notifies. Does nothing unless `pose` shares this state's SkeletonData object.
     void Apply(SkeletonPose& pose);
 
-private:
+  private:
     enum class EventType : uint8_t { Start, End, Complete };
     struct Event {
         EventType type;

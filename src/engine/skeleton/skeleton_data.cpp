@@ -35,121 +35,6 @@ const AnimationData* SkeletonData::FindAnimation(std::string_view animationName)
     return it != animations.end() && it->name == animationName ? &*it : nullptr;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Sampling
-
-namespace {
-
-float BezierAxis(float t, float p1, float p2) {
-    float u = 1 - t;
-    return 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t;
-}
-
-float BezierAxisSlope(float t, float p1, float p2) {
-    float u = 1 - t;
-    return 3 * u * u * p1 + 6 * u * t * (p2 - p1) + 3 * t * t * (1 - p2);
-}
-
-// Index of the last key at or before `time`, with `time` known to lie inside the keys' range.
-template <typename Key>
-size_t KeyBefore(std::span<const Key> keys, float time) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const Key& k) { return t < k.time; });
-    return static_cast<size_t>(it - keys.begin()) - 1;
-}
-
-// Shared walk for eased timelines: either a key's value holds, or we sit between keys i and i+1.
-template <typename Key>
-bool Segment(std::span<const Key> keys, float time, size_t& i, float& eased) {
-    if (time <= keys.front().time) {
-        i = 0;
-        return false;
-    }
-    if (time >= keys.back().time) {
-        i = keys.size() - 1;
-        return false;
-    }
-    i = KeyBefore(keys, time);
-    const Key& a = keys[i];
-    const Key& b = keys[i + 1];
-    eased = a.curve.Ease((time - a.time) / (b.time - a.time));
-    return true;
-}
-
-}  // namespace
-
-float Curve::Ease(float x) const {
-    x = std::clamp(x, 0.0f, 1.0f);
-    switch (type) {
-        case Type::Linear:
-            return x;
-        case Type::Stepped:
-            return x >= 1.0f ? 1.0f : 0.0f;
-        case Type::Bezier:
-            break;
-    }
-    // x(t) is monotone because both control x values are in 0..1: Newton from t = x usually
-    // lands in a few steps, bisection catches the flat spots where the slope vanishes.
-    float t = x;
-    for (int iter = 0; iter < 8; ++iter) {
-        float err = BezierAxis(t, c1x, c2x) - x;
-        if (std::fabs(err) < 1e-6f) return BezierAxis(t, c1y, c2y);
-        float slope = BezierAxisSlope(t, c1x, c2x);
-        if (std::fabs(slope) < 1e-6f) break;
-        t -= err / slope;
-        if (t < 0.0f || t > 1.0f) break;
-    }
-    float lo = 0.0f, hi = 1.0f;
-    t = x;
-    for (int iter = 0; iter < 30; ++iter) {
-        float v = BezierAxis(t, c1x, c2x);
-        if (std::fabs(v - x) < 1e-7f) break;
-        (v < x ? lo : hi) = t;
-        t = 0.5f * (lo + hi);
-    }
-    return BezierAxis(t, c1y, c2y);
-}
-
-float ShortestAngleDelta(float from, float to) {
-    float d = to - from;
-    return d - 360.0f * std::floor((d + 180.0f) / 360.0f);
-}
-
-float SampleRotation(std::span<const FloatKey> keys, float time) {
-    if (keys.empty()) return 0;
-    size_t i;
-    float e = 0;
-    if (!Segment(keys, time, i, e)) return keys[i].value;
-    float a = keys[i].value;
-    return a + ShortestAngleDelta(a, keys[i + 1].value) * e;
-}
-
-Vector2 SampleVector2(std::span<const Vector2Key> keys, float time) {
-    if (keys.empty()) return {};
-    size_t i;
-    float e = 0;
-    if (!Segment(keys, time, i, e)) return keys[i].value;
-    Vector2 a = keys[i].value;
-    return a + (keys[i + 1].value - a) * e;
-}
-
-Color SampleColor(std::span<const ColorKey> keys, float time) {
-    if (keys.empty()) return {};
-    size_t i;
-    float e = 0;
-    if (!Segment(keys, time, i, e)) return keys[i].color;
-    return Color::Lerp(keys[i].color, keys[i + 1].color, e);
-}
-
-int SampleAttachment(std::span<const AttachmentKey> keys, float time) {
-    if (keys.empty()) return -1;
-    if (time <= keys.front().time) return keys.front().attachment;
-    return keys[KeyBefore(keys, time)].attachment;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Loading
-
 namespace {
 
 std::string Field(const std::string& path, std::string_view key) {
@@ -159,9 +44,13 @@ std::string Field(const std::string& path, std::string_view key) {
     return out;
 }
 
-std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+std::string Index(const std::string& path, size_t i) {
+    return path + "[" + std::to_string(i) + "]";
+}
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
@@ -177,7 +66,7 @@ int HexDigit(char c) {
 // Reads one file's JSON tree into SkeletonData. The first error wins; every reader returns false
 // once it has failed so callers can bail out with a plain `if (!...) return false;`.
 class Loader {
-public:
+  public:
     explicit Loader(std::string_view source) : m_source(source) {}
 
     const std::string& Error() const { return m_error; }
@@ -203,14 +92,13 @@ public:
         for (size_t i = 0; i < out.slots.size(); ++i) {
             if (setupNames[i].empty()) continue;
             std::string path = Field(Index("slots", i), "attachment");
-            if (!ResolveAttachment(out.slots[i], setupNames[i], path, out.slots[i].attachment))
-                return false;
+            if (!ResolveAttachment(out.slots[i], setupNames[i], path, out.slots[i].attachment)) return false;
         }
         if (root.contains("animations") && !Animations(root["animations"], out)) return false;
         return true;
     }
 
-private:
+  private:
     bool Fields(const Json& obj, const std::string& path, std::initializer_list<std::string_view> allowed) {
         for (const auto& [key, value] : obj.items()) {
             if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
@@ -284,8 +172,8 @@ private:
                     for (size_t later = i + 1; later < bones.size(); ++later) {
                         const Json& lb = bones[later];
                         if (lb.is_object() && lb.value("name", Json()) == parent)
-                            return Fail(parentPath, "bone " + Quoted(parent) + " must come before " +
-                                                        Quoted(bone.name));
+                            return Fail(parentPath,
+                                        "bone " + Quoted(parent) + " must come before " + Quoted(bone.name));
                     }
                     return Fail(parentPath, "no bone named " + Quoted(parent));
                 }
@@ -316,7 +204,8 @@ private:
             if (!String(s["bone"], Field(path, "bone"), bone)) return false;
             slot.bone = out.FindBone(bone);
             if (slot.bone < 0) return Fail(Field(path, "bone"), "no bone named " + Quoted(bone));
-            if (s.contains("color") && !ColorValue(s["color"], Field(path, "color"), slot.color)) return false;
+            if (s.contains("color") && !ColorValue(s["color"], Field(path, "color"), slot.color))
+                return false;
             std::string setup;
             if (s.contains("attachment") && !s["attachment"].is_null()) {
                 if (!String(s["attachment"], Field(path, "attachment"), setup)) return false;
@@ -360,8 +249,9 @@ private:
             out.type = AttachmentType::Circle;
             out.width = out.height = radius * 2;
         } else {
-            return Fail(Field(path, "type"), "unknown type " + Quoted(type) +
-                                                 " (expected \"sprite\", \"rect\", \"ellipse\" or \"circle\")");
+            return Fail(Field(path, "type"),
+                        "unknown type " + Quoted(type) +
+                            " (expected \"sprite\", \"rect\", \"ellipse\" or \"circle\")");
         }
         if (!Number(a, "x", path, out.x) || !Number(a, "y", path, out.y) ||
             !Number(a, "rotation", path, out.rotation) || !Number(a, "w", path, out.width) ||
@@ -473,7 +363,8 @@ private:
             BoneTimeline tl;
             tl.bone = skel.FindBone(boneName);
             if (tl.bone < 0) return Fail(bonePath, "no bone named " + Quoted(boneName));
-            if (!Object(timelines, bonePath) || !Fields(timelines, bonePath, {"rotate", "translate", "scale"}))
+            if (!Object(timelines, bonePath) ||
+                !Fields(timelines, bonePath, {"rotate", "translate", "scale"}))
                 return false;
             if (timelines.contains("rotate") &&
                 !Keys(timelines["rotate"], Field(bonePath, "rotate"), {"time", "value", "curve"}, tl.rotate,
@@ -522,7 +413,8 @@ private:
                 !Keys(timelines["attachment"], Field(slotPath, "attachment"), {"time", "name"}, tl.attachment,
                       lastTime, [&](const Json& k, const std::string& kp, AttachmentKey& key) {
                           std::string namePath = Field(kp, "name");
-                          if (!k.contains("name")) return Fail(namePath, "missing (use null to hide the slot)");
+                          if (!k.contains("name"))
+                              return Fail(namePath, "missing (use null to hide the slot)");
                           if (k["name"].is_null()) return true;
                           std::string name;
                           return String(k["name"], namePath, name) &&

@@ -1,6 +1,6 @@
 #pragma once
 /// Skeleton data: bones, slots, attachments and named animations, as read from
-/// data/skeletons/NAME.json (the format is described in docs/skeleton-format.md).
+/// data/skeletons/NAME.json.
 ///
 /// A SkeletonData is immutable once loaded. Poses and animation states keep it alive through
 /// std::shared_ptr<const SkeletonData>, so one loaded file can drive any number of characters.
@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,16 +51,13 @@ struct SlotData {
     int FindAttachment(std::string_view attachmentName) const;
 };
 
-/// How a key eases towards the next key.
+/// How a key eases towards the next key (evaluated by EaseCurve in skeleton_pose.h).
 struct Curve {
     enum class Type { Linear, Stepped, Bezier };
     Type type = Type::Linear;
     /// Bezier control points in normalised (time, value) space; c1x and c2x lie in 0..1 so the
     /// curve is a function of time.
     float c1x = 0, c1y = 0, c2x = 1, c2y = 1;
-
-    /// Eased progress for linear progress `x` in 0..1.
-    float Ease(float x) const;
 };
 
 struct FloatKey {
@@ -108,8 +104,8 @@ struct AnimationData {
 
 struct SkeletonData {
     std::string name;
-    std::vector<BoneData> bones;  ///< Parents come before their children.
-    std::vector<SlotData> slots;  ///< Draw order: first is drawn first, at the back.
+    std::vector<BoneData> bones;            ///< Parents come before their children.
+    std::vector<SlotData> slots;            ///< Draw order: first is drawn first, at the back.
     std::vector<AnimationData> animations;  ///< Sorted by name.
 
     int FindBone(std::string_view boneName) const;  ///< -1 if unknown.
@@ -117,17 +113,6 @@ struct SkeletonData {
     /// Binary search; never allocates, so it is safe in the frame loop.
     const AnimationData* FindAnimation(std::string_view animationName) const;
 };
-
-/// Timeline sampling. Before the first key the first key's value holds, after the last the last
-/// key's. Keys must be in ascending time order (the loader guarantees it). Rotation takes the
-/// shorter way round between keys, so the result may lie outside 0..360.
-float SampleRotation(std::span<const FloatKey> keys, float time);
-Vector2 SampleVector2(std::span<const Vector2Key> keys, float time);
-Color SampleColor(std::span<const ColorKey> keys, float time);
-int SampleAttachment(std::span<const AttachmentKey> keys, float time);
-
-/// Signed difference `to - from` folded into [-180, 180).
-float ShortestAngleDelta(float from, float to);
 
 /// Either `data` or `error` is set. Errors read "SOURCE: FIELD: what is wrong", for example
 /// "data/skeletons/agent.json: slots[2].bone: no bone named \"arm\"".

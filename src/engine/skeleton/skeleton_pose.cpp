@@ -1,8 +1,118 @@
 #include "engine/skeleton/skeleton_pose.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+namespace {
+
+float BezierAxis(float t, float p1, float p2) {
+    float u = 1 - t;
+    return 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t;
+}
+
+float BezierAxisSlope(float t, float p1, float p2) {
+    float u = 1 - t;
+    return 3 * u * u * p1 + 6 * u * t * (p2 - p1) + 3 * t * t * (1 - p2);
+}
+
+// Index of the last key at or before `time`, with `time` known to lie inside the keys' range.
+template <typename Key>
+size_t KeyBefore(std::span<const Key> keys, float time) {
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    return static_cast<size_t>(it - keys.begin()) - 1;
+}
+
+// Shared walk for eased timelines: either a key's value holds, or we sit between keys i and i+1.
+template <typename Key>
+bool Segment(std::span<const Key> keys, float time, size_t& i, float& eased) {
+    if (time <= keys.front().time) {
+        i = 0;
+        return false;
+    }
+    if (time >= keys.back().time) {
+        i = keys.size() - 1;
+        return false;
+    }
+    i = KeyBefore(keys, time);
+    const Key& a = keys[i];
+    const Key& b = keys[i + 1];
+    eased = EaseCurve(a.curve, (time - a.time) / (b.time - a.time));
+    return true;
+}
+
+}  // namespace
+
+float EaseCurve(const Curve& curve, float x) {
+    x = std::clamp(x, 0.0f, 1.0f);
+    switch (curve.type) {
+        case Curve::Type::Linear:
+            return x;
+        case Curve::Type::Stepped:
+            return x >= 1.0f ? 1.0f : 0.0f;
+        case Curve::Type::Bezier:
+            break;
+    }
+    // x(t) is monotone because both control x values are in 0..1: Newton from t = x usually
+    // lands in a few steps, bisection catches the flat spots where the slope vanishes.
+    float t = x;
+    for (int iter = 0; iter < 8; ++iter) {
+        float err = BezierAxis(t, curve.c1x, curve.c2x) - x;
+        if (std::fabs(err) < 1e-6f) return BezierAxis(t, curve.c1y, curve.c2y);
+        float slope = BezierAxisSlope(t, curve.c1x, curve.c2x);
+        if (std::fabs(slope) < 1e-6f) break;
+        t -= err / slope;
+        if (t < 0.0f || t > 1.0f) break;
+    }
+    float lo = 0.0f, hi = 1.0f;
+    t = x;
+    for (int iter = 0; iter < 30; ++iter) {
+        float v = BezierAxis(t, curve.c1x, curve.c2x);
+        if (std::fabs(v - x) < 1e-7f) break;
+        (v < x ? lo : hi) = t;
+        t = 0.5f * (lo + hi);
+    }
+    return BezierAxis(t, curve.c1y, curve.c2y);
+}
+
+float ShortestAngleDelta(float from, float to) {
+    float d = to - from;
+    return d - 360.0f * std::floor((d + 180.0f) / 360.0f);
+}
+
+float SampleRotation(std::span<const FloatKey> keys, float time) {
+    if (keys.empty()) return 0;
+    size_t i;
+    float e = 0;
+    if (!Segment(keys, time, i, e)) return keys[i].value;
+    float a = keys[i].value;
+    return a + ShortestAngleDelta(a, keys[i + 1].value) * e;
+}
+
+Vector2 SampleVector2(std::span<const Vector2Key> keys, float time) {
+    if (keys.empty()) return {};
+    size_t i;
+    float e = 0;
+    if (!Segment(keys, time, i, e)) return keys[i].value;
+    Vector2 a = keys[i].value;
+    return a + (keys[i + 1].value - a) * e;
+}
+
+Color SampleColor(std::span<const ColorKey> keys, float time) {
+    if (keys.empty()) return {};
+    size_t i;
+    float e = 0;
+    if (!Segment(keys, time, i, e)) return keys[i].color;
+    return Color::Lerp(keys[i].color, keys[i + 1].color, e);
+}
+
+int SampleAttachment(std::span<const AttachmentKey> keys, float time) {
+    if (keys.empty()) return -1;
+    if (time <= keys.front().time) return keys.front().attachment;
+    return keys[KeyBefore(keys, time)].attachment;
+}
 
 Affine2 Affine2::FromTRS(Vector2 translation, float rotationDeg, Vector2 scale) {
     float r = rotationDeg * kDeg2Rad;
@@ -10,7 +120,9 @@ Affine2 Affine2::FromTRS(Vector2 translation, float rotationDeg, Vector2 scale) 
     return {cs * scale.x, -sn * scale.y, sn * scale.x, cs * scale.y, translation.x, translation.y};
 }
 
-float Affine2::RotationDeg() const { return std::atan2(c, a) * kRad2Deg; }
+float Affine2::RotationDeg() const {
+    return std::atan2(c, a) * kRad2Deg;
+}
 
 SkeletonPose::SkeletonPose(std::shared_ptr<const SkeletonData> data)
     : m_data(std::move(data)),

@@ -16,6 +16,20 @@
 
 namespace engine {
 
+/// Timeline sampling. Before the first key the first key's value holds, after the last the last
+/// key's. Keys must be in ascending time order (the loader guarantees it). Rotation takes the
+/// shorter way round between keys, so the result may lie outside 0..360.
+float SampleRotation(std::span<const FloatKey> keys, float time);
+Vector2 SampleVector2(std::span<const Vector2Key> keys, float time);
+Color SampleColor(std::span<const ColorKey> keys, float time);
+int SampleAttachment(std::span<const AttachmentKey> keys, float time);
+
+/// Signed difference `to - from` folded into [-180, 180).
+float ShortestAngleDelta(float from, float to);
+
+/// Eased progress along `curve` for linear progress `x` in 0..1.
+float EaseCurve(const Curve& curve, float x);
+
 /// 2x3 affine transform: x' = a*x + b*y + tx, y' = c*x + d*y + ty.
 struct Affine2 {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -25,7 +39,7 @@ struct Affine2 {
     static Affine2 Scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
 
     Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c,
+        return {a * o.a + b * o.c, a * o.b + b * o.d,        c * o.a + d * o.c,
                 c * o.b + d * o.d, a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
     }
     Vector2 Apply(Vector2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
@@ -54,7 +68,7 @@ struct DrawItem {
 };
 
 class SkeletonPose {
-public:
+  public:
     /// Starts in the setup pose with world transforms and draw list already built.
     explicit SkeletonPose(std::shared_ptr<const SkeletonData> data);
 
@@ -94,7 +108,7 @@ public:
     void SetTint(Color tint) { m_tint = tint; }
     Color Tint() const { return m_tint; }
 
-private:
+  private:
     std::shared_ptr<const SkeletonData> m_data;
     std::vector<BoneLocal> m_locals;
     std::vector<Affine2> m_world;

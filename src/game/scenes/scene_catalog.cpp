@@ -5,7 +5,7 @@
 namespace game {
 
 const std::vector<std::string>& BuildList() {
-    static const std::vector<std::string> list = {"SceneOpening", "SceneMenu", "Level1",    "Level2",
+    static const std::vector<std::string> list = {"SceneOpening", "SceneMenu", "Level1",     "Level2",
                                                   "Level3",       "SceneGame", "SceneSplash"};
     return list;
 }

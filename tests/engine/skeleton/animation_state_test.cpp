@@ -27,7 +27,9 @@ constexpr const char* kAgent = R"({"name":"agent",
 constexpr int kHip = 1, kArm = 2;
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::string Tag(const TrackEntry& e) { return std::string(e.Name()) + "/" + std::to_string(e.Id()); }
+std::string Tag(const TrackEntry& e) {
+    return std::string(e.Name()) + "/" + std::to_string(e.Id());
+}
 
 struct Recorder : AnimationListener {
     std::vector<std::string> log;
@@ -48,7 +50,7 @@ struct Recorder : AnimationListener {
 using Log = std::vector<std::string>;
 
 class AnimationStateTest : public ::testing::Test {
-protected:
+  protected:
     AnimationStateTest() : data(ParseSkeletonData(kAgent, "agent.json").data), state(data), pose(data) {
         state.SetListener(&rec);
     }

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <unistd.h>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -54,7 +53,8 @@ const BrokenFile kBrokenFiles[] = {
      "slots[0].shape.type: unknown type \"star\" (expected \"sprite\", \"rect\", \"ellipse\" or \"circle\")"},
     {"non-numeric key time",
      R"({"bones":[{"name":"root"},{"name":"hip","parent":"root"}],"animations":{"walk2":{"bones":{"hip":{
-        "rotate":[{"time":0,"value":0},{"time":0.1,"value":1},{"time":0.2,"value":2},{"time":"0.3","value":3}]}}}}})",
+        "rotate":[{"time":0,"value":0},{"time":0.1,"value":1},{"time":0.2,"value":2},
+                  {"time":"0.3","value":3}]}}}}})",
      "animations.walk2.bones.hip.rotate[3].time: expected a number"},
     {"keys out of order",
      R"({"bones":[{"name":"root"},{"name":"hip","parent":"root"}],"animations":{"idle":{"bones":{"hip":{
@@ -63,7 +63,8 @@ const BrokenFile kBrokenFiles[] = {
     {"unknown curve",
      R"({"bones":[{"name":"root"},{"name":"hip","parent":"root"}],"animations":{"idle":{"bones":{"hip":{
         "rotate":[{"time":0,"value":0,"curve":"bouncy"}]}}}}})",
-     "animations.idle.bones.hip.rotate[0].curve: unknown curve \"bouncy\" (expected \"linear\", \"stepped\" or "
+     "animations.idle.bones.hip.rotate[0].curve: unknown curve \"bouncy\" (expected \"linear\", \"stepped\" "
+     "or "
      "[c1x, c1y, c2x, c2y])"},
     {"bezier running backwards in time",
      R"({"bones":[{"name":"root"}],"animations":{"idle":{"bones":{"root":{
@@ -91,23 +92,27 @@ TEST(SkeletonLoader, BrokenFilesNameTheFileAndTheField) {
 TEST(SkeletonLoader, InvalidJsonIsReportedNotThrown) {
     SkeletonLoadResult r = ParseSkeletonData("{\"bones\": [\n  {\"name\": \"root\"\n", kSource);
     EXPECT_EQ(r.data, nullptr);
-    EXPECT_EQ(r.error.rfind("data/skeletons/agent.json: invalid JSON: parse error at line 3", 0), 0u) << r.error;
+    EXPECT_EQ(r.error.rfind("data/skeletons/agent.json: invalid JSON: parse error at line 3", 0), 0u)
+        << r.error;
 }
 
 TEST(SkeletonLoader, ReadsAFullFile) {
     constexpr const char* kAgent = R"({
       "name": "agent",
       "bones": [{"name":"root"},
-                {"name":"hip","parent":"root","x":0.1,"y":0.9,"rotation":5,"length":0.3,"scaleX":2,"scaleY":0.5},
+                {"name":"hip","parent":"root","x":0.1,"y":0.9,"rotation":5,"length":0.3,
+                 "scaleX":2,"scaleY":0.5},
                 {"name":"arm","parent":"hip"}],
-      "slots": [{"name":"shadow","bone":"root","shape":{"type":"ellipse","w":0.6,"h":0.1,"color":"#00000040"}},
+      "slots": [{"name":"shadow","bone":"root",
+                 "shape":{"type":"ellipse","w":0.6,"h":0.1,"color":"#00000040"}},
                 {"name":"torso","bone":"hip","attachment":"agent/torso.svg","color":"#ff8000"},
                 {"name":"gun","bone":"arm","attachment":"pistol"}],
       "attachments": {"gun": {
           "pistol": {"sprite":"agent/pistol.svg","x":0.2,"rotation":-10,"w":0.3,"h":0.12},
           "flash": {"type":"circle","radius":0.05,"color":"#ffff00"}}},
       "animations": {
-          "walk": {"bones": {"hip": {"rotate": [{"time":0,"value":0,"curve":[0.25,0,0.75,1]},{"time":0.8,"value":10}],
+          "walk": {"bones": {"hip": {"rotate": [{"time":0,"value":0,"curve":[0.25,0,0.75,1]},
+                                                {"time":0.8,"value":10}],
                                      "scale": [{"time":0,"y":2,"curve":"stepped"}]}}},
           "shoot": {"duration": 0.3,
                     "slots": {"gun": {"attachment": [{"time":0,"name":"flash"},{"time":0.05,"name":null}]}}}}
@@ -181,65 +186,6 @@ TEST(SkeletonLoader, LoadsFromDiskAndReportsMissingFiles) {
     EXPECT_EQ(m.data, nullptr);
     EXPECT_EQ(m.error, missing.generic_string() + ": cannot open file");
     std::filesystem::remove_all(dir);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-float Wrap360(float deg) {
-    float a = std::fmod(deg, 360.0f);
-    return a < 0 ? a + 360.0f : a;
-}
-
-TEST(TimelineSampling, LinearAndSteppedKeys) {
-    const FloatKey linear[] = {{0, 0, {}}, {1, 10, {}}, {2, 30, {}}};
-    EXPECT_FLOAT_EQ(SampleRotation(linear, -1), 0);  // before the first key
-    EXPECT_FLOAT_EQ(SampleRotation(linear, 0.25f), 2.5f);
-    EXPECT_FLOAT_EQ(SampleRotation(linear, 1.5f), 20);
-    EXPECT_FLOAT_EQ(SampleRotation(linear, 5), 30);  // after the last key
-
-    const Vector2Key stepped[] = {{0, {0, 0}, {Curve::Type::Stepped}}, {1, {4, 8}, {}}};
-    EXPECT_EQ(SampleVector2(stepped, 0.99f), (Vector2{0, 0}));
-    EXPECT_EQ(SampleVector2(stepped, 1), (Vector2{4, 8}));
-
-    const AttachmentKey parts[] = {{0.5f, 2}, {1, -1}, {1.5f, 0}};
-    EXPECT_EQ(SampleAttachment(parts, 0), 2);
-    EXPECT_EQ(SampleAttachment(parts, 0.99f), 2);
-    EXPECT_EQ(SampleAttachment(parts, 1.2f), -1);
-    EXPECT_EQ(SampleAttachment(parts, 9), 0);
-}
-
-TEST(TimelineSampling, BezierSolvesForTimeBeforeEasing) {
-    // With c1 = c2 = (0.5, 0): x(t) = 1.5 t (1 - t) + t^3 and y(t) = t^3. At t = 0.5, x = 0.5 and
-    // y = 0.125; at t = 0.25, x = 0.296875 and y = 0.015625. Treating x as t would give 0.125 and
-    // 0.026 instead.
-    Curve ease{Curve::Type::Bezier, 0.5f, 0, 0.5f, 0};
-    EXPECT_NEAR(ease.Ease(0.5f), 0.125f, 1e-5f);
-    EXPECT_NEAR(ease.Ease(0.296875f), 0.015625f, 1e-5f);
-    EXPECT_FLOAT_EQ(ease.Ease(0), 0);
-    EXPECT_FLOAT_EQ(ease.Ease(1), 1);
-
-    // A flat start (zero slope in x at t = 0) must not trip the solver.
-    Curve flat{Curve::Type::Bezier, 0, 0.8f, 1, 0.2f};
-    for (float x = 0; x <= 1.0f; x += 0.125f) {
-        float y = flat.Ease(x);
-        EXPECT_TRUE(y >= 0 && y <= 1) << x;
-    }
-
-    const ColorKey keys[] = {{0, {0, 0, 0, 0}, ease}, {2, {1, 1, 1, 1}, {}}};
-    EXPECT_NEAR(SampleColor(keys, 1).r, 0.125f, 1e-5f);
-}
-
-TEST(TimelineSampling, RotationTakesTheShorterWay) {
-    const FloatKey up[] = {{0, 359, {}}, {1, 1, {}}};
-    EXPECT_NEAR(Wrap360(SampleRotation(up, 0.5f)), 0, 1e-4f);
-    EXPECT_NEAR(Wrap360(SampleRotation(up, 0.25f)), 359.5f, 1e-4f);
-
-    const FloatKey down[] = {{0, 10, {}}, {1, 350, {}}};
-    EXPECT_NEAR(Wrap360(SampleRotation(down, 0.75f)), 355, 1e-4f);
-
-    // A genuine half turn plus a bit still goes the short way round (-170, not +190).
-    const FloatKey wide[] = {{0, 0, {}}, {1, 190, {}}};
-    EXPECT_NEAR(SampleRotation(wide, 0.5f), -85, 1e-4f);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -44,7 +46,8 @@ TEST(SkeletonPose, AnimationOverridesRelativeToSetupAndLeavesOtherBonesAlone) {
         {"name":"hip","parent":"root","x":1,"y":2,"rotation":30,"scaleX":2,"scaleY":3},
         {"name":"leg","parent":"hip","rotation":15}],
       "animations":{"kick":{"bones":{"hip":{
-        "rotate":[{"time":0,"value":10}],"translate":[{"time":0,"x":0.5,"y":-1}],"scale":[{"time":0,"x":0.5,"y":2}]}}}}})");
+        "rotate":[{"time":0,"value":10}],"translate":[{"time":0,"x":0.5,"y":-1}],
+        "scale":[{"time":0,"x":0.5,"y":2}]}}}}})");
     ASSERT_TRUE(data);
     SkeletonPose pose(data);
     const AnimationData& kick = *data->FindAnimation("kick");
@@ -95,6 +98,63 @@ TEST(SkeletonPose, DrawListFollowsSlotOrderWithTintSlotAndPartColours) {
     EXPECT_EQ(items[1].attachment->type, AttachmentType::Circle);
     ExpectPoint(items[1].transform.Translation(), {1.5f, 0});
     EXPECT_EQ(items[1].color, (Color{0, 1, 0, 0.5f}));
+}
+
+float Wrap360(float deg) {
+    float a = std::fmod(deg, 360.0f);
+    return a < 0 ? a + 360.0f : a;
+}
+
+TEST(TimelineSampling, LinearAndSteppedKeys) {
+    const FloatKey linear[] = {{0, 0, {}}, {1, 10, {}}, {2, 30, {}}};
+    EXPECT_FLOAT_EQ(SampleRotation(linear, -1), 0);  // before the first key
+    EXPECT_FLOAT_EQ(SampleRotation(linear, 0.25f), 2.5f);
+    EXPECT_FLOAT_EQ(SampleRotation(linear, 1.5f), 20);
+    EXPECT_FLOAT_EQ(SampleRotation(linear, 5), 30);  // after the last key
+
+    const Vector2Key stepped[] = {{0, {0, 0}, {Curve::Type::Stepped}}, {1, {4, 8}, {}}};
+    EXPECT_EQ(SampleVector2(stepped, 0.99f), (Vector2{0, 0}));
+    EXPECT_EQ(SampleVector2(stepped, 1), (Vector2{4, 8}));
+
+    const AttachmentKey parts[] = {{0.5f, 2}, {1, -1}, {1.5f, 0}};
+    EXPECT_EQ(SampleAttachment(parts, 0), 2);
+    EXPECT_EQ(SampleAttachment(parts, 0.99f), 2);
+    EXPECT_EQ(SampleAttachment(parts, 1.2f), -1);
+    EXPECT_EQ(SampleAttachment(parts, 9), 0);
+}
+
+TEST(TimelineSampling, BezierSolvesForTimeBeforeEasing) {
+    // With c1 = c2 = (0.5, 0): x(t) = 1.5 t (1 - t) + t^3 and y(t) = t^3. At t = 0.5, x = 0.5 and
+    // y = 0.125; at t = 0.25, x = 0.296875 and y = 0.015625. Treating x as t would give 0.125 and
+    // 0.026 instead.
+    Curve ease{Curve::Type::Bezier, 0.5f, 0, 0.5f, 0};
+    EXPECT_NEAR(EaseCurve(ease, 0.5f), 0.125f, 1e-5f);
+    EXPECT_NEAR(EaseCurve(ease, 0.296875f), 0.015625f, 1e-5f);
+    EXPECT_FLOAT_EQ(EaseCurve(ease, 0), 0);
+    EXPECT_FLOAT_EQ(EaseCurve(ease, 1), 1);
+
+    // A flat start (zero slope in x at t = 0) must not trip the solver.
+    Curve flat{Curve::Type::Bezier, 0, 0.8f, 1, 0.2f};
+    for (float x = 0; x <= 1.0f; x += 0.125f) {
+        float y = EaseCurve(flat, x);
+        EXPECT_TRUE(y >= 0 && y <= 1) << x;
+    }
+
+    const ColorKey keys[] = {{0, {0, 0, 0, 0}, ease}, {2, {1, 1, 1, 1}, {}}};
+    EXPECT_NEAR(SampleColor(keys, 1).r, 0.125f, 1e-5f);
+}
+
+TEST(TimelineSampling, RotationTakesTheShorterWay) {
+    const FloatKey up[] = {{0, 359, {}}, {1, 1, {}}};
+    EXPECT_NEAR(Wrap360(SampleRotation(up, 0.5f)), 0, 1e-4f);
+    EXPECT_NEAR(Wrap360(SampleRotation(up, 0.25f)), 359.5f, 1e-4f);
+
+    const FloatKey down[] = {{0, 10, {}}, {1, 350, {}}};
+    EXPECT_NEAR(Wrap360(SampleRotation(down, 0.75f)), 355, 1e-4f);
+
+    // A genuine half turn plus a bit still goes the short way round (-170, not +190).
+    const FloatKey wide[] = {{0, 0, {}}, {1, 190, {}}};
+    EXPECT_NEAR(SampleRotation(wide, 0.5f), -85, 1e-4f);
 }
 
 }  // namespace

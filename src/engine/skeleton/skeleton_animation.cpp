@@ -1,0 +1,35 @@
+#include "engine/skeleton/skeleton_animation.h"
+
+#include "engine/inspector.h"
+
+namespace engine {
+
+SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data) : m_pose(data), m_state(data) {
+    m_state.SetListener(this);
+    m_pose.SetToSetupPose();
+    m_pose.UpdateWorld();
+}
+
+void SkeletonAnimation::AdvanceAnimation(float dt) {
+    m_state.Update(dt);
+    m_state.Apply(m_pose);
+    m_pose.UpdateWorld();
+}
+
+// Handlers are walked by index: one may register another, which then hears the next notification.
+void SkeletonAnimation::OnStart(TrackEntry& e) {
+    for (size_t i = 0; i < m_onStart.size(); ++i) m_onStart[i](e);
+}
+void SkeletonAnimation::OnEnd(TrackEntry& e) {
+    for (size_t i = 0; i < m_onEnd.size(); ++i) m_onEnd[i](e);
+}
+void SkeletonAnimation::OnComplete(TrackEntry& e) {
+    for (size_t i = 0; i < m_onComplete.size(); ++i) m_onComplete[i](e);
+}
+
+void SkeletonAnimation::Inspect(Inspector& in) {
+    in.Field("animation", CurrentAnimationName(0));
+    in.Field("tintAlpha", Tint().a);
+}
+
+}  // namespace engine
