@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/ads/ad_service.h"
 #include "engine/physics/physics_world.h"
 #include "engine/settings_store.h"
 #include "engine/ui/ui_system.h"
@@ -19,6 +20,7 @@ Engine::Engine(EngineConfig config)
     : m_random(config.seed),
       m_physics(std::make_unique<PhysicsWorld2D>(*this)),
       m_ui(std::make_unique<UiSystem>(*this)),
+      m_ads(std::make_unique<AdService>(*this)),
       m_world(*this) {
     m_log.SetEcho(config.echoLog);
     if (config.dataDir.empty())
@@ -74,16 +76,18 @@ void Engine::RunFrame(double dt) {
     {
         PhaseTimer t(m_profile, FramePhase::Input);
         if (m_inputHook) m_inputHook(*this);
+        m_ads->Tick(dt);  // advert events arrive here, on the frame loop
     }
     // The clock moves after input, so a pause pressed this frame already holds this frame.
-    m_time.m_deltaTime = static_cast<float>(dt * m_time.m_timeScale);
-    m_time.m_time += dt * m_time.m_timeScale;
+    const double scale = IsHeld() ? 0.0 : m_time.m_timeScale;
+    m_time.m_deltaTime = static_cast<float>(dt * scale);
+    m_time.m_time += dt * scale;
     m_scheduler.SetTime(m_time.m_time);
 
     // 3. Physics steps, as many as the scaled time allows.
     {
         PhaseTimer t(m_profile, FramePhase::Physics);
-        m_accumulator += dt * m_time.m_timeScale;
+        m_accumulator += dt * scale;
         int steps = 0;
         while (m_accumulator + kStepSlack >= GameTime::kFixedStep && steps < kMaxStepsPerFrame) {
             m_accumulator -= GameTime::kFixedStep;

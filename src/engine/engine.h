@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class AdService;
 class PhysicsWorld2D;
 class SettingsStore;
 class UiSystem;
@@ -53,11 +54,20 @@ class Engine {
     InputState& Input() { return m_input; }
     PhysicsWorld2D& Physics() { return *m_physics; }
     UiSystem& Ui() { return *m_ui; }
+    AdService& Ads() { return *m_ads; }
     const GameTime& Time() const { return m_time; }
     const FrameProfile& Profile() const { return m_profile; }
     FrameProfile& Profile() { return m_profile; }
 
     void SetTimeScale(float scale) { m_time.SetTimeScale(scale); }
+
+    /// Reasons the platform holds the game without touching its own time scale: while any is set,
+    /// no scaled time passes (no physics step, no wait ends), and the game's pause state is kept.
+    enum class Hold : unsigned { FocusLost = 1, AdvertInFront = 2 };
+    void SetHold(Hold reason, bool on) {
+        m_holds = on ? (m_holds | static_cast<unsigned>(reason)) : (m_holds & ~static_cast<unsigned>(reason));
+    }
+    bool IsHeld() const { return m_holds != 0; }
     /// Defers the load to the next frame; an unknown name is logged and ignored.
     void LoadScene(std::string_view name);
 
@@ -83,10 +93,12 @@ class Engine {
     SceneManager m_scenes;
     std::unique_ptr<PhysicsWorld2D> m_physics;
     std::unique_ptr<UiSystem> m_ui;
+    std::unique_ptr<AdService> m_ads;
     World m_world;  // last: its objects' hooks use everything above while they are destroyed
     std::function<void(Engine&)> m_inputHook;
     std::function<void(Engine&)> m_renderHook;
     double m_accumulator = 0;
+    unsigned m_holds = 0;
     bool m_quit = false;
 };
 

@@ -13,7 +13,7 @@ class GameTime {
     /// Scaled seconds since the engine started.
     double time() const { return m_time; }
     /// Scaled length of this frame; inside a physics-step handler, the physics step length.
-    float deltaTime() const { return m_inFixedStep ? kFixedStep * m_timeScale : m_deltaTime; }
+    float deltaTime() const { return m_inFixedStep ? kFixedStep : m_deltaTime; }
     float unscaledDeltaTime() const { return m_unscaledDeltaTime; }
     float fixedDeltaTime() const { return kFixedStep; }
     float timeScale() const { return m_timeScale; }

@@ -103,6 +103,19 @@ TEST_F(SequenceTest, PauseHoldsEveryWait) {
     EXPECT_GT(r->restarts, 0);
 }
 
+TEST_F(SequenceTest, APlatformHoldFreezesScaledTimeButKeepsTheGamesOwnTimeScale) {
+    r->StartCoroutine(r->IE_STEPS(0.5f));
+    double before = e.Time().time();
+    e.SetHold(engine::Engine::Hold::FocusLost, true);
+    Frames(120);
+    EXPECT_EQ(e.Time().time(), before);
+    EXPECT_EQ(r->trace.size(), 1u);
+    EXPECT_EQ(e.Time().timeScale(), 1.0f) << "a pause the player chose is not disturbed";
+    e.SetHold(engine::Engine::Hold::FocusLost, false);
+    Frames(32);
+    EXPECT_EQ(r->trace.size(), 3u);
+}
+
 TEST_F(SequenceTest, StopEndsOneSequenceAndStaleHandlesAreHarmless) {
     SequenceHandle a = r->StartCoroutine(r->IE_STEPS(0.2f));
     SequenceHandle b = r->StartCoroutine(r->IE_LOOP());
