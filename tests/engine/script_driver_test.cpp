@@ -191,4 +191,16 @@ TEST(AppTest, ScriptedKeysSurviveASecondRunWithTheSameDataDir) {
     fs::remove_all(dir);
 }
 
+TEST(AppTest, WithoutADisplayTheWindowedGameSaysSoAndExits) {
+    std::string out = testing::TempDir() + "sl-no-display.txt";
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(SL_APP_PATH) +
+                      " --frames 1 --data-dir " + testing::TempDir() + "sl-no-display > " + out + " 2>&1";
+    int status = std::system(cmd.c_str());
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(WEXITSTATUS(status), 1) << ss.str();
+    EXPECT_NE(ss.str().find("no display to open the game window on"), std::string::npos) << ss.str();
+}
+
 }  // namespace
