@@ -10,7 +10,12 @@
 #include <string>
 
 #include "app/options.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/mixer_backend.h"
+#include "engine/audio/synth.h"
 #include "engine/engine.h"
+#include "engine/input/sdl_input.h"
 #include "engine/script_driver.h"
 #include "engine/settings_store.h"
 #include "game/scenes/scene_catalog.h"
@@ -40,7 +45,7 @@ int RunHeadless(const app::Options& o, engine::Engine& e) {
 }
 
 int RunWindow(const app::Options& o, engine::Engine& e) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr,
                      "street-level: no display to open the game window on (%s).\n"
                      "Run it on a desktop session, or use --headless for runs without a display.\n",
@@ -67,12 +72,20 @@ int RunWindow(const app::Options& o, engine::Engine& e) {
         SDL_Quit();
         return 1;
     }
-    SDL_RenderSetLogicalSize(renderer, 1920, 1080);
-    e.SetInputHook([](engine::Engine& eng) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    engine::SdlInput input(e, width, height);
+    e.SetInputHook([&input](engine::Engine& eng) {
         SDL_Event ev;
-        while (SDL_PollEvent(&ev))
+        while (SDL_PollEvent(&ev)) {
             if (ev.type == SDL_QUIT) eng.RequestQuit();
+            input.Handle(ev);
+        }
     });
+    // Sound is best effort: without a device the game plays on in silence (the backend logs why).
+    engine::AudioSystem audio(std::make_unique<engine::MixerBackend>(&e.GetLog()));
+    audio.LoadLibrary(std::filesystem::path(SL_DATA_DIR) / "audio", &e.GetLog());
+    audio.MakeCurrent();
     e.SetRenderHook([renderer](engine::Engine&) {
         SDL_SetRenderDrawColor(renderer, 16, 22, 48, 255);  // night-blue sky
         SDL_RenderClear(renderer);
@@ -84,9 +97,25 @@ int RunWindow(const app::Options& o, engine::Engine& e) {
         e.RunFrame(std::chrono::duration<double>(now - last).count());
         last = now;
     }
+    e.SetInputHook({});
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
+    return 0;
+}
+
+// Renders one sound recipe to a WAV file, so a sound can be auditioned outside the game.
+int WriteSound(const app::Options& o) {
+    auto recipe = std::filesystem::path(SL_DATA_DIR) / "audio" / (o.writeSound + ".json");
+    engine::SynthResult result = engine::SynthesizeFile(recipe);
+    if (!result.clip) {
+        std::fprintf(stderr, "street-level: %s\n", result.error.c_str());
+        return 2;
+    }
+    if (!engine::WriteWav(*result.clip, o.writeSoundFile)) {
+        std::fprintf(stderr, "street-level: cannot write %s\n", o.writeSoundFile.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -103,6 +132,7 @@ int main(int argc, char** argv) {
         std::fputs(app::kUsage, stdout);
         return 0;
     }
+    if (!options.writeSound.empty()) return WriteSound(options);
 
     engine::EngineConfig config;
     config.seed = options.seed.value_or(

@@ -15,6 +15,7 @@ const char* const kUsage =
     "  --scene NAME       start in scene NAME instead of the opening scene\n"
     "  --script FILE      run a headless script (- reads standard input); see docs/scripting.md\n"
     "  --profile          print the time spent in each phase of the frame at exit\n"
+    "  --write-sound NAME FILE  render the sound recipe data/audio/NAME.json to a WAV file\n"
     "  --help             show this text\n";
 
 namespace {
@@ -59,6 +60,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (o.dataDir.empty()) return error = "--data-dir needs a folder", false;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
+        } else if (a == "--write-sound") {
+            if (!value(o.writeSound) || !value(o.writeSoundFile)) return false;
         } else if (a == "--script") {
             if (!value(o.script)) return false;
         } else {
@@ -67,7 +70,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         }
     }
     if (!o.script.empty()) o.headless = true;
-    if (o.headless && !o.frames && o.script.empty() && !o.help) {
+    if (o.headless && !o.frames && o.script.empty() && !o.help && o.writeSound.empty()) {
         error = "--headless needs --frames N or --script FILE";
         return false;
     }

@@ -16,6 +16,7 @@ struct Options {
     std::string dataDir;
     std::string scene;
     std::string script;
+    std::string writeSound, writeSoundFile;
 };
 
 /// Parses argv; on a bad option returns false with a message for the player.

@@ -30,7 +30,7 @@ class SettingsStore;
 class Template;
 
 class Component {
-  public:
+public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -93,10 +93,10 @@ class Component {
                             Quaternion rotation = Quaternion::Identity()) const;
     void Destroy(GameObject& object, float delay = 0) const;
 
-  protected:
+protected:
     Component() = default;
 
-  private:
+private:
     friend class GameObject;
     friend class World;
     friend class Scheduler;

@@ -32,7 +32,7 @@ struct EngineConfig {
 };
 
 class Engine {
-  public:
+public:
     /// Longest frame the clock accepts; a longer stall (a debugger, a dragged window) is cut to this
     /// so the physics does not try to catch up in one burst.
     static constexpr double kMaxFrameTime = 0.1;
@@ -79,7 +79,7 @@ class Engine {
     void RequestQuit() { m_quit = true; }
     bool QuitRequested() const { return m_quit; }
 
-  private:
+private:
     void LoadPendingScene();
     void PhysicsStep();
 

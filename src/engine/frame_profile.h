@@ -14,7 +14,7 @@ inline constexpr std::array<const char*, static_cast<size_t>(FramePhase::Count)>
     "scene load", "input", "physics", "update", "sequences", "animation", "render", "end of frame"};
 
 class FrameProfile {
-  public:
+public:
     void Add(FramePhase phase, double seconds) {
         m_last[static_cast<size_t>(phase)] = seconds;
         m_total[static_cast<size_t>(phase)] += seconds;
@@ -37,7 +37,7 @@ class FrameProfile {
         std::fprintf(out, "  %-13s %9.4f\n", "total", all * 1000.0 / n);
     }
 
-  private:
+private:
     std::array<double, static_cast<size_t>(FramePhase::Count)> m_last{};
     std::array<double, static_cast<size_t>(FramePhase::Count)> m_total{};
     uint64_t m_frames = 0;
@@ -45,7 +45,7 @@ class FrameProfile {
 
 /// Adds the time from construction to destruction to one phase.
 class PhaseTimer {
-  public:
+public:
     PhaseTimer(FrameProfile& profile, FramePhase phase)
         : m_profile(profile), m_phase(phase), m_start(std::chrono::steady_clock::now()) {}
     ~PhaseTimer() {
@@ -53,7 +53,7 @@ class PhaseTimer {
         m_profile.Add(m_phase, d.count());
     }
 
-  private:
+private:
     FrameProfile& m_profile;
     FramePhase m_phase;
     std::chrono::steady_clock::time_point m_start;

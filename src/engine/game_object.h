@@ -21,7 +21,7 @@ class World;
 /// Position, rotation and scale relative to the parent, with world values derived on demand.
 /// Rotations are 3D because characters turn about the vertical axis: 0° faces left, 180° right.
 class Transform {
-  public:
+public:
     explicit Transform(GameObject& owner) : m_owner(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -64,7 +64,7 @@ class Transform {
     Transform& Root();
     bool IsChildOf(const Transform& other) const;
 
-  private:
+private:
     friend class GameObject;
     friend class World;
     GameObject* m_owner;
@@ -76,7 +76,7 @@ class Transform {
 };
 
 class GameObject {
-  public:
+public:
     GameObject(World& world, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -132,7 +132,7 @@ class GameObject {
     /// Path from the root, names joined by '/'.
     std::string Path() const;
 
-  private:
+private:
     friend class World;
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);

@@ -7,7 +7,7 @@
 namespace engine {
 
 class GameTime {
-  public:
+public:
     static constexpr float kFixedStep = 0.02f;
 
     /// Scaled seconds since the engine started.
@@ -24,7 +24,7 @@ class GameTime {
 
     void SetTimeScale(float s) { m_timeScale = s < 0 ? 0 : s; }
 
-  private:
+private:
     friend class Engine;
     double m_time = 0;
     double m_realtime = 0;

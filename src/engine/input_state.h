@@ -1,13 +1,26 @@
 #pragma once
 /// What the player is asking for this frame, whatever the device: joystick axes in -1..1 (the
-/// on-screen stick, arrow keys, a gamepad stick or a script all write the same values).
+/// on-screen stick, arrow keys, a gamepad stick or a script all write the same values), and which
+/// on-screen control each action key presses.
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
+/// Things the player does with a key or a gamepad button as well as by tapping a control.
+enum class Action { Jump, Fire, Invisible, Pause };
+inline constexpr int kActionCount = 4;
+
+/// "jump", "fire", "invisible", "pause".
+std::string_view ActionName(Action action);
+
 class InputState {
-  public:
+public:
+    /// x to the right, y up. Whoever wrote last wins: a released key, a lifted thumb or a script all
+    /// set them, and nothing mixes the sources.
     float Horizontal() const { return m_horizontal; }
     float Vertical() const { return m_vertical; }
     void SetJoystick(float horizontal, float vertical) {
@@ -15,9 +28,35 @@ class InputState {
         m_vertical = std::clamp(vertical, -1.0f, 1.0f);
     }
 
-  private:
+    /// The operation an action presses: its key clicks the first active, interactable Button bound
+    /// to this name (see UiSystem::PressAction), so a control that is hidden cannot be reached by its
+    /// key either. Scenes set these; the defaults are the names the game's controls use. An empty
+    /// name leaves the action unbound.
+    const std::string& ActionOperation(Action action) const { return m_operations[Index(action)]; }
+    void SetActionOperation(Action action, std::string operation) {
+        m_operations[Index(action)] = std::move(operation);
+    }
+
+private:
+    static size_t Index(Action a) { return static_cast<size_t>(a); }
+
     float m_horizontal = 0;
     float m_vertical = 0;
+    std::array<std::string, kActionCount> m_operations{"Jump", "Fire", "BtnInvisible", "BtnPause"};
 };
+
+inline std::string_view ActionName(Action action) {
+    switch (action) {
+        case Action::Jump:
+            return "jump";
+        case Action::Fire:
+            return "fire";
+        case Action::Invisible:
+            return "invisible";
+        case Action::Pause:
+            return "pause";
+    }
+    return "jump";
+}
 
 }  // namespace engine

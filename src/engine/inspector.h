@@ -13,7 +13,7 @@
 namespace engine {
 
 class Inspector {
-  public:
+public:
     virtual ~Inspector() = default;
     virtual void Field(std::string_view, bool) {}
     virtual void Field(std::string_view, int) {}
@@ -33,7 +33,7 @@ class Inspector {
     /// Lets a visitor stop the walk early once it has found what it looks for.
     bool Done() const { return m_done; }
 
-  protected:
+protected:
     bool m_done = false;
 };
 
@@ -48,7 +48,7 @@ std::string FormatValue(Vector3 v);
 
 /// Reads one field by name as text.
 class FieldReader final : public Inspector {
-  public:
+public:
     explicit FieldReader(std::string_view wanted) : m_wanted(wanted) {}
     using Inspector::Field;
     void Field(std::string_view n, bool v) override { Take(n, FormatValue(v)); }
@@ -63,7 +63,7 @@ class FieldReader final : public Inspector {
     bool Found() const { return m_done; }
     const std::string& Value() const { return m_value; }
 
-  private:
+private:
     void Take(std::string_view n, std::string v) {
         if (m_done || n != m_wanted) return;
         m_value = std::move(v);
@@ -75,7 +75,7 @@ class FieldReader final : public Inspector {
 
 /// Calls one operation by name.
 class OperationInvoker final : public Inspector {
-  public:
+public:
     explicit OperationInvoker(std::string_view wanted) : m_wanted(wanted) {}
     void Operation(std::string_view n, const std::function<void()>& call) override {
         if (m_done || n != m_wanted) return;
@@ -84,7 +84,7 @@ class OperationInvoker final : public Inspector {
     }
     bool Invoked() const { return m_done; }
 
-  private:
+private:
     std::string_view m_wanted;
 };
 

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Log {
-  public:
+public:
     /// Appends one line. Never throws; the buffer keeps the newest kMaxLines lines.
     void Write(std::string_view line);
 
@@ -36,7 +36,7 @@ class Log {
 
     static constexpr size_t kMaxLines = 20000;
 
-  private:
+private:
     std::deque<std::string> m_lines;
     uint64_t m_first = 0;
     bool m_echo = true;

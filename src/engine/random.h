@@ -8,7 +8,7 @@
 namespace engine {
 
 class Random {
-  public:
+public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed) { m_gen.seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32))); }
 
@@ -28,7 +28,7 @@ class Random {
 
     uint64_t Next() { return static_cast<uint64_t>(m_gen()); }
 
-  private:
+private:
     std::mt19937 m_gen;
 };
 

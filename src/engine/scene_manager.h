@@ -12,7 +12,7 @@ namespace engine {
 class Engine;
 
 class SceneManager {
-  public:
+public:
     using Builder = std::function<void(Engine&)>;
 
     void Register(std::string name, Builder builder);
@@ -38,7 +38,7 @@ class SceneManager {
     const Builder* BuilderFor(std::string_view name) const;
     void SetActive(std::string name) { m_active = std::move(name); }
 
-  private:
+private:
     struct Entry {
         std::string name;
         Builder builder;

@@ -15,7 +15,7 @@ namespace engine {
 class Component;
 
 class Scheduler {
-  public:
+public:
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -47,7 +47,7 @@ class Scheduler {
     void WaitFixed(uint32_t slot);
     void WaitNextFrame(uint32_t slot);
 
-  private:
+private:
     struct Entry {
         Sequence::Handle handle;
         Component* owner = nullptr;

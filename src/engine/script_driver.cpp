@@ -5,11 +5,12 @@
 #include <istream>
 #include <ostream>
 
+#include "engine/ads/ad_service.h"
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "engine/settings_store.h"
-#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -194,8 +195,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
     }
     if (cmd == "press") {
         if (!want(1, "an operation name")) return Outcome::Bad;
-        for (Button* b : m_engine.GetWorld().FindObjectsOfType<Button>())
-            if (b->OperationName() == tokens[1].text && b->Interactable() && b->Click()) return Outcome::Next;
+        if (m_engine.Ui().PressOperation(tokens[1].text)) return Outcome::Next;
         m_out << "press " << tokens[1].text << ": no active control is bound to it\n";
         return Outcome::Next;
     }
@@ -242,7 +242,101 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
         }
         return Outcome::Next;
     }
+    if (cmd == "advert") return Advert(raw, tokens, error);
     error = "unknown command " + Quote(cmd);
+    return Outcome::Bad;
+}
+
+ScriptDriver::Outcome ScriptDriver::Advert(const std::string& raw, const std::vector<Token>& tokens,
+                                           std::string& error) {
+    AdService& ads = m_engine.Ads();
+    if (tokens.size() < 2) {
+        error =
+            "advert: expected a subcommand (failload, failshow, close, finish, delay, countdown, "
+            "autoclose, tap, state)";
+        return Outcome::Bad;
+    }
+    const std::string& sub = tokens[1].text;
+    const std::string name = "advert " + sub;
+    const size_t args = tokens.size() - 2;
+    auto want = [&](size_t n, const char* usage) {
+        if (args == n) return true;
+        error = name + ": expected " + usage;
+        return false;
+    };
+    auto realArg = [&](size_t i, double lo, double hi, double& v) {
+        if (ParseReal(tokens[i].text, v) && v >= lo && v <= hi) return true;
+        error = name + ": " + Quote(tokens[i].text) + " is not a number from " + FormatValue(lo) + " to " +
+                FormatValue(hi);
+        return false;
+    };
+
+    if (sub == "failload" || sub == "failshow") {
+        // The message is the rest of the line, or one quoted word, as for setstr.
+        std::string message;
+        if (args == 1 && tokens[2].quoted) {
+            message = tokens[2].text;
+        } else if (args >= 1) {
+            message = raw.substr(tokens[2].start);
+            while (!message.empty() &&
+                   (message.back() == ' ' || message.back() == '\t' || message.back() == '\r'))
+                message.pop_back();
+        }
+        if (message.empty()) {
+            error = name + ": expected a message";
+            return Outcome::Bad;
+        }
+        if (sub == "failload")
+            ads.FailNextLoad(std::move(message));
+        else
+            ads.FailNextShow(std::move(message));
+        return Outcome::Next;
+    }
+    if (sub == "close" || sub == "finish") {
+        if (!want(0, "no arguments")) return Outcome::Bad;
+        bool done = sub == "close" ? ads.CloseVideo() : ads.FinishVideo();
+        if (!done)
+            m_out << name << ": no video advert is " << (sub == "close" ? "in front" : "counting down")
+                  << "\n";
+        return Outcome::Next;
+    }
+    if (sub == "delay" || sub == "countdown") {
+        double v;
+        if (!want(1, "a number of seconds") || !realArg(2, 0, 3600, v)) return Outcome::Bad;
+        if (sub == "delay")
+            ads.SetLoadDelay(v);
+        else
+            ads.SetVideoLength(v);
+        return Outcome::Next;
+    }
+    if (sub == "autoclose") {
+        if (!want(1, "on or off")) return Outcome::Bad;
+        if (tokens[2].text != "on" && tokens[2].text != "off") {
+            error = name + ": expected on or off, got " + Quote(tokens[2].text);
+            return Outcome::Bad;
+        }
+        AdOptions options = ads.Options();
+        options.autoCloseVideo = tokens[2].text == "on";
+        ads.SetOptions(std::move(options));
+        return Outcome::Next;
+    }
+    if (sub == "tap") {
+        double x, y;
+        if (!want(2, "canvas x and y") || !realArg(2, 0, kCanvasWidth, x) || !realArg(3, 0, kCanvasHeight, y))
+            return Outcome::Bad;
+        if (!ads.HandlePointer({static_cast<float>(x), static_cast<float>(y)}))
+            m_out << name << ": no advert there\n";
+        return Outcome::Next;
+    }
+    if (sub == "state") {
+        if (!want(0, "no arguments")) return Outcome::Bad;
+        m_out << "advert.banner = " << ads.BannerStatus() << "\n";
+        m_out << "advert.video = " << ads.VideoStatus() << "\n";
+        const bool held = ads.VideoInFront() && ads.PausesWhileAdvertInFront();
+        m_out << "advert.held = " << FormatValue(held) << "\n";
+        return Outcome::Next;
+    }
+    error = "advert: unknown subcommand " + Quote(sub);
     return Outcome::Bad;
 }
 

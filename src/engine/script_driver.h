@@ -15,7 +15,7 @@ namespace engine {
 class Engine;
 
 class ScriptDriver {
-  public:
+public:
     static constexpr double kFrameTime = 1.0 / 60.0;
     /// Exit codes of Run.
     static constexpr int kOk = 0;
@@ -35,7 +35,7 @@ class ScriptDriver {
     /// Runs `frames` frames of the fixed length.
     void Step(int64_t frames);
 
-  private:
+private:
     struct Token {
         std::string text;
         size_t start;  // offset in the raw line
@@ -44,6 +44,8 @@ class ScriptDriver {
     enum class Outcome { Next, Quit, Bad };
 
     Outcome Execute(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
+    /// `advert ...`: the simulated advertising service's test controls and read-out.
+    Outcome Advert(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
     bool Get(std::string_view what, std::string& value, std::string& error);
     bool Tokenize(const std::string& line, std::vector<Token>& tokens, size_t& commentAt, std::string& error);
 

@@ -23,7 +23,7 @@ class Scheduler;
 /// Pool of coroutine frames by size class. Frames are never returned to the system: a level keeps
 /// restarting the same routines, so the same few sizes are reused over and over.
 class FramePool {
-  public:
+public:
     static void* Allocate(std::size_t size);
     static void Release(void* p, std::size_t size) noexcept;
     /// Frames currently handed out (for tests and benchmarks).
@@ -31,7 +31,7 @@ class FramePool {
 };
 
 class Sequence {
-  public:
+public:
     struct promise_type {
         Scheduler* scheduler = nullptr;
         uint32_t slot = 0;
@@ -66,7 +66,7 @@ class Sequence {
         return h;
     }
 
-  private:
+private:
     explicit Sequence(Handle h) : m_handle(h) {}
     Handle m_handle;
 };

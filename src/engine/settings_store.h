@@ -22,7 +22,7 @@ namespace engine {
 class Log;
 
 class SettingsStore {
-  public:
+public:
     static constexpr const char* kFileName = "settings.db";
 
     /// Opens (or creates) the store at `file`, creating parent directories as needed. A file that
@@ -59,7 +59,7 @@ class SettingsStore {
     const std::filesystem::path& File() const { return m_file; }
     bool IsInMemory() const { return m_file.empty(); }
 
-  private:
+private:
     enum class Kind : int { Int = 1, String = 2 };
     struct Value {
         Kind kind = Kind::Int;

@@ -19,7 +19,7 @@ class Engine;
 /// (from the scene data), so a copy never shares state with the original and references inside the
 /// tree point into the copy.
 class Template {
-  public:
+public:
     using Builder = std::function<void(GameObject& root)>;
     Template(std::string name, Builder build) : m_name(std::move(name)), m_build(std::move(build)) {}
     const std::string& Name() const { return m_name; }
@@ -27,13 +27,13 @@ class Template {
         if (m_build) m_build(root);
     }
 
-  private:
+private:
     std::string m_name;
     Builder m_build;
 };
 
 class World {
-  public:
+public:
     explicit World(Engine& engine);
     ~World();
     World(const World&) = delete;
@@ -104,7 +104,7 @@ class World {
     void OnActiveChanged(GameObject& object);
     void OnEnabledChanged(Component& c);
 
-  private:
+private:
     void Wake(Component& c);
     void CollectSubtree(GameObject& root, bool state);
     void KillSubtree(GameObject& object);

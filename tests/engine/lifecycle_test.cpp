@@ -18,7 +18,7 @@ namespace {
 std::vector<std::string> g_events;
 
 class Recorder : public engine::Component {
-  public:
+public:
     explicit Recorder(std::string id) : m_id(std::move(id)) {}
     void Awake() override { g_events.push_back(m_id + ".Awake"); }
     void OnEnable() override { g_events.push_back(m_id + ".OnEnable"); }
@@ -34,14 +34,14 @@ class Recorder : public engine::Component {
     void OnDisable() override { g_events.push_back(m_id + ".OnDisable"); }
     void OnDestroy() override { g_events.push_back(m_id + ".OnDestroy"); }
 
-  private:
+private:
     std::string m_id;
     bool m_updated = false, m_fixed = false;
 };
 
 // Activates another object from inside its own Update and records what ran inside that call.
 class Activator : public engine::Component {
-  public:
+public:
     GameObject* target = nullptr;
     void Update() override {
         if (!target || target->ActiveSelf()) return;
@@ -52,7 +52,7 @@ class Activator : public engine::Component {
 };
 
 class LifecycleTest : public ::testing::Test, public EngineFixture {
-  protected:
+protected:
     void SetUp() override { g_events.clear(); }
 };
 
@@ -181,7 +181,7 @@ TEST_F(LifecycleTest, BuildListGivesScenePositions) {
 }
 
 class Pickup : public engine::Component {
-  public:
+public:
     GameObject* sparkle = nullptr;  // set by the template, must point into the copy
     bool sawSparkleAtAwake = false;
     void Awake() override { sawSparkleAtAwake = sparkle && sparkle->transform().Parent() == &transform(); }

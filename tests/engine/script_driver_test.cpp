@@ -20,7 +20,7 @@
 namespace {
 
 class Counter : public engine::Component {
-  public:
+public:
     int presses = 0;
     float speed = 2.5f;
     std::string label = "lift A";
@@ -40,7 +40,7 @@ struct ScriptRun {
 };
 
 class ScriptDriverTest : public ::testing::Test, public testing_support::EngineFixture {
-  protected:
+protected:
     void SetUp() override {
         e.Scenes().SetBuildList({"Opening", "Panel"});
         e.Scenes().Register("Panel", [](engine::Engine& eng) {

@@ -19,7 +19,7 @@ using testing_support::EngineFixture;
 namespace {
 
 class Routines : public engine::Component {
-  public:
+public:
     std::vector<std::string> trace;
     int restarts = 0;
     SequenceHandle handle;
@@ -59,7 +59,7 @@ class Routines : public engine::Component {
 };
 
 class SequenceTest : public ::testing::Test, public EngineFixture {
-  protected:
+protected:
     void SetUp() override {
         Load([this](engine::World& w) { r = &w.CreateObject("R").AddComponent<Routines>(); });
     }

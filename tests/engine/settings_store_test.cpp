@@ -70,7 +70,7 @@ int64_t QueryInt(const fs::path& p, const char* sql) {
 }
 
 class SettingsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string("sl-settings-") + info->name() + "-" + std::to_string(::getpid());

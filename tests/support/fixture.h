@@ -15,7 +15,7 @@ inline engine::EngineConfig QuietConfig() {
 }
 
 class EngineFixture {
-  public:
+public:
     EngineFixture() : e(QuietConfig()) {}
 
     /// Registers `build` as scene "Test", and runs the frame that loads it.

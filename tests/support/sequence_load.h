@@ -8,7 +8,7 @@
 namespace testing_support {
 
 class Ticker : public engine::Component {
-  public:
+public:
     int ticks = 0;
     void Start() override { StartCoroutine(IE_TICK()); }
     engine::Sequence IE_TICK() {

@@ -45,7 +45,7 @@ class AnimationState;
 /// for this entry has returned, after which the entry is reused. Compare Id() when holding on to
 /// entries across frames.
 class TrackEntry {
-  public:
+public:
     const AnimationData& Animation() const { return *m_animation; }
     std::string_view Name() const { return m_animation->name; }
     int Track() const { return m_track; }
@@ -71,7 +71,7 @@ class TrackEntry {
     /// True once another entry has been set on the track or the track was cleared.
     bool IsReplaced() const { return m_replaced; }
 
-  private:
+private:
     friend class AnimationState;
 
     const AnimationData* m_animation = nullptr;
@@ -92,7 +92,7 @@ class TrackEntry {
 /// state or be unset first. The entry passed in is valid for the duration of the call (and after,
 /// until its OnEnd has returned).
 class AnimationListener {
-  public:
+public:
     virtual ~AnimationListener() = default;
     virtual void OnStart(TrackEntry&) {}
     virtual void OnEnd(TrackEntry&) {}
@@ -100,7 +100,7 @@ class AnimationListener {
 };
 
 class AnimationState {
-  public:
+public:
     static constexpr int kMaxTracks = 4;
     /// Enough for every track's current and mixing-out entry plus many sets between two Updates.
     static constexpr size_t kDefaultEntryCapacity = 32;
@@ -144,7 +144,7 @@ class AnimationState {
     /// is). Never notifies. Does nothing unless `pose` shares this state's SkeletonData object.
     void Apply(SkeletonPose& pose);
 
-  private:
+private:
     enum class EventType : uint8_t { Start, End, Complete };
     struct Event {
         EventType type;

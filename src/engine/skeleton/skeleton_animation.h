@@ -15,7 +15,7 @@
 namespace engine {
 
 class SkeletonAnimation : public Component, private AnimationListener {
-  public:
+public:
     using Handler = std::function<void(TrackEntry&)>;
 
     explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data);
@@ -43,7 +43,7 @@ class SkeletonAnimation : public Component, private AnimationListener {
     void AdvanceAnimation(float dt) override;
     void Inspect(Inspector& in) override;
 
-  private:
+private:
     void OnStart(TrackEntry& e) override;
     void OnEnd(TrackEntry& e) override;
     void OnComplete(TrackEntry& e) override;

@@ -1,5 +1,7 @@
 #include "engine/skeleton/skeleton_data.h"
 
+#include "engine/color_hex.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -56,17 +58,10 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Reads one file's JSON tree into SkeletonData. The first error wins; every reader returns false
 // once it has failed so callers can bail out with a plain `if (!...) return false;`.
 class Loader {
-  public:
+public:
     explicit Loader(std::string_view source) : m_source(source) {}
 
     const std::string& Error() const { return m_error; }
@@ -98,7 +93,7 @@ class Loader {
         return true;
     }
 
-  private:
+private:
     bool Fields(const Json& obj, const std::string& path, std::initializer_list<std::string_view> allowed) {
         for (const auto& [key, value] : obj.items()) {
             if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
@@ -138,15 +133,7 @@ class Loader {
     bool ColorValue(const Json& j, const std::string& path, Color& out) {
         static constexpr std::string_view kExpected = "expected a colour \"#rrggbb\" or \"#rrggbbaa\"";
         if (!j.is_string()) return Fail(path, kExpected);
-        const std::string& s = j.get_ref<const std::string&>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return Fail(path, kExpected);
-        float channels[4] = {1, 1, 1, 1};
-        for (size_t c = 0; c * 2 + 1 < s.size(); ++c) {
-            int hi = HexDigit(s[1 + c * 2]), lo = HexDigit(s[2 + c * 2]);
-            if (hi < 0 || lo < 0) return Fail(path, kExpected);
-            channels[c] = static_cast<float>(hi * 16 + lo) / 255.0f;
-        }
-        out = {channels[0], channels[1], channels[2], channels[3]};
+        if (!ParseColorHex(j.get_ref<const std::string&>(), out)) return Fail(path, kExpected);
         return true;
     }
 

@@ -68,7 +68,7 @@ struct DrawItem {
 };
 
 class SkeletonPose {
-  public:
+public:
     /// Starts in the setup pose with world transforms and draw list already built.
     explicit SkeletonPose(std::shared_ptr<const SkeletonData> data);
 
@@ -108,7 +108,7 @@ class SkeletonPose {
     void SetTint(Color tint) { m_tint = tint; }
     Color Tint() const { return m_tint; }
 
-  private:
+private:
     std::shared_ptr<const SkeletonData> m_data;
     std::vector<BoneLocal> m_locals;
     std::vector<Affine2> m_world;

@@ -1,6 +1,8 @@
 #include "engine/ui/button.h"
 
+#include "engine/engine.h"
 #include "engine/inspector.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -14,9 +16,18 @@ bool Button::Click() {
     return true;
 }
 
+// A control that goes away mid-press must not be clicked later by the pointer that held it.
+void Button::OnDisable() {
+    engine().Ui().Release(*this);
+}
+void Button::OnDestroy() {
+    engine().Ui().Release(*this);
+}
+
 void Button::Inspect(Inspector& in) {
     in.Field("operation", m_operation);
     in.Field("interactable", m_interactable);
+    in.Field("pressed", m_pressed);
 }
 
 }  // namespace engine

@@ -1,6 +1,12 @@
 #pragma once
 /// An on-screen control bound by name to an operation of some component (for example "BtnPause" of
 /// the game manager). The scene data makes the binding; pressing calls the operation at once.
+///
+/// It is pressed three ways, all ending in Click(): by name (the script driver's `press`, or an
+/// action key through UiSystem::PressOperation), or by a pointer that goes down over the control and
+/// comes up over it again. The pointer is found through the element's graphics (an Image or a Text
+/// that takes presses, on this object or a child), so the control needs a RectTransform and one of
+/// them to be pressed by pointer.
 
 #include <string>
 
@@ -28,12 +34,19 @@ public:
     /// target has no such operation (a defect of the scene data, logged).
     bool Click();
 
+    /// For the renderer's pressed look: a pointer that went down on this control is over it now.
+    bool IsPressed() const { return m_pressed; }
+
+    void OnDisable() override;
+    void OnDestroy() override;
     void Inspect(Inspector& in) override;
 
 private:
+    friend class UiSystem;
     Component* m_target = nullptr;
     std::string m_operation;
     bool m_interactable = true;
+    bool m_pressed = false;  // kept by UiSystem from its pointer records
 };
 
 }  // namespace engine

@@ -1,8 +1,234 @@
 #include "engine/ui/ui_system.h"
 
+#include <algorithm>
+
+#include "engine/ads/ad_service.h"
+#include "engine/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/text.h"
+
 namespace engine {
 
-UiSystem::UiSystem(Engine& engine) : m_engine(engine) { (void)m_engine; }
+namespace {
+bool InsideCanvas(Vector2 p) {
+    return p.x >= 0 && p.x < kCanvasWidth && p.y >= 0 && p.y < kCanvasHeight;
+}
+
+bool Visible(const GameObject& o) {
+    return o.ActiveInHierarchy() && !o.IsDestroyed();
+}
+
+// Whether presses land on this object: a graphic that takes them, or a stick's drag area.
+bool TakesPresses(const GameObject& o) {
+    for (const auto& c : o.Components()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->RaycastTarget()) return true;
+        if (auto* text = dynamic_cast<const Text*>(c.get()); text && text->RaycastTarget()) return true;
+        if (dynamic_cast<const Joystick*>(c.get())) return true;
+    }
+    return false;
+}
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : m_engine(engine) {
+    m_rects.reserve(256);
+    m_roots.reserve(32);
+    m_draw.reserve(256);
+}
+
 UiSystem::~UiSystem() = default;
+
+// --- Registry and draw order ------------------------------------------------------------------------
+
+void UiSystem::Register(RectTransform& rect) {
+    if (std::find(m_rects.begin(), m_rects.end(), &rect) == m_rects.end()) m_rects.push_back(&rect);
+}
+
+void UiSystem::Unregister(RectTransform& rect) {
+    // Draw order comes from the sort keys, not from this list, so order here does not matter.
+    auto it = std::find(m_rects.begin(), m_rects.end(), &rect);
+    if (it == m_rects.end()) return;
+    *it = m_rects.back();
+    m_rects.pop_back();
+}
+
+void UiSystem::BuildDrawOrder() {
+    m_roots.clear();
+    for (RectTransform* r : m_rects)
+        if (Visible(r->gameObject()) && !r->ParentRect()) m_roots.push_back(r);
+    // Insertion sort: few roots, and std::stable_sort may take a heap buffer.
+    auto before = [](const RectTransform* a, const RectTransform* b) {
+        if (a->SortOrder() != b->SortOrder()) return a->SortOrder() < b->SortOrder();
+        return a->gameObject().Id() < b->gameObject().Id();
+    };
+    for (size_t i = 1; i < m_roots.size(); ++i) {
+        RectTransform* r = m_roots[i];
+        size_t j = i;
+        for (; j > 0 && before(r, m_roots[j - 1]); --j) m_roots[j] = m_roots[j - 1];
+        m_roots[j] = r;
+    }
+    m_draw.clear();
+    for (RectTransform* root : m_roots) Visit(*root, UiLayout::Canvas(), 0);
+}
+
+void UiSystem::Visit(RectTransform& rect, const UiLayout& parent, int depth) {
+    UiLayout layout = rect.LayoutIn(parent);
+    m_draw.push_back({&rect, layout.CanvasRect(), layout.scale, depth});
+    const Transform& t = rect.transform();
+    for (int i = 0; i < t.ChildCount(); ++i) {
+        GameObject& child = t.GetChild(i)->gameObject();
+        if (!Visible(child)) continue;
+        if (RectTransform* r = child.GetComponent<RectTransform>()) Visit(*r, layout, depth + 1);
+    }
+}
+
+const std::vector<UiDrawItem>& UiSystem::DrawOrder() {
+    BuildDrawOrder();
+    return m_draw;
+}
+
+UiSystem::Hit UiSystem::HitAt(Vector2 canvasPos) {
+    Hit hit;
+    if (!InsideCanvas(canvasPos)) return hit;
+    BuildDrawOrder();
+    for (size_t i = m_draw.size(); i-- > 0;) {
+        const UiDrawItem& item = m_draw[i];
+        if (!item.rect.Contains(canvasPos) || !TakesPresses(item.element->gameObject())) continue;
+        hit.element = item.element;
+        // The handler is the nearest control at or above the graphic, inside the UI tree.
+        for (const Transform* t = &item.element->transform(); t; t = t->Parent()) {
+            const GameObject& o = t->gameObject();
+            if (!o.GetComponent<RectTransform>()) break;
+            for (const auto& c : o.Components()) {
+                if (!c->IsActiveAndEnabled()) continue;
+                if (auto* b = dynamic_cast<Button*>(c.get())) {
+                    hit.button = b;
+                    return hit;
+                }
+                if (auto* j = dynamic_cast<Joystick*>(c.get())) {
+                    hit.joystick = j;
+                    return hit;
+                }
+            }
+        }
+        return hit;
+    }
+    return hit;
+}
+
+RectTransform* UiSystem::Raycast(Vector2 canvasPos) {
+    return HitAt(canvasPos).element;
+}
+
+// --- Pointers -------------------------------------------------------------------------------------
+
+UiSystem::Pointer* UiSystem::Find(int pointerId) {
+    for (Pointer& p : m_pointers)
+        if (p.down && p.id == pointerId) return &p;
+    return nullptr;
+}
+
+bool UiSystem::PointerHolds(int pointerId) const {
+    for (const Pointer& p : m_pointers)
+        if (p.down && p.id == pointerId) return true;
+    return false;
+}
+
+void UiSystem::RefreshPressed(Button& button) {
+    bool pressed = false;
+    for (const Pointer& p : m_pointers) pressed = pressed || (p.down && p.button == &button && p.over);
+    button.m_pressed = pressed;
+}
+
+void UiSystem::PointerDown(int pointerId, Vector2 canvasPos) {
+    CancelPointer(pointerId);
+    // Adverts are drawn over the UI, so they see the press first; one they take never reaches a
+    // control underneath.
+    if (InsideCanvas(canvasPos) && m_engine.Ads().HandlePointer(canvasPos)) return;
+    Hit hit = HitAt(canvasPos);
+    bool takeButton = hit.button && hit.button->Interactable();
+    bool takeStick = hit.joystick && !hit.joystick->Held();
+    if (!takeButton && !takeStick) return;
+    Pointer* slot = nullptr;
+    for (Pointer& p : m_pointers)
+        if (!p.down) {
+            slot = &p;
+            break;
+        }
+    if (!slot) return;  // more fingers than anyone plays with
+    *slot = Pointer{pointerId, true, takeButton, takeButton ? hit.button : nullptr,
+                    takeStick ? hit.joystick : nullptr};
+    if (takeButton) RefreshPressed(*hit.button);
+    if (takeStick) hit.joystick->BeginDrag(pointerId, canvasPos);
+}
+
+void UiSystem::PointerMove(int pointerId, Vector2 canvasPos) {
+    Pointer* p = Find(pointerId);
+    if (!p) return;
+    if (p->joystick) p->joystick->Drag(canvasPos);
+    if (Button* b = p->button) {
+        p->over = HitAt(canvasPos).button == b;
+        RefreshPressed(*b);
+    }
+}
+
+void UiSystem::PointerUp(int pointerId, Vector2 canvasPos) {
+    Pointer* p = Find(pointerId);
+    if (!p) return;
+    Button* button = p->button;
+    Joystick* stick = p->joystick;
+    bool click = button && HitAt(canvasPos).button == button;
+    *p = Pointer{};  // before the click: its operation may hide or destroy controls
+    if (button) RefreshPressed(*button);
+    if (stick) stick->EndDrag();
+    if (click) button->Click();
+}
+
+void UiSystem::CancelPointer(int pointerId) {
+    Pointer* p = Find(pointerId);
+    if (!p) return;
+    Button* button = p->button;
+    Joystick* stick = p->joystick;
+    *p = Pointer{};
+    if (button) RefreshPressed(*button);
+    if (stick) stick->EndDrag();
+}
+
+void UiSystem::CancelAllPointers() {
+    for (Pointer& p : m_pointers)
+        if (p.down) CancelPointer(p.id);
+}
+
+void UiSystem::Release(const Component& control) {
+    for (Pointer& p : m_pointers) {
+        if (!p.down || (p.button != &control && p.joystick != &control)) continue;
+        if (p.button) p.button->m_pressed = false;
+        p = Pointer{};
+    }
+}
+
+// --- Pressing by name -------------------------------------------------------------------------------
+
+bool UiSystem::PressOperation(std::string_view operation) {
+    if (operation.empty()) return false;
+    // A walk instead of FindObjectsOfType: a key press must not build a list on the heap.
+    const auto& objects = m_engine.GetWorld().Objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const GameObject& o = *objects[i];
+        if (!Visible(o)) continue;
+        for (const auto& c : o.Components()) {
+            auto* b = dynamic_cast<Button*>(c.get());
+            // Click can change the object list, so the walk ends at the first control that takes it.
+            if (b && b->OperationName() == operation && b->Interactable() && b->Click()) return true;
+        }
+    }
+    return false;
+}
+
+bool UiSystem::PressAction(Action action) {
+    return PressOperation(m_engine.Input().ActionOperation(action));
+}
 
 }  // namespace engine

@@ -50,7 +50,7 @@ struct Recorder : AnimationListener {
 using Log = std::vector<std::string>;
 
 class AnimationStateTest : public ::testing::Test {
-  protected:
+protected:
     AnimationStateTest() : data(ParseSkeletonData(kAgent, "agent.json").data), state(data), pose(data) {
         state.SetListener(&rec);
     }

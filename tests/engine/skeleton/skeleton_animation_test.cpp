@@ -23,7 +23,7 @@ const char* kFigure = R"({
 })";
 
 class Agent : public engine::Component {
-  public:
+public:
     std::vector<std::string> trace;
     engine::SkeletonAnimation* skeleton = nullptr;
     void Start() override {
@@ -43,7 +43,7 @@ class Agent : public engine::Component {
 };
 
 class SkeletonAnimationTest : public ::testing::Test, public testing_support::EngineFixture {
-  protected:
+protected:
     void SetUp() override {
         auto loaded = engine::ParseSkeletonData(kFigure, "figure.json");
         ASSERT_TRUE(loaded.data) << loaded.error;

@@ -1,0 +1,117 @@
+#include "engine/audio/mixer_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+int MixVolume(float volume) {
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
+
+void Say(Log* log, const std::string& line) {
+    if (log)
+        log->Write(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+}  // namespace
+
+MixerBackend::MixerBackend(Log* log) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Say(log, std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
+        return;
+    }
+    m_sdlInit = true;
+    if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        Say(log, std::string("audio: cannot open the mixer (") + Mix_GetError() + "), playing silently");
+        return;
+    }
+    m_open = true;
+    Mix_AllocateChannels(kChannels);
+    m_channels.resize(kChannels);
+}
+
+MixerBackend::~MixerBackend() {
+    if (m_open) {
+        Mix_HaltChannel(-1);
+        for (auto& [clip, chunk] : m_chunks) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+    }
+    if (m_sdlInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerBackend::ChunkFor(const AudioClip& clip) {
+    if (auto it = m_chunks.find(&clip); it != m_chunks.end()) return it->second;
+    // Going through a WAV image lets SDL_mixer convert mono clips to the device's format itself.
+    const std::vector<uint8_t> wav = EncodeWav(clip);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    m_chunks.emplace(&clip, chunk);
+    return chunk;
+}
+
+void MixerBackend::Prepare(const AudioClip& clip) {
+    if (m_open) ChunkFor(clip);
+}
+
+int MixerBackend::Start(AudioSourceId source, const AudioClip& clip, float volume, bool loop, bool main) {
+    if (!m_open) return -1;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return -1;
+    // Picking the free channel ourselves lets its volume be set before the first sample plays.
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (Mix_Playing(ch)) continue;
+        Mix_Volume(ch, MixVolume(volume));
+        if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) break;
+        m_channels[ch] = {source, main};
+        return ch;
+    }
+    ++m_dropped;
+    return -1;
+}
+
+void MixerBackend::PlayOneShot(AudioSourceId source, const AudioClip& clip, float volume) {
+    Start(source, clip, volume, false, false);
+}
+
+void MixerBackend::Play(AudioSourceId source, const AudioClip& clip, float volume, bool loop) {
+    if (!m_open) return;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (m_channels[ch].source == source && m_channels[ch].main && Mix_Playing(ch)) Mix_HaltChannel(ch);
+    Start(source, clip, volume, loop, true);
+}
+
+void MixerBackend::SetVolume(AudioSourceId source, float volume) {
+    if (!m_open) return;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (m_channels[ch].source == source && m_channels[ch].main && Mix_Playing(ch))
+            Mix_Volume(ch, MixVolume(volume));
+}
+
+void MixerBackend::Stop(AudioSourceId source) {
+    if (!m_open) return;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (m_channels[ch].source == source && Mix_Playing(ch)) Mix_HaltChannel(ch);
+}
+
+bool MixerBackend::IsPlaying(AudioSourceId source) const {
+    if (!m_open) return false;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (m_channels[ch].source == source && Mix_Playing(ch)) return true;
+    return false;
+}
+
+void MixerBackend::SetMasterVolume(float volume) {
+    if (m_open) Mix_MasterVolume(MixVolume(volume));
+}
+
+}  // namespace engine

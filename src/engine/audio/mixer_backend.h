@@ -1,0 +1,60 @@
+#pragma once
+/// The game's real output, through SDL_mixer: 44100 Hz stereo, kChannels mixing channels, one per
+/// sound playing (a looping sound keeps its channel until stopped).
+///
+/// Opening never fails loudly: without an audio device it writes one line to the log and stays
+/// silent, so the game runs the same on a machine with no sound. Only one may be open at a time
+/// (SDL_mixer's channels are process-wide). Clips handed in must outlive it; their converted copies
+/// are kept until it closes.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class Log;
+
+class MixerBackend : public AudioBackend {
+public:
+    static constexpr int kChannels = 32;
+
+    /// `log` (may be null: stderr) receives the line about a missing device; it is not kept.
+    explicit MixerBackend(Log* log = nullptr);
+    ~MixerBackend() override;
+    MixerBackend(const MixerBackend&) = delete;
+    MixerBackend& operator=(const MixerBackend&) = delete;
+
+    /// Whether a device was opened; false means every call is silently ignored.
+    bool IsOpen() const { return m_open; }
+    /// Sounds not started because every channel was busy.
+    int Dropped() const { return m_dropped; }
+
+    void Prepare(const AudioClip& clip) override;
+    void PlayOneShot(AudioSourceId source, const AudioClip& clip, float volume) override;
+    void Play(AudioSourceId source, const AudioClip& clip, float volume, bool loop) override;
+    void SetVolume(AudioSourceId source, float volume) override;
+    void Stop(AudioSourceId source) override;
+    bool IsPlaying(AudioSourceId source) const override;
+    void SetMasterVolume(float volume) override;
+
+private:
+    Mix_Chunk* ChunkFor(const AudioClip& clip);
+    int Start(AudioSourceId source, const AudioClip& clip, float volume, bool loop, bool main);
+
+    struct Channel {
+        AudioSourceId source = 0;
+        bool main = false;
+    };
+    std::unordered_map<const AudioClip*, Mix_Chunk*> m_chunks;
+    std::vector<Channel> m_channels;
+    bool m_open = false;
+    bool m_sdlInit = false;
+    int m_dropped = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+/// Builds clips from JSON sound recipes (the format is described in docs/sound-recipes.md).
+///
+/// Rendering is deterministic: noise is seeded from the recipe, so the same recipe always gives the
+/// same samples. Nothing here throws; a bad recipe comes back as an error line naming the file and the
+/// field, e.g. `data/audio/shot.json: layers[1].wave: unknown wave "sqare"`.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+
+struct SynthResult {
+    std::optional<AudioClip> clip;
+    std::string error;  // empty when clip is set
+
+    explicit operator bool() const { return clip.has_value(); }
+};
+
+/// Renders one recipe. `source` names where it came from in error lines; `name` becomes the clip's.
+SynthResult SynthesizeClip(const nlohmann::json& recipe, std::string_view source, std::string name);
+
+/// Reads and renders a recipe file; the clip is named after the file's stem ("shot" for shot.json).
+SynthResult SynthesizeFile(const std::filesystem::path& path);
+
+}  // namespace engine

@@ -1,0 +1,343 @@
+#include "engine/input/sdl_input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+namespace {
+
+struct DirectionKey {
+    SDL_Scancode scancode;
+    int axis;  // 0 horizontal, 1 vertical
+    float sign;
+};
+// Index order matters only in that each key has its own slot in SdlInput::m_keyDown.
+constexpr std::array<DirectionKey, 8> kDirectionKeys{{
+    {SDL_SCANCODE_LEFT, 0, -1},
+    {SDL_SCANCODE_A, 0, -1},
+    {SDL_SCANCODE_RIGHT, 0, 1},
+    {SDL_SCANCODE_D, 0, 1},
+    {SDL_SCANCODE_UP, 1, 1},
+    {SDL_SCANCODE_W, 1, 1},
+    {SDL_SCANCODE_DOWN, 1, -1},
+    {SDL_SCANCODE_S, 1, -1},
+}};
+
+bool KeyAction(int scancode, Action& action) {
+    switch (scancode) {
+        case SDL_SCANCODE_SPACE:
+            action = Action::Jump;
+            return true;
+        case SDL_SCANCODE_J:
+        case SDL_SCANCODE_LCTRL:
+            action = Action::Fire;
+            return true;
+        case SDL_SCANCODE_I:
+            action = Action::Invisible;
+            return true;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:
+            action = Action::Pause;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool PadAction(int button, Action& action) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            action = Action::Jump;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_X:
+            action = Action::Fire;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            action = Action::Invisible;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            action = Action::Pause;
+            return true;
+        default:
+            return false;
+    }
+}
+
+int DpadIndex(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return 0;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return 1;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return 2;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+float AxisValue(Sint16 raw) {
+    return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+}
+
+}  // namespace
+
+SdlInput::SdlInput(Engine& engine, int windowWidth, int windowHeight)
+    : m_engine(engine), m_letterbox(windowWidth, windowHeight) {}
+
+SdlInput::~SdlInput() {
+    for (Pad& pad : m_pads)
+        if (pad.handle) SDL_GameControllerClose(pad.handle);
+}
+
+int SdlInput::GamepadCount() const {
+    return static_cast<int>(
+        std::count_if(m_pads.begin(), m_pads.end(), [](const Pad& p) { return p.id >= 0; }));
+}
+
+bool SdlInput::Handle(const SDL_Event& event) {
+    UiSystem& ui = m_engine.Ui();
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return HandleKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return false;
+            Vector2 at =
+                MouseToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                m_mouseDown = true;
+                ui.PointerDown(kMousePointer, at);
+            } else if (m_mouseDown) {
+                m_mouseDown = false;
+                ui.PointerUp(kMousePointer, at);
+            }
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) return false;
+            ui.PointerMove(kMousePointer, MouseToCanvas(static_cast<float>(event.motion.x),
+                                                        static_cast<float>(event.motion.y)));
+            return true;
+
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
+            return HandleFinger(event.type, event.tfinger.touchId, event.tfinger.fingerId,
+                                FingerToCanvas(event.tfinger.x, event.tfinger.y));
+
+        case SDL_CONTROLLERDEVICEADDED: {
+            // `which` is a device index here; every later event names the instance id.
+            SDL_GameController* handle = SDL_GameControllerOpen(event.cdevice.which);
+            if (!handle) return false;
+            int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+            Pad* pad = FindPad(id, true);
+            if (!pad || pad->handle) {
+                SDL_GameControllerClose(handle);  // no room, or a repeated notice for one already open
+                return pad != nullptr;
+            }
+            pad->handle = handle;
+            return true;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            RemovePad(event.cdevice.which);
+            return true;
+        case SDL_CONTROLLERAXISMOTION: {
+            Pad* pad = FindPad(event.caxis.which, true);
+            if (!pad) return false;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                pad->stick.x = AxisValue(event.caxis.value);
+            else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                pad->stick.y = -AxisValue(event.caxis.value);  // SDL's y runs down
+            else
+                return false;
+            PublishPad(*pad);
+            return true;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            return HandlePadButton(event.cbutton.which, event.cbutton.button,
+                                   event.type == SDL_CONTROLLERBUTTONDOWN);
+
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                SetWindowSize(event.window.data1, event.window.data2);
+                return true;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                ReleaseAll();
+                m_engine.SetHold(Engine::Hold::FocusLost, true);
+                return true;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                m_engine.SetHold(Engine::Hold::FocusLost, false);
+                return true;
+            }
+            return false;
+
+        default:
+            return false;
+    }
+}
+
+// --- Keyboard ---------------------------------------------------------------------------------------
+
+bool SdlInput::HandleKey(int scancode, bool down, bool repeat) {
+    for (size_t i = 0; i < kDirectionKeys.size(); ++i) {
+        if (kDirectionKeys[i].scancode != scancode) continue;
+        if (repeat) return true;
+        m_keyDown[i] = down ? ++m_keyClock : 0;
+        PublishKeys();
+        return true;
+    }
+    Action action;
+    if (!KeyAction(scancode, action)) return false;
+    if (down && !repeat) m_engine.Ui().PressAction(action);
+    return true;
+}
+
+void SdlInput::PublishKeys() {
+    float axis[2] = {0, 0};
+    uint32_t latest[2] = {0, 0};
+    for (size_t i = 0; i < kDirectionKeys.size(); ++i) {
+        int a = kDirectionKeys[i].axis;
+        if (m_keyDown[i] > latest[a]) {
+            latest[a] = m_keyDown[i];
+            axis[a] = kDirectionKeys[i].sign;
+        }
+    }
+    Vector2 out{axis[0], axis[1]};
+    if (out == m_keysOut) return;
+    m_keysOut = out;
+    m_engine.Input().SetJoystick(out.x, out.y);
+}
+
+// --- Gamepads ---------------------------------------------------------------------------------------
+
+SdlInput::Pad* SdlInput::FindPad(int32_t id, bool claim) {
+    if (id < 0) return nullptr;
+    for (Pad& pad : m_pads)
+        if (pad.id == id) return &pad;
+    if (!claim) return nullptr;
+    // Events can name a controller whose "added" notice never came through (or a test's made-up one).
+    for (Pad& pad : m_pads)
+        if (pad.id < 0) {
+            pad = Pad{};
+            pad.id = id;
+            return &pad;
+        }
+    return nullptr;
+}
+
+void SdlInput::PublishPad(Pad& pad) {
+    Vector2 out{0, 0};
+    const auto& d = pad.dpad;
+    if (d[0] || d[1] || d[2] || d[3]) {
+        out = {(d[1] ? 1.0f : 0.0f) - (d[0] ? 1.0f : 0.0f), (d[2] ? 1.0f : 0.0f) - (d[3] ? 1.0f : 0.0f)};
+    } else {
+        // Radial, so a slight diagonal does not snap to an axis; rescaled so the value grows from 0
+        // at the dead zone's edge instead of jumping to it.
+        float length = pad.stick.Length();
+        if (length > m_deadZone && length > 0) {
+            float travel = std::min((length - m_deadZone) / (1.0f - m_deadZone), 1.0f);
+            out = pad.stick * (travel / length);
+        }
+    }
+    if (out == pad.out) return;
+    pad.out = out;
+    m_engine.Input().SetJoystick(out.x, out.y);
+}
+
+bool SdlInput::HandlePadButton(int32_t id, int button, bool down) {
+    if (int d = DpadIndex(button); d >= 0) {
+        Pad* pad = FindPad(id, true);
+        if (!pad) return false;
+        pad->dpad[static_cast<size_t>(d)] = down;
+        PublishPad(*pad);
+        return true;
+    }
+    Action action;
+    if (!PadAction(button, action)) return false;
+    if (down) m_engine.Ui().PressAction(action);
+    return true;
+}
+
+void SdlInput::RemovePad(int32_t id) {
+    Pad* pad = FindPad(id, false);
+    if (!pad) return;
+    if (pad->handle) SDL_GameControllerClose(pad->handle);
+    bool wasDriving = pad->out != Vector2{0, 0};
+    *pad = Pad{};
+    if (wasDriving) m_engine.Input().SetJoystick(0, 0);
+}
+
+// --- Pointers ---------------------------------------------------------------------------------------
+
+Vector2 SdlInput::MouseToCanvas(float x, float y) const {
+    if (m_space == EventSpace::Canvas) return {x, y};
+    return m_letterbox.WindowToCanvas({x, y});
+}
+
+Vector2 SdlInput::FingerToCanvas(float x, float y) const {
+    if (m_space == EventSpace::Canvas) return {x * kCanvasWidth, y * kCanvasHeight};
+    return m_letterbox.WindowToCanvas({x * static_cast<float>(m_letterbox.WindowWidth()),
+                                       y * static_cast<float>(m_letterbox.WindowHeight())});
+}
+
+bool SdlInput::HandleFinger(uint32_t type, int64_t touch, int64_t finger, Vector2 canvasPos) {
+    int slot = -1;
+    for (int i = 0; i < kMaxFingers; ++i) {
+        const Finger& f = m_fingers[static_cast<size_t>(i)];
+        if (f.used && f.touch == touch && f.finger == finger) slot = i;
+    }
+    UiSystem& ui = m_engine.Ui();
+    if (type == SDL_FINGERDOWN) {
+        if (slot < 0) {
+            for (int i = 0; i < kMaxFingers && slot < 0; ++i)
+                if (!m_fingers[static_cast<size_t>(i)].used) slot = i;
+            if (slot < 0) return false;
+            m_fingers[static_cast<size_t>(slot)] = {true, touch, finger};
+        }
+        ui.PointerDown(slot, canvasPos);
+        return true;
+    }
+    if (slot < 0) return false;
+    if (type == SDL_FINGERMOTION) {
+        ui.PointerMove(slot, canvasPos);
+    } else {
+        m_fingers[static_cast<size_t>(slot)] = Finger{};
+        ui.PointerUp(slot, canvasPos);
+    }
+    return true;
+}
+
+// --- Focus ------------------------------------------------------------------------------------------
+
+void SdlInput::ReleaseAll() {
+    m_keyDown.fill(0);
+    PublishKeys();
+    for (Pad& pad : m_pads) {
+        if (pad.id < 0) continue;
+        pad.stick = {0, 0};
+        pad.dpad.fill(false);
+        PublishPad(pad);
+    }
+    m_mouseDown = false;
+    m_fingers.fill(Finger{});
+    m_engine.Ui().CancelAllPointers();
+}
+
+}  // namespace engine

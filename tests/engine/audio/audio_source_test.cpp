@@ -1,0 +1,145 @@
+// AudioSource through the recording backend: what plays, at what volume, layering, loops and stops.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/recording_backend.h"
+#include "engine/engine.h"
+
+namespace {
+
+using Call = engine::RecordingBackend::Call;
+
+engine::AudioClip Silence(std::string name, double seconds) {
+    return {std::move(name), 1, false,
+            std::vector<int16_t>(size_t(seconds * engine::AudioClip::kSampleRate))};
+}
+
+struct AudioSourceTest : ::testing::Test {
+    AudioSourceTest() {
+        auto backend = std::make_unique<engine::RecordingBackend>();
+        rec = backend.get();
+        audio = std::make_unique<engine::AudioSystem>(std::move(backend));
+        audio->MakeCurrent();
+        shot = &audio->AddClip(Silence("shot", 0.25));
+        music = &audio->AddClip(Silence("music", 20));
+    }
+    engine::RecordingBackend* rec = nullptr;
+    std::unique_ptr<engine::AudioSystem> audio;
+    const engine::AudioClip* shot = nullptr;
+    const engine::AudioClip* music = nullptr;
+    engine::AudioSource source{nullptr, 0.5f, false};
+};
+
+TEST_F(AudioSourceTest, OneShotsLayerOverTheLoopAndStopCutsEverything) {
+    source.SetClip(music);
+    source.SetLoop(true);
+    source.Play();
+    source.PlayOneShot(*shot, 0.8f);
+    source.PlayOneShot(*shot);
+    const auto playing = rec->Playing(source.Id());
+    ASSERT_EQ(playing.size(), 3u);
+    EXPECT_EQ(playing[0].clip, "music");
+    EXPECT_TRUE(playing[0].loop);
+    EXPECT_FLOAT_EQ(playing[1].volume, 0.4f);  // the source's 0.5 times the shot's 0.8
+    EXPECT_FLOAT_EQ(playing[2].volume, 0.5f);
+
+    rec->Advance(1.0);  // the shots have run out, the loop goes on
+    EXPECT_EQ(rec->Playing(source.Id()).size(), 1u);
+    source.PlayOneShot(*shot);
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_TRUE(rec->Playing().empty());
+    EXPECT_EQ(rec->Events().back().call, Call::Stop);
+}
+
+TEST_F(AudioSourceTest, PlayRestartsTheMainSoundButKeepsTheOneShots) {
+    source.SetClip(shot);
+    source.Play();
+    source.PlayOneShot(*shot);
+    source.SetClip(music);
+    source.Play();
+    const auto playing = rec->Playing(source.Id());
+    ASSERT_EQ(playing.size(), 2u);
+    EXPECT_EQ(playing[0].clip, "shot");
+    EXPECT_EQ(playing[1].clip, "music");
+    EXPECT_FALSE(playing[1].loop);
+    rec->Advance(25);  // a main sound without the loop flag ends too
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, VolumeFollowsWhilePlayingAndSourcesStayApart) {
+    engine::AudioSource other(shot, 1.0f);
+    source.SetClip(music);
+    source.SetLoop(true);
+    source.Play();
+    other.PlayOneShot(*shot);
+    source.SetVolume(2.0f);  // clamped
+    EXPECT_FLOAT_EQ(rec->Playing(source.Id())[0].volume, 1.0f);
+    source.Stop();
+    EXPECT_TRUE(other.IsPlaying());
+    audio->SetMasterVolume(0.25f);
+    EXPECT_FLOAT_EQ(rec->MasterVolume(), 0.25f);
+}
+
+TEST_F(AudioSourceTest, ObjectLifecycleStartsAndStopsTheSource) {
+    engine::Engine e(engine::EngineConfig{.seed = 1, .echoLog = false, .dataDir = {}});
+    engine::AudioSource* radio = nullptr;
+    engine::GameObject* object = nullptr;
+    const engine::AudioClip* clip = music;
+    e.Scenes().Register("T", [&](engine::Engine& eng) {
+        object = &eng.GetWorld().CreateObject("Radio", nullptr);
+        radio = &object->AddComponent<engine::AudioSource>(clip, 0.7f, true);
+        radio->SetPlayOnAwake(true);
+    });
+    e.Scenes().LoadScene("T");
+    e.RunFrame(1.0 / 60);
+    ASSERT_TRUE(radio && radio->IsPlaying());
+    EXPECT_FLOAT_EQ(rec->Playing(radio->Id())[0].volume, 0.7f);
+    object->SetActive(false);
+    EXPECT_FALSE(radio->IsPlaying());
+
+    object->SetActive(true);
+    radio->PlayOneShot(*shot);
+    const engine::AudioSourceId id = radio->Id();
+    e.GetWorld().Destroy(*object);
+    e.RunFrame(1.0 / 60);
+    EXPECT_FALSE(rec->IsPlaying(id));
+}
+
+TEST_F(AudioSourceTest, WithoutAnAudioSystemSourcesAreSilent) {
+    audio.reset();
+    EXPECT_EQ(engine::AudioSystem::Current(), nullptr);
+    engine::AudioClip clip = Silence("c", 1);
+    source.SetClip(&clip);
+    source.Play();
+    source.PlayOneShot(clip);
+    EXPECT_FALSE(source.IsPlaying());
+    source.Stop();
+}
+
+TEST_F(AudioSourceTest, LibraryLoadsEveryRecipeAndReportsBrokenOnes) {
+    engine::Log log;
+    log.SetEcho(false);
+    EXPECT_EQ(audio->LoadLibrary(std::filesystem::path(SL_DATA_DIR) / "audio", &log), 0) << log.All().front();
+    ASSERT_NE(audio->Clip("shot"), nullptr);
+    EXPECT_NEAR(audio->Clip("shot")->LengthSeconds(), 0.25, 1e-3);  // the recipe replaced the fixture's
+    EXPECT_NE(audio->Clip("music_game"), nullptr);
+    EXPECT_EQ(audio->Clip("nope"), nullptr);
+
+    const auto dir = std::filesystem::temp_directory_path() / "sl_audio_library_test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "good.json") << R"({"kind":"effect","length":0.1,"layers":[{"length":0.05}]})";
+    std::ofstream(dir / "broken.json")
+        << R"({"kind":"effect","length":0.1,"layers":[{"wave":"sqare","length":1}]})";
+    EXPECT_EQ(audio->LoadLibrary(dir, &log), 1);
+    EXPECT_NE(audio->Clip("good"), nullptr);
+    EXPECT_TRUE(log.Contains("audio: " + (dir / "broken.json").string() +
+                             R"(: layers[0].wave: unknown wave "sqare")"));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
