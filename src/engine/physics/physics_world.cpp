@@ -1,10 +1,256 @@
 #include "engine/physics/physics_world.h"
 
+#include <algorithm>
+
+#include "engine/component.h"
+#include "engine/engine.h"
+#include "engine/physics/box2d_bridge.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+
 namespace engine {
 
-PhysicsWorld2D::PhysicsWorld2D(Engine& engine) : m_engine(engine) {}
-PhysicsWorld2D::~PhysicsWorld2D() = default;
+namespace {
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
 
-void PhysicsWorld2D::Step(float) { (void)m_engine; }
+bool TakesPart(const Collider2D* c) {
+    if (!c || !c->IsActiveAndEnabled() || c->gameObject().IsDestroyed()) return false;
+    const Rigidbody2D* rb = c->attachedRigidbody();
+    return !rb || rb->IsActiveAndEnabled();
+}
+}  // namespace
+
+struct PhysicsWorld2D::Listener final : b2ContactListener {
+    explicit Listener(PhysicsWorld2D& w) : world(w) {}
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* a = contact->GetFixtureA();
+        b2Fixture* b = contact->GetFixtureB();
+        if (a->IsSensor() || b->IsSensor()) world.OnBegin(ColliderOf(a), ColliderOf(b));
+    }
+    void EndContact(b2Contact* contact) override {
+        b2Fixture* a = contact->GetFixtureA();
+        b2Fixture* b = contact->GetFixtureB();
+        if (a->IsSensor() || b->IsSensor()) world.OnEnd(ColliderOf(a), ColliderOf(b));
+    }
+    PhysicsWorld2D& world;
+};
+
+struct PhysicsWorld2D::Filter final : b2ContactFilter {
+    explicit Filter(PhysicsWorld2D& w) : world(w) {}
+    // Replaces Box2D's category bits, which are 16 wide; layers are 32.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return world.FilterAllows(*ColliderOf(a), *ColliderOf(b));
+    }
+    PhysicsWorld2D& world;
+};
+
+PhysicsWorld2D::PhysicsWorld2D(Engine&)
+    : m_world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      m_listener(std::make_unique<Listener>(*this)),
+      m_filter(std::make_unique<Filter>(*this)) {
+    m_world->SetContactListener(m_listener.get());
+    m_world->SetContactFilter(m_filter.get());
+    m_bodies.reserve(512);
+    m_colliders.reserve(1024);
+    m_events.reserve(256);
+    m_heldBack.reserve(128);
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+    // The engine destroys every object first; anything still registered just forgets us.
+    for (Rigidbody2D* rb : m_bodies) {
+        rb->m_physics = nullptr;
+        rb->m_body = nullptr;
+    }
+    for (Collider2D* c : m_colliders) {
+        c->m_physics = nullptr;
+        c->m_fixture = nullptr;
+        c->m_hiddenBody = nullptr;
+        c->m_rigidbody = nullptr;
+    }
+    m_world->SetContactListener(nullptr);
+    m_world->SetContactFilter(nullptr);
+}
+
+Vector2 PhysicsWorld2D::Gravity() const {
+    return FromB2(m_world->GetGravity());
+}
+
+void PhysicsWorld2D::SetGravity(Vector2 gravity) {
+    m_world->SetGravity(ToB2(gravity));
+}
+
+void PhysicsWorld2D::SetLayerCollision(int a, int b, bool collide) {
+    if (m_matrix.Collide(a, b) == collide) return;
+    m_matrix.Set(a, b, collide);
+    ++m_matrixVersion;
+}
+
+bool PhysicsWorld2D::IsLocked() const {
+    return m_world->IsLocked();
+}
+
+int PhysicsWorld2D::BodyCount() const {
+    return m_world->GetBodyCount();
+}
+
+// --- Registration ----------------------------------------------------------------------------------
+
+void PhysicsWorld2D::Register(Rigidbody2D& body) {
+    body.m_physics = this;
+    body.m_index = static_cast<uint32_t>(m_bodies.size());
+    m_bodies.push_back(&body);
+    MarkSubtreeForResolve(body);
+}
+
+void PhysicsWorld2D::MarkSubtreeForResolve(const Rigidbody2D& body) {
+    // Only colliders at or below the new body can change hands.
+    const Transform& root = body.transform();
+    for (Collider2D* c : m_colliders)
+        if (!c->m_needsResolve && c->transform().IsChildOf(root)) c->m_needsResolve = true;
+}
+
+void PhysicsWorld2D::Unregister(Rigidbody2D& body) {
+    // No transform walks here: while the frame's dead objects are freed, parents may go first.
+    for (Collider2D* c : m_colliders)
+        if (c->m_rigidbody == &body) {
+            c->m_fixture = nullptr;  // goes with the body below
+            c->m_rigidbody = nullptr;
+            c->m_takesPart = false;
+            c->m_needsResolve = true;
+        }
+    if (body.m_body) m_world->DestroyBody(body.m_body);
+    body.m_body = nullptr;
+    Rigidbody2D* last = m_bodies.back();
+    m_bodies[body.m_index] = last;
+    last->m_index = body.m_index;
+    m_bodies.pop_back();
+    body.m_physics = nullptr;
+}
+
+void PhysicsWorld2D::Register(Collider2D& collider) {
+    collider.m_physics = this;
+    collider.m_index = static_cast<uint32_t>(m_colliders.size());
+    collider.m_needsResolve = true;
+    m_colliders.push_back(&collider);
+}
+
+void PhysicsWorld2D::Unregister(Collider2D& collider) {
+    DestroyShape(collider);
+    // Nothing may point at it any more: queued deliveries go quiet, held-back contacts go.
+    for (Pair& e : m_events)
+        if (e.a == &collider || e.b == &collider) e.a = e.b = nullptr;
+    std::erase_if(m_heldBack, [&](const Pair& p) { return p.a == &collider || p.b == &collider; });
+    Collider2D* last = m_colliders.back();
+    m_colliders[collider.m_index] = last;
+    last->m_index = collider.m_index;
+    m_colliders.pop_back();
+    collider.m_physics = nullptr;
+}
+
+void PhysicsWorld2D::DestroyShape(Collider2D& collider) {
+    if (collider.m_hiddenBody)
+        m_world->DestroyBody(collider.m_hiddenBody);
+    else if (collider.m_fixture)
+        collider.m_fixture->GetBody()->DestroyFixture(collider.m_fixture);
+    collider.m_hiddenBody = nullptr;
+    collider.m_fixture = nullptr;
+    collider.m_takesPart = false;
+    collider.m_hiddenMoving = false;
+}
+
+// --- The step --------------------------------------------------------------------------------------
+
+void PhysicsWorld2D::Step(float dt) {
+    if (dt <= 0) return;
+    // Bodies first: colliders are placed relative to the bodies they belong to.
+    for (Rigidbody2D* rb : m_bodies) SyncBody(*rb, dt);
+    for (Collider2D* c : m_colliders) SyncCollider(*c, dt);
+
+    m_world->Step(dt, kVelocityIterations, kPositionIterations);
+
+    std::erase_if(m_heldBack, [this](const Pair& p) { return !StillTogether(*p.a, *p.b); });
+    WriteBack();
+    Deliver();
+}
+
+// --- Contacts --------------------------------------------------------------------------------------
+
+bool PhysicsWorld2D::FilterAllows(const Collider2D& a, const Collider2D& b) const {
+    return a.m_takesPart && b.m_takesPart && m_matrix.Collide(a.m_layer, b.m_layer);
+}
+
+void PhysicsWorld2D::OnBegin(Collider2D* a, Collider2D* b) {
+    for (size_t i = 0; i < m_heldBack.size(); ++i) {
+        const Pair& p = m_heldBack[i];
+        if ((p.a == a && p.b == b) || (p.a == b && p.b == a)) {
+            // The world broke and remade this contact; the game never saw it end.
+            m_heldBack[i] = m_heldBack.back();
+            m_heldBack.pop_back();
+            return;
+        }
+    }
+    m_events.push_back({a, b});
+}
+
+void PhysicsWorld2D::OnEnd(Collider2D* a, Collider2D* b) {
+    // Inside the step a contact ends because the shapes parted or were filtered apart. Outside it
+    // the world is rebuilding something (a type change, a shape moving to another body), and Box2D
+    // remakes the contact a step or two later — or, while neither side is dynamic, not at all.
+    if (m_world->IsLocked()) return;
+    m_heldBack.push_back({a, b});
+}
+
+bool PhysicsWorld2D::StillTogether(const Collider2D& a, const Collider2D& b) const {
+    // Switched off counts as gone: switched on again, it enters anew.
+    if (!TakesPart(&a) || !TakesPart(&b)) return false;
+    if (!a.m_fixture || !b.m_fixture) return true;  // being remade on another body
+    return b2TestOverlap(a.m_fixture->GetShape(), 0, b.m_fixture->GetShape(), 0,
+                         a.m_fixture->GetBody()->GetTransform(), b.m_fixture->GetBody()->GetTransform());
+}
+
+void PhysicsWorld2D::Deliver() {
+    // Handlers run with the world unlocked and may switch anything off; every call re-checks both
+    // sides. Nothing a handler does adds to m_events (contacts begin only inside the step).
+    for (size_t i = 0; i < m_events.size(); ++i) {
+        DeliverTo(i, true);
+        DeliverTo(i, false);
+    }
+    m_events.clear();
+}
+
+void PhysicsWorld2D::DeliverTo(size_t event, bool firstSide) {
+    auto live = [&] { return TakesPart(m_events[event].a) && TakesPart(m_events[event].b); };
+    if (!live()) return;
+    Collider2D* self = firstSide ? m_events[event].a : m_events[event].b;
+    GameObject* objects[2] = {&self->gameObject(), nullptr};
+    if (Rigidbody2D* rb = self->attachedRigidbody(); rb && &rb->gameObject() != objects[0])
+        objects[1] = &rb->gameObject();
+    for (GameObject* obj : objects) {
+        if (!obj) continue;
+        // By index: a handler may add components.
+        for (size_t k = 0; k < obj->Components().size(); ++k) {
+            if (!live()) return;
+            Component& c = *obj->Components()[k];
+            if (!c.IsActiveAndEnabled()) continue;
+            c.OnTriggerEnter2D(firstSide ? *m_events[event].b : *m_events[event].a);
+        }
+    }
+}
+
+// --- Queries ---------------------------------------------------------------------------------------
+
+Collider2D* PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, uint32_t layerMask) const {
+    // Tested against the objects' transforms as they are now, so a collider code moved since the last
+    // step is found where it is, not where the simulation last saw it.
+    for (Collider2D* c : m_colliders) {
+        int layer = c->gameObject().Layer();
+        if (layer < 0 || layer >= Layer::kCount || (layerMask >> layer & 1u) == 0) continue;
+        if (!TakesPart(c)) continue;
+        if (c->OverlapsCircle(point, radius)) return c;
+    }
+    return nullptr;
+}
 
 }  // namespace engine

@@ -1,12 +1,53 @@
 #pragma once
-/// The 2D physics world of the current scene objects.
+/// The 2D physics world of the current scene objects, over Box2D (which stays behind this header).
+///
+/// Each physics step (Step, called by the engine after every FixedUpdate) runs, in order:
+/// 1. sync: every awake Rigidbody2D and Collider2D is brought in line with its object — Box2D bodies
+///    and shapes are made for newcomers, switched off for inactive, destroyed or disabled ones, moved
+///    where code put them, refiltered after layer or collision-matrix changes;
+/// 2. the Box2D step (8 velocity and 3 position iterations);
+/// 3. dynamic and kinematic bodies' positions go back into their objects (rotation stays as is);
+/// 4. trigger contacts that began are delivered (see Collider2D), with the world unlocked, so handlers
+///    may move, switch off or destroy anything. A pair whose side was switched off, deactivated or
+///    destroyed by an earlier handler is not delivered any more.
+///
+/// Rules the game relies on:
+/// - A trigger contact is new once: staying inside is not news, leaving and coming back is, and so is
+///   a collider switched off and on again. Contacts the world itself breaks and remakes while the
+///   shapes still overlap (a body changing type, a collider moving onto another body) are not new.
+/// - A pair of which neither side is a dynamic body reports nothing (Box2D only looks for contacts
+///   with a dynamic body in them).
+/// - Code placing a dynamic body zeroes its velocity along the axes it moved (see Rigidbody2D).
+/// - A collider-only or kinematic object that code moves travels there over the step, so bodies
+///   standing on it ride along; going down, or slowing from going up, they keep with it instead of
+///   floating behind or being tossed up. A move longer than TeleportDistance() is a jump.
+/// - A shape that appears, jumps or changes wakes the bodies around it, so a trigger switched on
+///   where a character stands still reports him.
+/// - Shapes carry Box2D's skin: a box at rest sits 0.015 above the ground.
+///
+/// Components register themselves when they wake and leave when they are destroyed; the world owns
+/// only the Box2D objects.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/physics/layers.h"
+
+class b2Body;
+class b2World;
 
 namespace engine {
 
+class Collider2D;
 class Engine;
+class Rigidbody2D;
 
 class PhysicsWorld2D {
 public:
+    static constexpr float kDefaultTeleportDistance = 1.0f;
+
     explicit PhysicsWorld2D(Engine& engine);
     ~PhysicsWorld2D();
     PhysicsWorld2D(const PhysicsWorld2D&) = delete;
@@ -15,8 +56,73 @@ public:
     /// One physics step of `dt` seconds.
     void Step(float dt);
 
+    Vector2 Gravity() const;
+    void SetGravity(Vector2 gravity);
+
+    /// Whether objects on layers a and b make contacts; applies from the next step.
+    void SetLayerCollision(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const { return m_matrix.Collide(a, b); }
+
+    /// A kinematic or collider-only object moved by code further than this in one step jumps there
+    /// instead of travelling, and carries nothing along.
+    float TeleportDistance() const { return m_teleportDistance; }
+    void SetTeleportDistance(float distance) { m_teleportDistance = distance; }
+
+    /// One collider on a layer in `layerMask`, triggers included, whose shape overlaps the circle
+    /// where the objects are now; null when none does. Colliders that take no part (disabled, inactive
+    /// or destroyed objects) are never found. Never allocates.
+    Collider2D* OverlapCircle(Vector2 point, float radius, uint32_t layerMask = kAllLayers) const;
+
+    /// True only while Box2D is inside its step; game code never runs then.
+    bool IsLocked() const;
+
+    /// Counts for tests and read-outs.
+    int BodyCount() const;
+    int ColliderCount() const { return static_cast<int>(m_colliders.size()); }
+
 private:
-    Engine& m_engine;
+    friend class Collider2D;
+    friend class Rigidbody2D;
+    struct Listener;
+    struct Filter;
+    struct Pair {
+        Collider2D* a;
+        Collider2D* b;
+    };
+
+    void Register(Rigidbody2D& body);
+    void Unregister(Rigidbody2D& body);
+    void Register(Collider2D& collider);
+    void Unregister(Collider2D& collider);
+    void MarkSubtreeForResolve(const Rigidbody2D& body);
+    /// The nearest registered body at or above the collider's object.
+    static Rigidbody2D* FindRigidbody(const Collider2D& collider);
+    void DestroyShape(Collider2D& collider);
+
+    void SyncBody(Rigidbody2D& body, float dt);
+    void SyncCollider(Collider2D& collider, float dt);
+    void CreateShape(Collider2D& collider, b2Body* body);
+    void MoveHiddenBody(Collider2D& collider, Vector2 target, float dt);
+    void WriteBack();
+    void Deliver();
+    void DeliverTo(size_t event, bool firstSide);
+
+    // The contact listener's side.
+    void OnBegin(Collider2D* a, Collider2D* b);
+    void OnEnd(Collider2D* a, Collider2D* b);
+    bool FilterAllows(const Collider2D& a, const Collider2D& b) const;
+    bool StillTogether(const Collider2D& a, const Collider2D& b) const;
+
+    std::unique_ptr<b2World> m_world;
+    std::unique_ptr<Listener> m_listener;
+    std::unique_ptr<Filter> m_filter;
+    std::vector<Rigidbody2D*> m_bodies;
+    std::vector<Collider2D*> m_colliders;
+    std::vector<Pair> m_events;    // trigger contacts begun in this step, delivered after it
+    std::vector<Pair> m_heldBack;  // trigger contacts the world broke; not new when remade
+    CollisionMatrix m_matrix;
+    uint32_t m_matrixVersion = 1;
+    float m_teleportDistance = kDefaultTeleportDistance;
 };
 
 }  // namespace engine

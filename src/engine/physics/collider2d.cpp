@@ -1,0 +1,66 @@
+#include "engine/physics/collider2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace engine {
+
+Collider2D::~Collider2D() {
+    if (m_physics) m_physics->Unregister(*this);
+}
+
+void Collider2D::Awake() {
+    engine().Physics().Register(*this);
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    if (m_physics && !m_needsResolve && m_resolvedParent == transform().Parent()) return m_rigidbody;
+    return PhysicsWorld2D::FindRigidbody(*this);
+}
+
+bool Collider2D::OverlapsCircle(Vector2 point, float radius) const {
+    OrientedBox box = WorldBox();
+    Vector2 d = point - box.center;
+    float c = std::cos(box.angle), s = std::sin(box.angle);
+    // The circle's centre in the box's own axes, then the nearest point of the box to it.
+    float lx = d.x * c + d.y * s;
+    float ly = -d.x * s + d.y * c;
+    float nx = lx - std::clamp(lx, -box.halfExtents.x, box.halfExtents.x);
+    float ny = ly - std::clamp(ly, -box.halfExtents.y, box.halfExtents.y);
+    return nx * nx + ny * ny <= radius * radius;
+}
+
+void Collider2D::Inspect(Inspector& in) {
+    Component::Inspect(in);
+    in.Field("enabled", Enabled());
+    in.Field("isTrigger", m_isTrigger);
+    in.Field("offset", m_offset);
+}
+
+OrientedBox BoxCollider2D::WorldBox() const {
+    const Transform& t = transform();
+    Vector3 center = t.TransformPoint({Offset().x, Offset().y, 0});
+    Quaternion rotation = t.Rotation();
+    Vector3 scale = t.LossyScale();
+    // The box's half axes in world space; a turn about the vertical axis mirrors them, which leaves
+    // a box the same box.
+    Vector3 u = rotation * Vector3{m_size.x * 0.5f * scale.x, 0, 0};
+    Vector3 v = rotation * Vector3{0, m_size.y * 0.5f * scale.y, 0};
+    float angle = (u.x == 0 && u.y == 0) ? 0.0f : std::atan2(u.y, u.x);
+    if (angle > 0.5f * kPi) angle -= kPi;
+    if (angle <= -0.5f * kPi) angle += kPi;
+    if (std::fabs(angle) < 1e-6f) angle = 0;
+    return {{center.x, center.y}, {std::hypot(u.x, u.y), std::hypot(v.x, v.y)}, angle};
+}
+
+void BoxCollider2D::Inspect(Inspector& in) {
+    Collider2D::Inspect(in);
+    in.Field("size", m_size);
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+/// Shapes that touch: solid ones stop bodies, triggers only report that something came in.
+///
+/// Ownership and timing:
+/// - The object owns the component; the physics world points at it from the time it wakes until it
+///   is destroyed. Its Box2D shape is made at the first physics step it takes part in.
+/// - It belongs to the nearest Rigidbody2D on its object or above it (attachedRigidbody()), placed
+///   where its object sits relative to the body's object. Without one it sits on a hidden body of its
+///   own that follows the object: static while the object stays put, and once code moves the object,
+///   kinematic, carried there over each step so that bodies standing on it ride along (an elevator
+///   cabin moved by code).
+/// - It takes part while it is enabled and its object active and not destroyed; switching it off or
+///   on reaches the simulation at the next physics step. Changes to size, offset, isTrigger, the
+///   object's layer, scale or rotation also apply at the next step.
+/// - OnTriggerEnter2D(other) goes to every enabled component of the collider's object (and of its
+///   body's object, if that is another one) once per new contact with a trigger, after the physics
+///   step. A pair of which neither side is a dynamic Rigidbody2D reports nothing: give moving
+///   triggers such as bullets a dynamic body with gravity scale 0.
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class PhysicsWorld2D;
+class Rigidbody2D;
+
+/// A box in world space: centre, half width and height, and rotation in radians (−π/2, π/2].
+struct OrientedBox {
+    Vector2 center;
+    Vector2 halfExtents;
+    float angle = 0;
+};
+
+class Collider2D : public Component {
+public:
+    ~Collider2D() override;
+
+    bool IsTrigger() const { return m_isTrigger; }
+    void SetTrigger(bool trigger) { m_isTrigger = trigger; }
+    /// Centre of the shape in the object's local space.
+    Vector2 Offset() const { return m_offset; }
+    void SetOffset(Vector2 offset) { m_offset = offset; }
+
+    /// The body this collider belongs to, or null when it rides its own hidden body.
+    Rigidbody2D* attachedRigidbody() const;
+
+    /// The shape where the object's transform puts it now (not where the simulation last saw it).
+    virtual OrientedBox WorldBox() const = 0;
+    /// Whether the shape, where it is now, overlaps the circle; edges touching count.
+    bool OverlapsCircle(Vector2 point, float radius) const;
+
+    void Inspect(Inspector& in) override;
+    void Awake() final;
+
+protected:
+    Collider2D() = default;
+
+private:
+    friend class PhysicsWorld2D;
+    struct Shape {
+        Vector2 center;  // relative to the body's origin
+        Vector2 halfExtents;
+        float angle = 0;
+        bool operator==(const Shape&) const = default;
+    };
+
+    Vector2 m_offset{};
+    bool m_isTrigger = false;
+
+    // The world's bookkeeping; valid while m_physics is set.
+    PhysicsWorld2D* m_physics = nullptr;
+    uint32_t m_index = 0;
+    b2Fixture* m_fixture = nullptr;
+    b2Body* m_hiddenBody = nullptr;  // own body when there is no rigid body
+    Rigidbody2D* m_rigidbody = nullptr;
+    const Transform* m_resolvedParent = nullptr;
+    bool m_needsResolve = true;
+    // What the simulation was last given; the contact filter reads these.
+    bool m_takesPart = false;
+    int m_layer = 0;
+    uint32_t m_matrixVersion = 0;
+    Shape m_shape;
+    Vector2 m_syncedPosition{};   // hidden body: the object's position as last seen
+    bool m_hiddenMoving = false;  // hidden body: carried by a velocity this step
+};
+
+class BoxCollider2D final : public Collider2D {
+public:
+    explicit BoxCollider2D(Vector2 size = {1, 1}, Vector2 offset = {}, bool isTrigger = false)
+        : m_size(size) {
+        SetOffset(offset);
+        SetTrigger(isTrigger);
+    }
+
+    /// Full width and height in the object's local space (the object's scale applies on top).
+    Vector2 Size() const { return m_size; }
+    void SetSize(Vector2 size) { m_size = size; }
+
+    OrientedBox WorldBox() const override;
+    void Inspect(Inspector& in) override;
+
+private:
+    Vector2 m_size;
+};
+
+}  // namespace engine

@@ -1,0 +1,316 @@
+// Bringing Box2D in line with the scene objects before each step, and the bodies' positions back
+// after it.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/component.h"
+#include "engine/physics/box2d_bridge.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace engine {
+
+namespace {
+constexpr float kFriction = 0.2f;
+constexpr float kDensity = 1.0f;  // mass does not matter to the game; Box2D wants some
+constexpr float kMinHalfExtent = 0.001f;
+constexpr float kShapeTolerance = 1e-5f;
+// A body standing on a platform moves with it if their vertical speeds are this close.
+constexpr float kRidingTolerance = 0.5f;
+// How upright a contact's normal must be for the body on top to count as standing on the other.
+constexpr float kStandingNormal = 0.7f;
+
+Vector2 WorldXY(const Transform& t) {
+    Vector3 p = t.Position();
+    return {p.x, p.y};
+}
+
+bool Near(float a, float b) {
+    return std::fabs(a - b) <= kShapeTolerance;
+}
+
+/// Gives a body that code moves (a platform) its velocity for the coming step, taking along the bodies
+/// that stand on it and move with it. Contacts alone would let a platform sent downwards drop out from
+/// under them — they cannot fall faster than gravity lets them, and would float behind it for a
+/// moment — and one going up that stops would toss them into the air. Speeding up upwards needs no
+/// help: the contacts push. A rider whose vertical speed differs from the platform's (jumping) is left
+/// alone.
+void SetPlatformVelocity(b2Body* platform, b2Vec2 velocity) {
+    const float before = platform->GetLinearVelocity().y;
+    if (velocity.y < before) {
+        for (b2ContactEdge* e = platform->GetContactList(); e; e = e->next) {
+            b2Contact* c = e->contact;
+            if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+            b2Body* rider = e->other;
+            if (rider->GetType() != b2_dynamicBody) continue;
+            b2WorldManifold m;
+            c->GetWorldManifold(&m);
+            float up =
+                c->GetFixtureA()->GetBody() == platform ? m.normal.y : -m.normal.y;  // normal runs A to B
+            if (up < kStandingNormal) continue;
+            b2Vec2 v = rider->GetLinearVelocity();
+            if (std::fabs(v.y - before) > kRidingTolerance || v.y <= velocity.y) continue;
+            v.y = velocity.y;
+            rider->SetLinearVelocity(v);
+        }
+    }
+    platform->SetLinearVelocity(velocity);
+}
+
+/// Box2D only updates a contact while one side is awake and moving, so a shape that appears, jumps
+/// or changes under a sleeping body would go unnoticed by it (a trigger switched on where a character
+/// stands still would never report). The dynamic bodies around such a shape are woken instead.
+struct WakeDynamic final : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+        if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+        return true;
+    }
+};
+
+void WakeAround(b2World& world, b2Body* body) {
+    if (!body->IsEnabled()) return;
+    WakeDynamic wake;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+        world.QueryAABB(&wake, box);
+    }
+}
+}  // namespace
+
+Rigidbody2D* PhysicsWorld2D::FindRigidbody(const Collider2D& c) {
+    for (const Transform* t = &c.transform(); t; t = t->Parent())
+        for (const auto& comp : t->gameObject().Components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->m_physics) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld2D::SyncBody(Rigidbody2D& rb, float dt) {
+    GameObject& go = rb.gameObject();
+    const bool on = rb.IsActiveAndEnabled() && !go.IsDestroyed();
+    b2Body* body = rb.m_body;
+    if (!body) {
+        if (!on) return;  // made once it first takes part
+        Vector2 p = WorldXY(go.transform());
+        b2BodyDef def;
+        def.type = ToB2(rb.m_type);
+        def.position = ToB2(p);
+        def.fixedRotation = true;
+        def.gravityScale = rb.m_gravityScale;
+        def.linearVelocity = ToB2(rb.m_velocity);
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+        rb.m_body = m_world->CreateBody(&def);
+        rb.m_syncedPosition = p;
+        rb.m_codeDriven = false;
+        return;
+    }
+    if (!on) {
+        if (body->IsEnabled()) body->SetEnabled(false);
+        return;
+    }
+    Vector2 p = WorldXY(go.transform());
+    if (!body->IsEnabled()) {
+        // Back in play wherever the object is now.
+        body->SetEnabled(true);
+        body->SetTransform(ToB2(p), 0);
+        body->SetAwake(true);
+        rb.m_syncedPosition = p;
+        rb.m_codeDriven = false;
+        return;
+    }
+    if (p != rb.m_syncedPosition) {
+        switch (rb.m_type) {
+            case BodyType2D::Dynamic: {
+                // Code placed it: the axes it set lose their speed, so a body put onto the ground each
+                // step gathers none from gravity, while one nudged sideways mid-fall keeps falling.
+                b2Vec2 v = body->GetLinearVelocity();
+                if (p.x != rb.m_syncedPosition.x) v.x = 0;
+                if (p.y != rb.m_syncedPosition.y) v.y = 0;
+                body->SetTransform(ToB2(p), 0);
+                body->SetLinearVelocity(v);
+                body->SetAwake(true);
+                break;
+            }
+            case BodyType2D::Kinematic: {
+                Vector2 delta = p - FromB2(body->GetPosition());
+                if (delta.Length() <= m_teleportDistance) {
+                    // Travel there over the step, so bodies standing on it are carried.
+                    SetPlatformVelocity(body, ToB2(delta / dt));
+                    rb.m_codeDriven = true;
+                } else {
+                    body->SetTransform(ToB2(p), 0);
+                    body->SetLinearVelocity(ToB2(rb.m_velocity));
+                    WakeAround(*m_world, body);
+                    rb.m_codeDriven = false;
+                }
+                body->SetAwake(true);
+                break;
+            }
+            case BodyType2D::Static:
+                body->SetTransform(ToB2(p), 0);
+                WakeAround(*m_world, body);
+                break;
+        }
+        rb.m_syncedPosition = p;
+    } else if (rb.m_codeDriven) {
+        // Code stopped moving it: pin it exactly where code left it, back on its own velocity.
+        body->SetTransform(ToB2(p), 0);
+        SetPlatformVelocity(body, ToB2(rb.m_velocity));
+        rb.m_codeDriven = false;
+    }
+}
+
+void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
+    GameObject& go = c.gameObject();
+    const Transform& t = go.transform();
+    if (c.m_needsResolve || c.m_resolvedParent != t.Parent()) {
+        Rigidbody2D* rb = FindRigidbody(c);
+        c.m_needsResolve = false;
+        c.m_resolvedParent = t.Parent();
+        if (rb != c.m_rigidbody) {
+            DestroyShape(c);  // remade on its new body below
+            c.m_rigidbody = rb;
+        }
+    }
+    Rigidbody2D* rb = c.m_rigidbody;
+    bool on = c.IsActiveAndEnabled() && !go.IsDestroyed();
+    if (rb && (!rb->m_body || !rb->m_body->IsEnabled())) on = false;
+    if (!on) {
+        if (c.m_takesPart) {
+            c.m_takesPart = false;
+            if (c.m_fixture) c.m_fixture->Refilter();
+        }
+        if (c.m_hiddenBody && c.m_hiddenBody->IsEnabled()) c.m_hiddenBody->SetEnabled(false);
+        return;
+    }
+
+    b2Body* body;
+    Vector2 origin;
+    if (rb) {
+        body = rb->m_body;
+        origin = rb->m_syncedPosition;  // where the body's object is now, even if the body lags
+    } else {
+        origin = WorldXY(t);
+        if (!c.m_hiddenBody) {
+            b2BodyDef def;
+            def.type = b2_staticBody;  // turns kinematic once code moves it
+            def.position = ToB2(origin);
+            c.m_hiddenBody = m_world->CreateBody(&def);
+            c.m_syncedPosition = origin;
+            c.m_hiddenMoving = false;
+        } else if (!c.m_hiddenBody->IsEnabled()) {
+            c.m_hiddenBody->SetEnabled(true);
+            c.m_hiddenBody->SetTransform(ToB2(origin), 0);
+            c.m_hiddenBody->SetLinearVelocity(b2Vec2_zero);
+            WakeAround(*m_world, c.m_hiddenBody);
+            c.m_syncedPosition = origin;
+            c.m_hiddenMoving = false;
+        } else {
+            MoveHiddenBody(c, origin, dt);
+        }
+        body = c.m_hiddenBody;
+    }
+
+    OrientedBox box = c.WorldBox();
+    Collider2D::Shape shape{
+        box.center - origin,
+        {std::max(box.halfExtents.x, kMinHalfExtent), std::max(box.halfExtents.y, kMinHalfExtent)},
+        box.angle};
+    const int layer = go.Layer();
+    if (!c.m_fixture) {
+        c.m_takesPart = true;
+        c.m_layer = layer;
+        c.m_matrixVersion = m_matrixVersion;
+        c.m_shape = shape;
+        CreateShape(c, body);
+        return;
+    }
+    if (!Near(shape.center.x, c.m_shape.center.x) || !Near(shape.center.y, c.m_shape.center.y) ||
+        !Near(shape.halfExtents.x, c.m_shape.halfExtents.x) ||
+        !Near(shape.halfExtents.y, c.m_shape.halfExtents.y) || !Near(shape.angle, c.m_shape.angle)) {
+        // Reshaped in place: remaking the fixture would break its contacts.
+        auto* poly = static_cast<b2PolygonShape*>(c.m_fixture->GetShape());
+        poly->SetAsBox(shape.halfExtents.x, shape.halfExtents.y, ToB2(shape.center), shape.angle);
+        if (body->GetType() == b2_dynamicBody) body->ResetMassData();
+        body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad-phase box
+        body->SetAwake(true);
+        WakeAround(*m_world, body);
+        c.m_shape = shape;
+    }
+    if (!c.m_takesPart || c.m_layer != layer || c.m_matrixVersion != m_matrixVersion) {
+        c.m_takesPart = true;
+        c.m_layer = layer;
+        c.m_matrixVersion = m_matrixVersion;
+        c.m_fixture->Refilter();
+        WakeAround(*m_world, body);
+    }
+    if (c.m_fixture->IsSensor() != c.m_isTrigger) {
+        c.m_fixture->SetSensor(c.m_isTrigger);
+        WakeAround(*m_world, body);
+    }
+}
+
+void PhysicsWorld2D::CreateShape(Collider2D& c, b2Body* body) {
+    const Collider2D::Shape& shape = c.m_shape;
+    b2PolygonShape poly;
+    poly.SetAsBox(shape.halfExtents.x, shape.halfExtents.y, ToB2(shape.center), shape.angle);
+    b2FixtureDef def;
+    def.shape = &poly;
+    def.density = kDensity;
+    def.friction = kFriction;
+    def.isSensor = c.m_isTrigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c.m_fixture = body->CreateFixture(&def);
+    body->SetAwake(true);
+    WakeAround(*m_world, body);
+}
+
+void PhysicsWorld2D::MoveHiddenBody(Collider2D& c, Vector2 target, float dt) {
+    b2Body* body = c.m_hiddenBody;
+    if (target != c.m_syncedPosition) {
+        Vector2 delta = target - FromB2(body->GetPosition());
+        if (delta.Length() > m_teleportDistance) {
+            body->SetTransform(ToB2(target), 0);
+            body->SetLinearVelocity(b2Vec2_zero);
+            WakeAround(*m_world, body);
+            c.m_hiddenMoving = false;
+        } else {
+            // Riders first: a type change drops the contacts.
+            SetPlatformVelocity(body, ToB2(delta / dt));
+            if (body->GetType() == b2_staticBody) {
+                // Static bodies cannot carry anything, and ignore velocities.
+                body->SetType(b2_kinematicBody);
+                body->SetLinearVelocity(ToB2(delta / dt));
+            }
+            body->SetAwake(true);
+            c.m_hiddenMoving = true;
+        }
+        c.m_syncedPosition = target;
+    } else if (c.m_hiddenMoving) {
+        SetPlatformVelocity(body, b2Vec2_zero);
+        body->SetTransform(ToB2(target), 0);
+        c.m_hiddenMoving = false;
+    }
+}
+
+void PhysicsWorld2D::WriteBack() {
+    for (Rigidbody2D* rb : m_bodies) {
+        b2Body* body = rb->m_body;
+        if (!body || rb->m_type == BodyType2D::Static || rb->m_codeDriven) continue;
+        if (!body->IsEnabled() || !body->IsAwake()) continue;
+        Vector2 p = FromB2(body->GetPosition());
+        if (p == rb->m_syncedPosition) continue;
+        Transform& t = rb->transform();
+        if (!t.Parent()) {
+            t.SetLocalPosition({p.x, p.y, t.LocalPosition().z});
+            rb->m_syncedPosition = p;
+        } else {
+            t.SetPosition({p.x, p.y, t.Position().z});
+            rb->m_syncedPosition = WorldXY(t);  // as read back, so rounding is not taken for a move
+        }
+    }
+}
+
+}  // namespace engine

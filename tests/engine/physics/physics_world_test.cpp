@@ -1,0 +1,379 @@
+#include "engine/physics/physics_world.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/rigidbody2d.h"
+#include "support/alloc_counter.h"
+#include "support/fixture.h"
+
+namespace engine {
+namespace {
+
+constexpr float kSkin = 0.015f;  // Box2D keeps resting boxes this far apart
+
+/// Runs a callback every physics step, the way game code moves things.
+class StepHook final : public Component {
+public:
+    explicit StepHook(std::function<void(GameObject&)> fn) : m_fn(std::move(fn)) {}
+    void FixedUpdate() override { m_fn(gameObject()); }
+
+private:
+    std::function<void(GameObject&)> m_fn;
+};
+
+GameObject& MakeBox(World& w, const char* name, Vector2 pos, Vector2 size, int layer = Layer::Default) {
+    GameObject& o = w.CreateObject(name);
+    o.transform().SetPosition(pos);
+    o.SetLayer(layer);
+    o.AddComponent<BoxCollider2D>(size);
+    return o;
+}
+
+GameObject& MakeBody(World& w, const char* name, Vector2 pos, Vector2 size, int layer = Layer::Player) {
+    GameObject& o = MakeBox(w, name, pos, size, layer);
+    o.AddComponent<Rigidbody2D>();
+    return o;
+}
+
+float Y(GameObject* o) {
+    return o->transform().Position().y;
+}
+
+std::string ReadField(Component& c, const char* name) {
+    FieldReader r(name);
+    c.Inspect(r);
+    return r.Value();
+}
+
+class PhysicsWorldTest : public ::testing::Test {
+protected:
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) fx.e.RunFrame(GameTime::kFixedStep);  // one physics step each
+    }
+    GameObject* Find(const char* path) { return fx.world().FindByPath(path); }
+    PhysicsWorld2D& physics() { return fx.e.Physics(); }
+
+    testing_support::EngineFixture fx;
+};
+
+// A box dropped on the ground settles on its top, plus the skin, and stays there; a collider on a
+// child belongs to the parent's body; a character turned about the vertical axis keeps its turn.
+TEST_F(PhysicsWorldTest, DroppedBoxComesToRestOnGroundAndStays) {
+    fx.Load([](World& w) {
+        MakeBox(w, "Ground", {0, 0}, {20, 1}, Layer::Ground);  // top at 0.5
+        GameObject& own = MakeBody(w, "Own", {-4, 3}, {1, 1});
+        own.transform().SetEulerAngles({0, 180, 0});
+        GameObject& parent = w.CreateObject("Parent");
+        parent.transform().SetPosition({4, 5});
+        parent.AddComponent<Rigidbody2D>();
+        GameObject& feet = w.CreateObject("Feet", &parent);
+        feet.transform().SetLocalPosition({0, -0.5f, 0});
+        feet.AddComponent<BoxCollider2D>(Vector2{1, 1});
+    });
+    GameObject* own = Find("Own");
+    GameObject* parent = Find("Parent");
+    EXPECT_EQ(Find("Parent/Feet")->GetComponent<Collider2D>()->attachedRigidbody(),
+              parent->GetComponent<Rigidbody2D>());
+
+    Steps(150);
+    EXPECT_NEAR(Y(own), 1.0f + kSkin, 0.003f);
+    EXPECT_NEAR(Y(parent), 1.5f + kSkin, 0.003f);  // feet box centre 0.5 below the body
+    EXPECT_NEAR(own->transform().Position().x, -4.0f, 1e-4f);
+    EXPECT_NEAR(own->transform().EulerAngles().y, 180.0f, 1e-3f);
+    for (int i = 0; i < 100; ++i) {
+        Steps(1);
+        ASSERT_NEAR(Y(own), 1.0f + kSkin, 0.003f) << "step " << i;
+        ASSERT_NEAR(own->GetComponent<Rigidbody2D>()->Velocity().y, 0.0f, 0.05f);
+    }
+}
+
+// A shape follows its collider's size and offset and the object's turn, also when they change
+// after the shape was made.
+TEST_F(PhysicsWorldTest, ShapeFollowsSizeOffsetAndTurn) {
+    fx.Load([](World& w) {
+        MakeBox(w, "Ground", {0, 0}, {2, 1}, Layer::Ground);
+        GameObject& turned = MakeBody(w, "Turned", {4, 3}, {1, 1});
+        turned.GetComponent<Collider2D>()->SetOffset({4, 0});
+        turned.transform().SetEulerAngles({0, 180, 0});  // faces right: the box sits at x = 0
+        MakeBody(w, "Beside", {-4, 3}, {1, 1});
+    });
+    Steps(1);
+    Find("Ground")->GetComponent<BoxCollider2D>()->SetSize({10, 1});
+    Steps(100);
+    EXPECT_NEAR(Y(Find("Turned")), 1.0f + kSkin, 0.003f);
+    EXPECT_NEAR(Y(Find("Beside")), 1.0f + kSkin, 0.003f);
+
+    Find("Turned")->transform().SetEulerAngles({0, 0, 0});  // box swings round to x = 8, off the ground
+    Steps(60);
+    EXPECT_LT(Y(Find("Turned")), -1.0f);
+}
+
+// Things that must let a falling body through the ground, each against the same scene in which the
+// body would otherwise land.
+TEST_F(PhysicsWorldTest, GroundThatTakesNoPartLetsBodyFallThrough) {
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsWorld2D&, GameObject& ground)> change;
+    };
+    const Case cases[] = {
+        {"nothing (lands)", nullptr},
+        {"layer pair off",
+         [](PhysicsWorld2D& p, GameObject&) { p.SetLayerCollision(Layer::Player, Layer::Ground, false); }},
+        {"collider disabled",
+         [](PhysicsWorld2D&, GameObject& g) { g.GetComponent<Collider2D>()->SetEnabled(false); }},
+        {"object inactive", [](PhysicsWorld2D&, GameObject& g) { g.SetActive(false); }},
+        {"object destroyed", [](PhysicsWorld2D&, GameObject& g) { g.world().Destroy(g); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::EngineFixture local;
+        local.Load([](World& w) {
+            MakeBox(w, "Ground", {0, 0}, {4, 1}, Layer::Ground);
+            MakeBody(w, "Body", {0, 1.2f}, {1, 1});
+        });
+        for (int i = 0; i < 60; ++i) local.e.RunFrame(GameTime::kFixedStep);  // resting on the ground
+        GameObject* body = local.world().FindByPath("Body");
+        ASSERT_NEAR(Y(body), 1.0f + kSkin, 0.003f);
+        if (c.change) c.change(local.e.Physics(), *local.world().FindByPath("Ground"));
+        for (int i = 0; i < 60; ++i) local.e.RunFrame(GameTime::kFixedStep);
+        if (c.change)
+            EXPECT_LT(Y(body), -1.0f);
+        else
+            EXPECT_NEAR(Y(body), 1.0f + kSkin, 0.003f);
+    }
+}
+
+// Objects go in whatever order the frame frees them — a body before the colliders below it, a
+// collider whose body is on its child — and a scene load takes the rest; nothing is left behind in
+// Box2D and nothing dangles.
+TEST_F(PhysicsWorldTest, DestroyedObjectsLeaveNothingBehind) {
+    auto character = [](World& w, const char* name, Vector2 pos) {
+        GameObject& root = w.CreateObject(name);
+        root.transform().SetPosition(pos);
+        root.AddComponent<Rigidbody2D>();
+        GameObject& hitbox = w.CreateObject("Hitbox", &root);
+        hitbox.AddComponent<BoxCollider2D>(Vector2{1, 1}, Vector2{}, true);
+        w.CreateObject("Feet", &hitbox).AddComponent<BoxCollider2D>(Vector2{1, 0.2f});
+        return &root;
+    };
+    fx.Load([&](World& w) {
+        MakeBox(w, "Ground", {0, 0}, {20, 1}, Layer::Ground);
+        character(w, "A", {-3, 2});
+        character(w, "B", {3, 2});
+        GameObject& holder = MakeBox(w, "Holder", {0, 5}, {1, 1});  // collider above a child's body
+        w.CreateObject("Carried", &holder).AddComponent<Rigidbody2D>();
+    });
+    Steps(10);
+    EXPECT_EQ(physics().ColliderCount(), 6);
+    EXPECT_EQ(physics().BodyCount(), 5);  // ground, holder: hidden; A, B, Carried: their own
+
+    fx.world().Destroy(*Find("A"));
+    fx.world().Destroy(*Find("B/Hitbox"));  // B's body stays, its colliders go
+    fx.world().Destroy(*Find("Holder"));
+    Steps(2);
+    EXPECT_EQ(physics().ColliderCount(), 1);
+    EXPECT_EQ(physics().BodyCount(), 2);
+
+    fx.e.Scenes().Register("Empty", [](Engine&) {});
+    fx.e.LoadScene("Empty");
+    Steps(2);
+    EXPECT_EQ(physics().ColliderCount(), 0);
+    EXPECT_EQ(physics().BodyCount(), 0);
+}
+
+TEST_F(PhysicsWorldTest, LayerMatrixIsSymmetricAndNamesRoundTrip) {
+    physics().SetLayerCollision(Layer::Bullet, Layer::Money, false);
+    EXPECT_FALSE(physics().LayersCollide(Layer::Money, Layer::Bullet));
+    EXPECT_TRUE(physics().LayersCollide(Layer::Bullet, Layer::Enemy));
+    for (int layer = 0; layer <= Layer::Wall; ++layer) EXPECT_EQ(NameToLayer(LayerToName(layer)), layer);
+    EXPECT_EQ(NameToLayer("ElevatorJump"), Layer::ElevatorJump);
+    EXPECT_EQ(NameToLayer("NoSuchLayer"), -1);
+    EXPECT_EQ(LayerMask(Layer::Ground, Layer::Elevator), (1u << 1) | (1u << 2));
+    EXPECT_EQ(LayerMaskFromNames({"Ground", "Elevator", "Nope"}), LayerMask(Layer::Ground, Layer::Elevator));
+}
+
+// The agent standing on an elevator cabin that code moves at walking speed rides it from the first
+// step: no gap opens (going down he sets off with the cabin rather than falling after it), he is
+// never thrown upwards, and he stops with it.
+TEST_F(PhysicsWorldTest, BodyRidesColliderMovedByCode) {
+    for (float speed : {-2.5f, -3.0f, 2.5f}) {
+        SCOPED_TRACE(speed);
+        testing_support::EngineFixture local;
+        bool moving = false;
+        local.Load([&](World& w) {
+            GameObject& cabin = MakeBox(w, "Cabin", {0, 0}, {3, 0.2f}, Layer::Elevator);  // top at 0.1
+            cabin.AddComponent<StepHook>([&moving, speed](GameObject& o) {
+                if (moving)
+                    o.transform().SetPosition(o.transform().Position() + Vector3{0, speed * 0.02f, 0});
+            });
+            MakeBody(w, "Agent", {0, 0.6f + kSkin}, {0.8f, 1.0f});
+        });
+        GameObject* cabin = local.world().FindByPath("Cabin");
+        GameObject* agent = local.world().FindByPath("Agent");
+        auto* rb = agent->GetComponent<Rigidbody2D>();
+        auto gap = [&] { return (Y(agent) - 0.5f) - (Y(cabin) + 0.1f); };
+        for (int i = 0; i < 40; ++i) local.e.RunFrame(GameTime::kFixedStep);  // long enough to fall asleep
+        moving = true;
+        for (int i = 0; i < 100; ++i) {
+            local.e.RunFrame(GameTime::kFixedStep);
+            ASSERT_NEAR(gap(), kSkin, 0.005f) << "step " << i;
+            ASSERT_NEAR(rb->Velocity().y, speed, 0.25f) << "step " << i;
+        }
+        EXPECT_NEAR(Y(cabin), speed * 2.0f, 1e-3f);  // the cabin itself is exactly where code put it
+        moving = false;
+        for (int i = 0; i < 20; ++i) {
+            local.e.RunFrame(GameTime::kFixedStep);
+            ASSERT_NEAR(gap(), kSkin, 0.005f) << "after stop, step " << i;
+            ASSERT_LE(rb->Velocity().y, std::max(speed, 0.0f) + 0.1f) << "after stop, step " << i;
+        }
+        EXPECT_NEAR(rb->Velocity().y, 0.0f, 0.05f);
+    }
+}
+
+// Code that places a body each step (a scripted walk) must not let gravity build up speed in it; a
+// falling body that code only pushes sideways keeps falling.
+TEST_F(PhysicsWorldTest, BodyPlacedByCodeEachStep) {
+    struct Case {
+        const char* name;
+        bool setY;
+        float startY;
+    };
+    for (Case c :
+         {Case{"onto the ground, touching", true, 1.0f},
+          Case{"onto the ground, at rest height", true, 1.015f}, Case{"just above the ground", true, 1.1f},
+          Case{"sideways only, in the air", false, 30.0f}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::EngineFixture local;
+        local.Load([&](World& w) {
+            MakeBox(w, "Ground", {0, 0}, {40, 1}, Layer::Ground);
+            GameObject& agent = MakeBody(w, "Agent", {-5, c.startY}, {1, 1});
+            agent.AddComponent<StepHook>([c](GameObject& o) {
+                Vector3 p = o.transform().Position();
+                o.transform().SetPosition({p.x + 0.04f, c.setY ? c.startY : p.y, p.z});
+            });
+        });
+        GameObject* agent = local.world().FindByPath("Agent");
+        auto* rb = agent->GetComponent<Rigidbody2D>();
+        for (int i = 0; i < 100; ++i) local.e.RunFrame(GameTime::kFixedStep);
+        if (c.setY) {
+            EXPECT_NEAR(rb->Velocity().y, 0.0f, 9.81f * 0.02f + 1e-3f);  // at most one step's worth
+            EXPECT_NEAR(Y(agent), c.startY, 0.02f);
+        } else {
+            EXPECT_NEAR(rb->Velocity().y, -9.81f * 2.0f, 0.5f);  // two seconds of free fall
+            EXPECT_NEAR(rb->Velocity().x, 0.0f, 1e-4f);
+        }
+        EXPECT_NEAR(agent->transform().Position().x, -5.0f + 100 * 0.04f, 1e-3f);
+    }
+}
+
+TEST_F(PhysicsWorldTest, BodyTypeSwitchedMidFall) {
+    fx.Load([](World& w) {
+        MakeBox(w, "Ground", {0, 0}, {4, 1}, Layer::Ground);
+        MakeBody(w, "Body", {0, 10}, {1, 1});
+    });
+    GameObject* body = Find("Body");
+    auto* rb = body->GetComponent<Rigidbody2D>();
+    Steps(25);
+    ASSERT_LT(rb->Velocity().y, -3.0f);
+    rb->SetBodyType(BodyType2D::Static);
+    EXPECT_EQ(ReadField(*rb, "bodyType"), "Static");
+    const float held = Y(body);
+    Steps(30);
+    EXPECT_FLOAT_EQ(Y(body), held);
+    EXPECT_EQ(rb->Velocity(), Vector2{});
+
+    rb->SetBodyType(BodyType2D::Dynamic);
+    Steps(10);
+    EXPECT_LT(Y(body), held - 0.05f);
+    EXPECT_LT(rb->Velocity().y, -1.0f);
+    Steps(150);
+    EXPECT_NEAR(Y(body), 1.0f + kSkin, 0.003f);
+}
+
+// The circle query sees triggers, honours the mask, skips what takes no part, and looks at where
+// objects are now, without waiting for a step; it takes nothing from the heap.
+TEST_F(PhysicsWorldTest, OverlapCircle) {
+    fx.Load([](World& w) {
+        MakeBox(w, "Ground", {0, 0}, {4, 1}, Layer::Ground);
+        MakeBox(w, "Door", {10, 0}, {1, 2}, Layer::EntryDoor).GetComponent<Collider2D>()->SetTrigger(true);
+        MakeBox(w, "Off", {20, 0}, {1, 1}, Layer::Ground).GetComponent<Collider2D>()->SetEnabled(false);
+        MakeBox(w, "Hidden", {30, 0}, {1, 1}, Layer::Ground).SetActive(false);
+        GameObject& rotated = MakeBox(w, "Rotated", {40, 0}, {4, 0.2f}, Layer::Wall);
+        rotated.transform().SetEulerAngles({0, 0, 90});  // now 0.2 wide, 4 tall
+    });
+    Steps(2);
+    auto* ground = Find("Ground")->GetComponent<Collider2D>();
+    auto* door = Find("Door")->GetComponent<Collider2D>();
+    auto* rotated = Find("Rotated")->GetComponent<Collider2D>();
+    const uint32_t all = kAllLayers;
+    struct Query {
+        Vector2 point;
+        float radius;
+        uint32_t mask;
+        Collider2D* expected;
+    };
+    const Query queries[] = {
+        {{0, 0.7f}, 0.25f, LayerMask(Layer::Ground), ground},    // circle reaches the top edge
+        {{0, 0.8f}, 0.25f, LayerMask(Layer::Ground), nullptr},   // just above it
+        {{2.1f, 0.6f}, 0.15f, all, ground},                      // near the corner, inside the radius
+        {{2.12f, 0.62f}, 0.15f, all, nullptr},                   // diagonal distance 0.17
+        {{0, 0}, 0.1f, LayerMask(Layer::Wall), nullptr},         // masked out
+        {{10, 0.9f}, 0.05f, LayerMask(Layer::EntryDoor), door},  // trigger
+        {{20, 0}, 0.5f, all, nullptr},                           // disabled collider
+        {{30, 0}, 0.5f, all, nullptr},                           // inactive object
+        {{40, 1.8f}, 0.05f, all, rotated},
+        {{41, 0}, 0.5f, all, nullptr},
+    };
+    for (const Query& q : queries)
+        EXPECT_EQ(physics().OverlapCircle(q.point, q.radius, q.mask), q.expected)
+            << q.point.x << "," << q.point.y;
+
+    Find("Ground")->transform().SetPosition({0, 50});
+    EXPECT_EQ(physics().OverlapCircle({0, 50}, 0.1f, all), ground);
+    EXPECT_EQ(physics().OverlapCircle({0, 0}, 0.1f, all), nullptr);
+
+    uint64_t before = testing_support::AllocationCount();
+    for (int i = 0; i < 100; ++i) physics().OverlapCircle({static_cast<float>(i), 0}, 0.3f, all);
+    EXPECT_EQ(testing_support::AllocationCount(), before);
+}
+
+// Once the scene has warmed up, a physics step with bodies falling, landing and triggers sweeping
+// through them takes nothing from the heap.
+TEST_F(PhysicsWorldTest, SteadyStepDoesNotAllocate) {
+    fx.Load([](World& w) {
+        MakeBox(w, "Ground", {0, 0}, {30, 1}, Layer::Ground);
+        for (int i = 0; i < 20; ++i) MakeBody(w, "Box", {-10.0f + i, 3.0f + 0.3f * i}, {0.8f, 0.8f});
+        for (int i = 0; i < 5; ++i) {
+            GameObject& zone = MakeBox(w, "Zone", {-10.0f + 4 * i, 1.5f}, {1, 3}, Layer::EntryDoor);
+            zone.GetComponent<Collider2D>()->SetTrigger(true);
+        }
+    });
+    auto zones = fx.world().FindObjectsOfType<BoxCollider2D>();
+    int step = 0;
+    auto run = [&](int n) {
+        for (int i = 0; i < n; ++i, ++step) {
+            for (BoxCollider2D* c : zones)
+                if (c->IsTrigger()) {
+                    Vector3 p = c->transform().Position();
+                    c->transform().SetPosition({p.x + (step / 50 % 2 ? -0.05f : 0.05f), p.y, 0});
+                }
+            physics().Step(GameTime::kFixedStep);
+        }
+    };
+    run(400);
+    uint64_t before = testing_support::AllocationCount();
+    run(200);
+    EXPECT_EQ(testing_support::AllocationCount() - before, 0u);
+}
+
+}  // namespace
+}  // namespace engine
