@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/color_hex.h"
+#include "engine/data_file.h"
 #include "engine/inspector.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -173,8 +174,9 @@ private:
 
 KeyframeClipResult ParseKeyframeClip(std::string_view json, std::string_view sourceName) {
     KeyframeClipResult result;
+    Json root;
+    if (!ParseJson(json, sourceName, root, result.error)) return result;
     try {
-        Json root = Json::parse(json.begin(), json.end());
         auto clip = std::make_shared<KeyframeClip>();
         ClipReader reader(sourceName);
         if (!reader.Read(root, *clip)) {
@@ -182,11 +184,6 @@ KeyframeClipResult ParseKeyframeClip(std::string_view json, std::string_view sou
             return result;
         }
         result.clip = std::move(clip);
-    } catch (const Json::parse_error& e) {
-        std::string_view what = e.what();
-        if (auto close = what.find("] "); what.starts_with("[") && close != std::string_view::npos)
-            what.remove_prefix(close + 2);
-        result.error = std::string(sourceName) + ": invalid JSON: " + std::string(what);
     } catch (const std::exception& e) {
         result.error = std::string(sourceName) + ": " + e.what();
     }
@@ -194,13 +191,9 @@ KeyframeClipResult ParseKeyframeClip(std::string_view json, std::string_view sou
 }
 
 KeyframeClipResult LoadKeyframeClip(const std::filesystem::path& path) {
-    std::string source = path.generic_string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, source + ": cannot open file"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return {nullptr, source + ": cannot read file"};
-    return ParseKeyframeClip(text.str(), source);
+    std::string text, error;
+    if (!ReadTextFile(path, text, error)) return {nullptr, error};
+    return ParseKeyframeClip(text, path.generic_string());
 }
 
 // --- The animator ---------------------------------------------------------------------------------------

@@ -1,10 +1,9 @@
 #include "engine/audio/synth.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/audio/synth_recipe.h"
+#include "engine/data_file.h"
 
 namespace engine {
 
@@ -25,17 +24,11 @@ SynthResult SynthesizeClip(const nlohmann::json& json, std::string_view source, 
 }
 
 SynthResult SynthesizeFile(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    if (!file) return {std::nullopt, path.string() + ": cannot be read"};
-    std::stringstream text;
-    text << file.rdbuf();
+    std::string text, error;
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        return {std::nullopt, path.string() + ": not valid JSON (" + e.what() + ")"};
-    }
-    // The checks above cover what the recipe says; this guards the library against our own slips.
+    if (!ReadTextFile(path, text, error) || !ParseJson(text, path.string(), json, error))
+        return {std::nullopt, error};
+    // The recipe checks cover what a recipe says; this guards the library against our own slips.
     try {
         return SynthesizeClip(json, path.string(), path.stem().string());
     } catch (const std::exception& e) {

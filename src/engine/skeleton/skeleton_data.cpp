@@ -1,13 +1,14 @@
 #include "engine/skeleton/skeleton_data.h"
 
-#include "engine/color_hex.h"
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/color_hex.h"
+#include "engine/data_file.h"
 
 namespace engine {
 
@@ -445,8 +446,9 @@ private:
 
 SkeletonLoadResult ParseSkeletonData(std::string_view json, std::string_view sourceName) {
     SkeletonLoadResult result;
+    Json root;
+    if (!ParseJson(json, sourceName, root, result.error)) return result;
     try {
-        Json root = Json::parse(json.begin(), json.end());
         auto data = std::make_shared<SkeletonData>();
         Loader loader(sourceName);
         if (!loader.Read(root, *data)) {
@@ -455,12 +457,6 @@ SkeletonLoadResult ParseSkeletonData(std::string_view json, std::string_view sou
         }
         if (data->name.empty()) data->name = std::filesystem::path(sourceName).stem().string();
         result.data = std::move(data);
-    } catch (const Json::parse_error& e) {
-        // Drop nlohmann's "[json.exception.parse_error.101] " tag; the position text is what helps.
-        std::string_view what = e.what();
-        if (auto close = what.find("] "); what.starts_with("[") && close != std::string_view::npos)
-            what.remove_prefix(close + 2);
-        result.error = std::string(sourceName) + ": invalid JSON: " + std::string(what);
     } catch (const std::exception& e) {
         result.error = std::string(sourceName) + ": " + e.what();
     }
@@ -468,17 +464,9 @@ SkeletonLoadResult ParseSkeletonData(std::string_view json, std::string_view sou
 }
 
 SkeletonLoadResult LoadSkeletonData(const std::filesystem::path& path) {
-    std::string source = path.generic_string();
-    try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return {nullptr, source + ": cannot open file"};
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad()) return {nullptr, source + ": cannot read file"};
-        return ParseSkeletonData(text.str(), source);
-    } catch (const std::exception& e) {
-        return {nullptr, source + ": " + e.what()};
-    }
+    std::string text, error;
+    if (!ReadTextFile(path, text, error)) return {nullptr, error};
+    return ParseSkeletonData(text, path.generic_string());
 }
 
 }  // namespace engine

@@ -182,9 +182,9 @@ TEST(AudioSynthTest, UnreadableFilesAreReportedNotThrown) {
     std::ofstream(dir / "bad.json") << "{\"kind\": \"effect\", ";
     const engine::SynthResult bad = engine::SynthesizeFile(dir / "bad.json");
     EXPECT_FALSE(bad);
-    EXPECT_EQ(bad.error.rfind((dir / "bad.json").string() + ": not valid JSON", 0), 0u) << bad.error;
+    EXPECT_EQ(bad.error.rfind((dir / "bad.json").string() + ": invalid JSON: ", 0), 0u) << bad.error;
     const engine::SynthResult missing = engine::SynthesizeFile(dir / "missing.json");
-    EXPECT_EQ(missing.error, (dir / "missing.json").string() + ": cannot be read");
+    EXPECT_EQ(missing.error, (dir / "missing.json").generic_string() + ": cannot open file");
     std::filesystem::remove_all(dir);
 }
 
