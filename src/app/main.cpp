@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/options.h"
@@ -16,6 +17,8 @@
 #include "engine/audio/synth.h"
 #include "engine/engine.h"
 #include "engine/input/sdl_input.h"
+#include "engine/render/offscreen_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/script_driver.h"
 #include "engine/settings_store.h"
 #include "game/scenes/scene_catalog.h"
@@ -27,21 +30,60 @@ std::string StartScene(const app::Options& o, engine::Engine& e) {
     return o.scene;
 }
 
-int RunHeadless(const app::Options& o, engine::Engine& e) {
-    if (!o.script.empty()) {
-        engine::ScriptDriver driver(e, std::cout, std::cerr);
-        driver.Step(1);  // a script begins with the start scene already loaded
-        if (o.script == "-") return driver.Run(std::cin, "stdin");
-        std::ifstream in(o.script);
-        if (!in) {
-            std::fprintf(stderr, "street-level: cannot open script %s\n", o.script.c_str());
-            return 2;
-        }
-        return driver.Run(in, o.script);
+// Screenshots are drawn by the software renderer into a 1920x1080 surface, made on the first
+// request, so headless runs that take none stay as fast as before and need no display.
+class Screenshots {
+public:
+    explicit Screenshots(engine::Engine& e) : m_engine(e) {}
+    bool Take(const std::string& file, std::string& error) {
+        if (!m_offscreen) m_offscreen = std::make_unique<engine::OffscreenRenderer>(m_engine);
+        if (!m_offscreen->Ok()) return error = m_offscreen->Error(), false;
+        return m_offscreen->SaveScreenshot(file, error);
     }
+    // The --screenshot file at exit; false (reported) when it could not be written.
+    bool AtExit(const app::Options& o) {
+        if (o.screenshot.empty()) return true;
+        std::string error;
+        if (Take(o.screenshot, error)) return true;
+        std::fprintf(stderr, "street-level: %s\n", error.c_str());
+        return false;
+    }
+
+private:
+    engine::Engine& m_engine;
+    std::unique_ptr<engine::OffscreenRenderer> m_offscreen;
+};
+
+int RunHeadless(const app::Options& o, engine::Engine& e) {
+    Screenshots shots(e);
     engine::ScriptDriver driver(e, std::cout, std::cerr);
-    driver.Step(*o.frames);
-    return 0;
+    driver.SetScreenshotHandler(
+        [&shots](const std::string& file, std::string& error) { return shots.Take(file, error); });
+    int code = 0;
+    if (!o.script.empty()) {
+        driver.Step(1);  // a script begins with the start scene already loaded
+        if (o.script == "-") {
+            code = driver.Run(std::cin, "stdin");
+        } else {
+            std::ifstream in(o.script);
+            if (!in) {
+                std::fprintf(stderr, "street-level: cannot open script %s\n", o.script.c_str());
+                return 2;
+            }
+            code = driver.Run(in, o.script);
+        }
+    } else {
+        driver.Step(*o.frames);
+    }
+    if (!shots.AtExit(o) && code == 0) code = 1;
+    return code;
+}
+
+bool IsFullscreenToggle(const SDL_Event& ev) {
+    if (ev.type != SDL_KEYDOWN || ev.key.repeat) return false;
+    SDL_Scancode key = ev.key.keysym.scancode;
+    return key == SDL_SCANCODE_F11 ||
+           ((key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT));
 }
 
 int RunWindow(const app::Options& o, engine::Engine& e) {
@@ -64,7 +106,10 @@ int RunWindow(const app::Options& o, engine::Engine& e) {
     }
     SDL_Window* window = SDL_CreateWindow("Street Level", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           1280, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // smooth edges on turned and scaled parts
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+               : nullptr;
     if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!window || !renderer) {
         std::fprintf(stderr, "street-level: could not open the game window (%s)\n", SDL_GetError());
@@ -75,10 +120,17 @@ int RunWindow(const app::Options& o, engine::Engine& e) {
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
     engine::SdlInput input(e, width, height);
-    e.SetInputHook([&input](engine::Engine& eng) {
+    // Input maps window points through its letterbox, the renderer maps output pixels through its
+    // own; both are the same canvas placement, scaled by the display's pixel density.
+    e.SetInputHook([&input, window](engine::Engine& eng) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             if (ev.type == SDL_QUIT) eng.RequestQuit();
+            if (IsFullscreenToggle(ev)) {
+                bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                continue;
+            }
             input.Handle(ev);
         }
     });
@@ -86,9 +138,9 @@ int RunWindow(const app::Options& o, engine::Engine& e) {
     engine::AudioSystem audio(std::make_unique<engine::MixerBackend>(&e.GetLog()));
     audio.LoadLibrary(std::filesystem::path(SL_DATA_DIR) / "audio", &e.GetLog());
     audio.MakeCurrent();
-    e.SetRenderHook([renderer](engine::Engine&) {
-        SDL_SetRenderDrawColor(renderer, 16, 22, 48, 255);  // night-blue sky
-        SDL_RenderClear(renderer);
+    auto drawing = std::make_unique<engine::Renderer>(e, renderer);
+    e.SetRenderHook([renderer, &drawing](engine::Engine&) {
+        drawing->Draw();
         SDL_RenderPresent(renderer);
     });
     auto last = std::chrono::steady_clock::now();
@@ -98,10 +150,14 @@ int RunWindow(const app::Options& o, engine::Engine& e) {
         last = now;
     }
     e.SetInputHook({});
+    e.SetRenderHook({});
+    Screenshots shots(e);
+    int code = shots.AtExit(o) ? 0 : 1;
+    drawing.reset();  // its textures belong to the SDL renderer
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    return 0;
+    return code;
 }
 
 // Renders one sound recipe to a WAV file, so a sound can be auditioned outside the game.

@@ -14,6 +14,7 @@ const char* const kUsage =
     "  --data-dir DIR     keep saved settings in DIR instead of the default folder\n"
     "  --scene NAME       start in scene NAME instead of the opening scene\n"
     "  --script FILE      run a headless script (- reads standard input); see docs/scripting.md\n"
+    "  --screenshot FILE  write the last frame (1920x1080) as a PNG at exit, also headless\n"
     "  --profile          print the time spent in each phase of the frame at exit\n"
     "  --write-sound NAME FILE  render the sound recipe data/audio/NAME.json to a WAV file\n"
     "  --help             show this text\n";
@@ -62,6 +63,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.scene)) return false;
         } else if (a == "--write-sound") {
             if (!value(o.writeSound) || !value(o.writeSoundFile)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+            if (o.screenshot.empty()) return error = "--screenshot needs a file name", false;
         } else if (a == "--script") {
             if (!value(o.script)) return false;
         } else {

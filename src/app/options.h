@@ -16,6 +16,8 @@ struct Options {
     std::string dataDir;
     std::string scene;
     std::string script;
+    /// Where to write the last frame as a PNG at exit; empty for none.
+    std::string screenshot;
     std::string writeSound, writeSoundFile;
 };
 

@@ -1,0 +1,286 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/shape_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/skeleton/skeleton_animation.h"
+
+namespace engine {
+
+namespace {
+
+enum Kind : uint8_t { kSprite, kShape, kSkeleton };
+
+constexpr int kEllipseSegments = 40;
+
+std::filesystem::path OrDefault(const std::filesystem::path& p, const char* sub) {
+    return p.empty() ? std::filesystem::path(SL_DATA_DIR) / sub : p;
+}
+
+uint8_t Channel(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+// The object's world transform seen through an orthographic view down the z axis: a turn about
+// the vertical axis squashes x by cos(yaw), a roll about z rotates, scale stretches.
+Affine2 ProjectedTransform(const Transform& t) {
+    Vector3 p = t.Position();
+    Quaternion q = t.Rotation();
+    Vector3 s = t.LossyScale();
+    Vector3 ax = q * Vector3{1, 0, 0};
+    Vector3 ay = q * Vector3{0, 1, 0};
+    return {ax.x * s.x, ay.x * s.y, ax.y * s.x, ay.y * s.y, p.x, p.y};
+}
+
+// Length of each local axis after the object's scale, leaving out the turn, so a character
+// turning round or a door swinging keeps one texture for the whole move.
+Vector2 RasterScale(const Transform& t) {
+    Vector3 s = t.LossyScale();
+    return {std::fabs(s.x), std::fabs(s.y)};
+}
+
+}  // namespace
+
+Renderer::Renderer(Engine& engine, SDL_Renderer* target, RendererOptions options)
+    : m_engine(engine),
+      m_target(target),
+      m_sprites(target, OrDefault(options.spriteDir, "sprites"), &engine.GetLog()),
+      m_texts(target, OrDefault(options.fontDir, "fonts"), &engine.GetLog()) {
+    m_items.reserve(4096);
+    SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::Draw() {
+    m_stats = {};
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_target, &w, &h);
+    if (m_letterbox.WindowWidth() != w || m_letterbox.WindowHeight() != h) m_letterbox = Letterbox(w, h);
+
+    SDL_RenderSetClipRect(m_target, nullptr);
+    SDL_SetRenderDrawColor(m_target, 0, 0, 0, 255);
+    SDL_RenderClear(m_target);
+    if (m_letterbox.Scale() <= 0) return;  // minimised: nothing to draw into
+
+    Rect vp = m_letterbox.Viewport();
+    SDL_Rect clip{static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(vp.y)),
+                  static_cast<int>(std::lround(vp.width)), static_cast<int>(std::lround(vp.height))};
+    SDL_RenderSetClipRect(m_target, &clip);
+
+    Camera* camera = nullptr;
+    CollectWorld(camera);
+    float k = m_letterbox.Scale();
+    Vector3 eye = camera ? camera->transform().Position() : Vector3{};
+    float ppu = (camera ? camera->PixelsPerUnit() : 100.0f) * k;
+    m_view = {vp.x + kCanvasWidth * 0.5f * k - eye.x * ppu, vp.y + kCanvasHeight * 0.5f * k + eye.y * ppu,
+              ppu};
+
+    Color bg = camera ? camera->BackgroundColor() : Camera::kDefaultBackground;
+    SDL_Color c = ToSdl(bg);
+    SDL_SetRenderDrawColor(m_target, c.r, c.g, c.b, 255);
+    SDL_RenderFillRect(m_target, &clip);
+
+    for (const WorldItem& item : m_items) DrawWorldItem(item);
+    m_stats.worldItems = static_cast<int>(m_items.size());
+
+    DrawUi();
+    DrawAdverts();
+    SDL_RenderSetClipRect(m_target, nullptr);
+    m_texts.EndFrame();
+}
+
+void Renderer::CollectWorld(Camera*& camera) {
+    m_items.clear();
+    uint32_t sequence = 0;
+    for (const auto& object : m_engine.GetWorld().Objects()) {
+        if (!object->ActiveInHierarchy() || object->IsDestroyed()) continue;
+        for (const auto& owned : object->Components()) {
+            Component* c = owned.get();
+            if (!c->IsActiveAndEnabled()) continue;
+            WorldItem item;
+            if (auto* g = dynamic_cast<WorldGraphic*>(c)) {
+                if (g->GetColor().a <= 0) continue;
+                item.kind = dynamic_cast<SpriteRenderer*>(c) ? kSprite : kShape;
+                item.order = g->OrderInLayer();
+            } else if (dynamic_cast<SkeletonAnimation*>(c)) {
+                item.kind = kSkeleton;
+            } else {
+                if (!camera) camera = dynamic_cast<Camera*>(c);
+                continue;
+            }
+            item.z = object->transform().Position().z;
+            item.sequence = sequence++;
+            item.component = c;
+            m_items.push_back(item);
+        }
+    }
+    // Far to near; the sequence makes the order total, so an unstable sort is safe.
+    std::sort(m_items.begin(), m_items.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.z != b.z) return a.z > b.z;
+        if (a.order != b.order) return a.order < b.order;
+        return a.sequence < b.sequence;
+    });
+}
+
+void Renderer::DrawWorldItem(const WorldItem& item) {
+    const Transform& t = item.component->transform();
+    Affine2 view{m_view.pixelsPerUnit, 0, 0, -m_view.pixelsPerUnit, m_view.originX, m_view.originY};
+    Affine2 m = view * ProjectedTransform(t);
+    Vector2 rs = RasterScale(t) * m_view.pixelsPerUnit;
+
+    if (item.kind == kSkeleton) {
+        auto* skeleton = static_cast<SkeletonAnimation*>(item.component);
+        for (const DrawItem& d : skeleton->Pose().DrawList()) {
+            const AttachmentData& a = *d.attachment;
+            if (d.color.a <= 0) continue;
+            Affine2 part = m * d.transform;
+            float w = a.width, h = a.height;
+            switch (a.type) {
+                case AttachmentType::Sprite: {
+                    SpriteCache::Part& p = m_sprites.Find(a.sprite);
+                    if (w <= 0) w = p.naturalSize.x / 100.0f;
+                    if (h <= 0) h = p.naturalSize.y / 100.0f;
+                    SDL_Texture* tex = m_sprites.Texture(p, w * rs.x, h * rs.y);
+                    DrawTexturedQuad(tex, part, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, d.color);
+                    break;
+                }
+                case AttachmentType::Rect:
+                    FillQuad(part, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, d.color);
+                    break;
+                case AttachmentType::Ellipse:
+                case AttachmentType::Circle:
+                    FillEllipse(part, 0, 0, w * 0.5f, h * 0.5f, d.color);
+                    break;
+            }
+        }
+        return;
+    }
+
+    auto* g = static_cast<WorldGraphic*>(item.component);
+    Vector2 size = g->Size();
+    Vector2 pivot = g->Pivot();
+    if (item.kind == kSprite) {
+        SpriteCache::Part& p = m_sprites.Find(static_cast<SpriteRenderer*>(g)->Sprite());
+        if (size.x <= 0) size.x = p.naturalSize.x / 100.0f;
+        if (size.y <= 0) size.y = p.naturalSize.y / 100.0f;
+        SDL_Texture* tex = m_sprites.Texture(p, size.x * rs.x, size.y * rs.y);
+        DrawTexturedQuad(tex, m, -pivot.x * size.x, -pivot.y * size.y, (1 - pivot.x) * size.x,
+                         (1 - pivot.y) * size.y, g->GetColor());
+        return;
+    }
+    if (size.x <= 0) size.x = 1;
+    if (size.y <= 0) size.y = 1;
+    float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
+    if (static_cast<ShapeRenderer*>(g)->Kind() == ShapeKind::Rect)
+        FillQuad(m, x0, y0, x0 + size.x, y0 + size.y, g->GetColor());
+    else
+        FillEllipse(m, x0 + size.x * 0.5f, y0 + size.y * 0.5f, size.x * 0.5f, size.y * 0.5f, g->GetColor());
+}
+
+// Local rect (x0, y0)-(x1, y1) with y UP: the texture's top row lies at y1.
+void Renderer::DrawTexturedQuad(SDL_Texture* texture, const Affine2& m, float x0, float y0, float x1,
+                                float y1, Color color) {
+    if (!texture) return;
+    ++m_stats.drawCalls;
+    SDL_Color c = ToSdl(color);
+    Vector2 tl = m.Apply({x0, y1}), tr = m.Apply({x1, y1}), bl = m.Apply({x0, y0}), br = m.Apply({x1, y0});
+    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d < 0) {
+        // Upright and unmirrored, the common case: a plain copy is the fastest path everywhere.
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_FRect dst{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+        SDL_RenderCopyF(m_target, texture, nullptr, &dst);
+        return;
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_Vertex v[4] = {{{tl.x, tl.y}, c, {0, 0}},
+                       {{tr.x, tr.y}, c, {1, 0}},
+                       {{br.x, br.y}, c, {1, 1}},
+                       {{bl.x, bl.y}, c, {0, 1}}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_target, texture, v, 4, kIndices, 6);
+}
+
+void Renderer::FillQuad(const Affine2& m, float x0, float y0, float x1, float y1, Color color) {
+    if (color.a <= 0) return;
+    ++m_stats.drawCalls;
+    SDL_Color c = ToSdl(color);
+    if (m.b == 0 && m.c == 0) {
+        Vector2 p = m.Apply({x0, y0}), q = m.Apply({x1, y1});
+        SDL_FRect r{std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)};
+        SDL_SetRenderDrawColor(m_target, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(m_target, &r);
+        return;
+    }
+    Vector2 a = m.Apply({x0, y1}), b = m.Apply({x1, y1}), d = m.Apply({x1, y0}), e = m.Apply({x0, y0});
+    SDL_Vertex v[4] = {
+        {{a.x, a.y}, c, {0, 0}}, {{b.x, b.y}, c, {0, 0}}, {{d.x, d.y}, c, {0, 0}}, {{e.x, e.y}, c, {0, 0}}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_target, nullptr, v, 4, kIndices, 6);
+}
+
+void Renderer::FillEllipse(const Affine2& m, float cx, float cy, float rx, float ry, Color color) {
+    if (color.a <= 0) return;
+    ++m_stats.drawCalls;
+    SDL_Color c = ToSdl(color);
+    SDL_Vertex v[kEllipseSegments + 1];
+    int idx[kEllipseSegments * 3];
+    Vector2 centre = m.Apply({cx, cy});
+    v[0] = {{centre.x, centre.y}, c, {0, 0}};
+    for (int i = 0; i < kEllipseSegments; ++i) {
+        float angle = 2 * kPi * static_cast<float>(i) / kEllipseSegments;
+        Vector2 p = m.Apply({cx + rx * std::cos(angle), cy + ry * std::sin(angle)});
+        v[i + 1] = {{p.x, p.y}, c, {0, 0}};
+        idx[i * 3] = 0;
+        idx[i * 3 + 1] = i + 1;
+        idx[i * 3 + 2] = (i + 1) % kEllipseSegments + 1;
+    }
+    SDL_RenderGeometry(m_target, nullptr, v, kEllipseSegments + 1, idx, kEllipseSegments * 3);
+}
+
+void Renderer::FillRing(float cx, float cy, float outer, float inner, Color color) {
+    if (color.a <= 0) return;
+    ++m_stats.drawCalls;
+    SDL_Color c = ToSdl(color);
+    SDL_Vertex v[kEllipseSegments * 2];
+    int idx[kEllipseSegments * 6];
+    for (int i = 0; i < kEllipseSegments; ++i) {
+        float angle = 2 * kPi * static_cast<float>(i) / kEllipseSegments;
+        float cs = std::cos(angle), sn = std::sin(angle);
+        v[i * 2] = {{cx + outer * cs, cy + outer * sn}, c, {0, 0}};
+        v[i * 2 + 1] = {{cx + inner * cs, cy + inner * sn}, c, {0, 0}};
+        int o0 = i * 2, i0 = i * 2 + 1, o1 = (i + 1) % kEllipseSegments * 2, i1 = o1 + 1;
+        int* q = idx + i * 6;
+        q[0] = o0, q[1] = o1, q[2] = i0, q[3] = i0, q[4] = o1, q[5] = i1;
+    }
+    SDL_RenderGeometry(m_target, nullptr, v, kEllipseSegments * 2, idx, kEllipseSegments * 6);
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+    Draw();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_target, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (!shot) return error = SDL_GetError(), false;
+    bool ok =
+        SDL_RenderReadPixels(m_target, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
+        IMG_SavePNG(shot, file.string().c_str()) == 0;
+    if (!ok) error = "cannot write " + file.string() + ": " + SDL_GetError();
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

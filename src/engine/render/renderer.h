@@ -1,0 +1,113 @@
+#pragma once
+/// Draws what the engine models into an SDL renderer, back to front:
+/// 1. black over the whole target, then the 1920×1080 canvas letterboxed into it (kept at its
+///    aspect, centred) and filled with the main camera's background;
+/// 2. the world through the main camera (the first active Camera; without one, a default view
+///    centred on the origin): SpriteRenderers, ShapeRenderers and SkeletonAnimations sorted by
+///    world z, larger first, then order-in-layer, then object creation order;
+/// 3. the UI in canvas pixels in UiSystem draw order: Images, Texts, Joysticks, with a pressed look
+///    for elements under a pressed Button;
+/// 4. the advert overlay: the banner and the rewarded video.
+///
+/// Draw() does not present; the owner of the window does. A steady frame allocates nothing: the
+/// draw list is reserved, textures are cached by size and text is re-rendered only when it changes.
+/// The renderer keeps references to the engine and the SDL renderer, which must outlive it; it
+/// owns its texture caches. It is driven by the app or a test (typically from the engine's render
+/// hook) and never by the engine itself.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/input/letterbox.h"
+#include "engine/math.h"
+#include "engine/render/sprite_cache.h"
+#include "engine/render/text_cache.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Camera;
+class Component;
+class Engine;
+struct Affine2;
+struct UiDrawItem;
+
+struct RendererOptions {
+    /// Empty picks data/sprites and data/fonts of the build.
+    std::filesystem::path spriteDir;
+    std::filesystem::path fontDir;
+};
+
+/// What the last Draw() did, for tests and the benchmark.
+struct RenderStats {
+    int worldItems = 0;
+    int uiItems = 0;
+    int drawCalls = 0;
+};
+
+class Renderer {
+public:
+    Renderer(Engine& engine, SDL_Renderer* target, RendererOptions options = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// One whole frame into the target, sized to the target's current output size.
+    void Draw();
+
+    /// Draws a frame and writes the target's pixels as a PNG. False with a message on failure.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
+
+    /// Where the canvas sat in the target's pixels in the last Draw().
+    const Letterbox& Mapping() const { return m_letterbox; }
+    SpriteCache& Sprites() { return m_sprites; }
+    TextCache& Texts() { return m_texts; }
+    const RenderStats& Stats() const { return m_stats; }
+    SDL_Renderer* Target() const { return m_target; }
+
+private:
+    struct WorldItem {
+        float z = 0;
+        int order = 0;
+        uint32_t sequence = 0;
+        uint8_t kind = 0;
+        Component* component = nullptr;
+    };
+    struct View {
+        float originX = 0, originY = 0;  // target pixels of world (0, 0)
+        float pixelsPerUnit = 100;       // target pixels per world unit
+    };
+
+    void CollectWorld(Camera*& camera);
+    void DrawWorldItem(const WorldItem& item);
+    void DrawUi();
+    void DrawUiItem(const UiDrawItem& item);
+    void DrawAdverts();
+
+    // Primitives in target pixels; `m` maps local units to target pixels.
+    void DrawTexturedQuad(SDL_Texture* texture, const Affine2& m, float x0, float y0, float x1, float y1,
+                          Color color);
+    void FillQuad(const Affine2& m, float x0, float y0, float x1, float y1, Color color);
+    void FillEllipse(const Affine2& m, float cx, float cy, float rx, float ry, Color color);
+    void FillRing(float cx, float cy, float outer, float inner, Color color);
+    void DrawCanvasText(TextSlot& slot, std::string_view text, int canvasSize, TextAlign align,
+                        TextVAlign valign, const Rect& canvasRect, Vector2 scale, Color color);
+    void FillCanvasRect(const Rect& canvasRect, Color color);
+
+    Engine& m_engine;
+    SDL_Renderer* m_target;
+    SpriteCache m_sprites;
+    TextCache m_texts;
+    Letterbox m_letterbox;
+    View m_view;
+    RenderStats m_stats;
+    std::vector<WorldItem> m_items;
+    TextSlot m_bannerLabel, m_videoTitle, m_videoCount, m_closeLabel;
+    char m_countBuffer[48] = {};
+};
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+// The canvas layers of the renderer: the UI in its draw order, then the advert overlay on top.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/ads/ad_service.h"
+#include "engine/engine.h"
+#include "engine/render/renderer.h"
+#include "engine/skeleton/skeleton_pose.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+namespace {
+
+// A pressed control sinks a little and darkens, so a thumb can feel the press land.
+constexpr float kPressedScale = 0.94f;
+constexpr float kPressedShade = 0.78f;
+
+constexpr Color kBannerFill{0.10f, 0.12f, 0.18f, 0.96f};
+constexpr Color kBannerEdge{1.0f, 0.80f, 0.25f, 1.0f};
+constexpr Color kOverlayFill{0.0f, 0.0f, 0.0f, 0.86f};
+constexpr Color kCloseFill{0.85f, 0.85f, 0.88f, 0.95f};
+constexpr Color kCloseMark{0.10f, 0.10f, 0.12f, 1.0f};
+constexpr Color kWhite{1, 1, 1, 1};
+
+// Whether the nearest Button at or above the element is held down.
+bool UnderPressedButton(const RectTransform& element) {
+    for (const Transform* t = &element.transform(); t; t = t->Parent()) {
+        const GameObject& o = t->gameObject();
+        if (const Button* b = o.GetComponent<Button>(); b && b->Enabled()) return b->IsPressed();
+        if (!o.GetComponent<RectTransform>()) break;
+    }
+    return false;
+}
+
+Rect Shrunk(Rect r, float f) {
+    float w = r.width * f, h = r.height * f;
+    return {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
+}
+
+Color Shaded(Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+
+}  // namespace
+
+void Renderer::DrawUi() {
+    const auto& order = m_engine.Ui().DrawOrder();
+    for (const UiDrawItem& item : order) DrawUiItem(item);
+    m_stats.uiItems = static_cast<int>(order.size());
+}
+
+void Renderer::DrawUiItem(const UiDrawItem& item) {
+    const GameObject& object = item.element->gameObject();
+    bool pressed = UnderPressedButton(*item.element);
+    Rect r = pressed ? Shrunk(item.rect, kPressedScale) : item.rect;
+    float shade = pressed ? kPressedShade : 1.0f;
+
+    if (const Image* image = object.GetComponent<Image>(); image && image->IsActiveAndEnabled()) {
+        Color color = Shaded(image->GetColor(), shade);
+        if (image->Sprite().empty()) {
+            FillCanvasRect(r, color);
+        } else if (color.a > 0) {
+            float k = m_letterbox.Scale();
+            Rect vp = m_letterbox.Viewport();
+            SpriteCache::Part& part = m_sprites.Find(image->Sprite());
+            SDL_Texture* tex = m_sprites.Texture(part, r.width * k, r.height * k);
+            // Canvas y runs down; the quad helper takes y up, so hand it a flipped view.
+            Affine2 m{item.scale.x < 0 ? -k : k, 0, 0, item.scale.y < 0 ? k : -k, vp.x + r.Center().x * k,
+                      vp.y + r.Center().y * k};
+            DrawTexturedQuad(tex, m, -r.width * 0.5f, -r.height * 0.5f, r.width * 0.5f, r.height * 0.5f,
+                             color);
+        }
+    }
+    if (const Text* text = object.GetComponent<Text>(); text && text->IsActiveAndEnabled()) {
+        DrawCanvasText(m_texts.SlotFor(*text), text->GetText(), text->FontSize(), text->Align(),
+                       text->VAlign(), r, item.scale, Shaded(text->GetColor(), shade));
+    }
+    if (const Joystick* stick = object.GetComponent<Joystick>(); stick && stick->IsActiveAndEnabled()) {
+        float k = m_letterbox.Scale();
+        Vector2 c = m_letterbox.CanvasToWindow(stick->BaseCentre());
+        float radius = stick->Radius() * k;
+        FillRing(c.x, c.y, radius, radius * 0.88f, {1, 1, 1, 0.35f});
+        FillEllipse(Affine2{}, c.x, c.y, radius, radius, {1, 1, 1, 0.08f});
+        Vector2 knob = c + stick->KnobOffset() * k;
+        float knobRadius = radius * 0.42f;
+        FillEllipse(Affine2{}, knob.x, knob.y, knobRadius, knobRadius,
+                    {1, 1, 1, stick->Held() ? 0.75f : 0.5f});
+    }
+}
+
+void Renderer::FillCanvasRect(const Rect& r, Color color) {
+    if (color.a <= 0) return;
+    float k = m_letterbox.Scale();
+    Rect vp = m_letterbox.Viewport();
+    Affine2 m{k, 0, 0, k, vp.x, vp.y};
+    FillQuad(m, r.x, r.y, r.Right(), r.Bottom(), color);
+}
+
+void Renderer::DrawCanvasText(TextSlot& slot, std::string_view text, int canvasSize, TextAlign align,
+                              TextVAlign valign, const Rect& r, Vector2 scale, Color color) {
+    float k = m_letterbox.Scale();
+    int pixelSize = static_cast<int>(std::lround(static_cast<float>(canvasSize) * k));
+    SDL_Texture* tex = m_texts.Update(slot, text, pixelSize, align);
+    if (!tex || color.a <= 0) return;
+    Rect vp = m_letterbox.Viewport();
+    float w = static_cast<float>(slot.width) * std::fabs(scale.x);
+    float h = static_cast<float>(slot.height) * std::fabs(scale.y);
+    float left = vp.x + r.x * k, top = vp.y + r.y * k, rw = r.width * k, rh = r.height * k;
+    float x = align == TextAlign::Left    ? left
+              : align == TextAlign::Right ? left + rw - w
+                                          : left + (rw - w) * 0.5f;
+    float y = valign == TextVAlign::Top      ? top
+              : valign == TextVAlign::Bottom ? top + rh - h
+                                             : top + (rh - h) * 0.5f;
+    SDL_SetTextureColorMod(tex, static_cast<uint8_t>(std::lround(std::clamp(color.r, 0.0f, 1.0f) * 255)),
+                           static_cast<uint8_t>(std::lround(std::clamp(color.g, 0.0f, 1.0f) * 255)),
+                           static_cast<uint8_t>(std::lround(std::clamp(color.b, 0.0f, 1.0f) * 255)));
+    SDL_SetTextureAlphaMod(tex, static_cast<uint8_t>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255)));
+    SDL_FRect dst{x, y, w, h};
+    SDL_RenderCopyF(m_target, tex, nullptr, &dst);
+    ++m_stats.drawCalls;
+}
+
+void Renderer::DrawAdverts() {
+    AdService& ads = m_engine.Ads();
+    BannerDrawState banner = ads.Banner();
+    if (banner.visible) {
+        Rect r = banner.rect;
+        FillCanvasRect(r, kBannerFill);
+        constexpr float e = 4;
+        FillCanvasRect({r.x, r.y, r.width, e}, kBannerEdge);
+        FillCanvasRect({r.x, r.Bottom() - e, r.width, e}, kBannerEdge);
+        FillCanvasRect({r.x, r.y, e, r.height}, kBannerEdge);
+        FillCanvasRect({r.Right() - e, r.y, e, r.height}, kBannerEdge);
+        DrawCanvasText(m_bannerLabel, banner.label, 48, TextAlign::Centre, TextVAlign::Middle, r, {1, 1},
+                       kWhite);
+    }
+    VideoOverlayDrawState video = ads.VideoOverlay();
+    if (!video.visible) return;
+    Rect r = video.rect;
+    FillCanvasRect(r, kOverlayFill);
+    Rect titleRect{r.x, r.y + r.height * 0.28f, r.width, 100};
+    DrawCanvasText(m_videoTitle, video.title, 64, TextAlign::Centre, TextVAlign::Middle, titleRect, {1, 1},
+                   kWhite);
+    if (video.finished) {
+        std::snprintf(m_countBuffer, sizeof m_countBuffer, "Reward granted");
+    } else {
+        int seconds = static_cast<int>(std::ceil(std::max(video.secondsLeft, 0.0)));
+        std::snprintf(m_countBuffer, sizeof m_countBuffer, "Reward in %d s", seconds);
+    }
+    Rect countRect{r.x, titleRect.Bottom() + 40, r.width, 90};
+    DrawCanvasText(m_videoCount, m_countBuffer, 56, TextAlign::Centre, TextVAlign::Middle, countRect, {1, 1},
+                   {1.0f, 0.85f, 0.35f, 1.0f});
+    if (video.closeShown) {
+        Rect c = video.closeRect;
+        float k = m_letterbox.Scale();
+        Vector2 centre = m_letterbox.CanvasToWindow(c.Center());
+        float radius = std::min(c.width, c.height) * 0.5f * k;
+        FillEllipse(Affine2{}, centre.x, centre.y, radius, radius, kCloseFill);
+        DrawCanvasText(m_closeLabel, "\xE2\x9C\x95", static_cast<int>(std::min(c.width, c.height) * 0.6f),
+                       TextAlign::Centre, TextVAlign::Middle, c, {1, 1}, kCloseMark);
+    }
+}
+
+}  // namespace engine

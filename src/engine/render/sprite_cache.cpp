@@ -1,0 +1,158 @@
+#include "engine/render/sprite_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+// Value of attribute `name` inside the tag text, or empty.
+std::string_view Attribute(std::string_view tag, std::string_view name) {
+    size_t at = 0;
+    while ((at = tag.find(name, at)) != std::string_view::npos) {
+        bool startsWord = at == 0 || tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' ||
+                          tag[at - 1] == '\r';
+        size_t p = at + name.size();
+        while (p < tag.size() && tag[p] == ' ') ++p;
+        if (startsWord && p < tag.size() && tag[p] == '=') {
+            ++p;
+            while (p < tag.size() && tag[p] == ' ') ++p;
+            if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return {};
+            char quote = tag[p++];
+            size_t end = tag.find(quote, p);
+            if (end == std::string_view::npos) return {};
+            return tag.substr(p, end - p);
+        }
+        at = p;
+    }
+    return {};
+}
+
+// Leading number of a length such as "120", "120px" or "12.5"; 0 for percentages and nonsense.
+float Length(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    float v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc()) return 0;
+    std::string_view unit(r.ptr, static_cast<size_t>(s.data() + s.size() - r.ptr));
+    if (!unit.empty() && unit != "px") return 0;
+    return v > 0 ? v : 0;
+}
+
+}  // namespace
+
+Vector2 SpriteCache::DeclaredSize(std::string_view svg) {
+    size_t open = svg.find("<svg");
+    if (open == std::string_view::npos) return {0, 0};
+    size_t close = svg.find('>', open);
+    std::string_view tag = svg.substr(open + 4, close == std::string_view::npos ? close : close - open - 4);
+    float w = Length(Attribute(tag, "width")), h = Length(Attribute(tag, "height"));
+    std::string_view box = Attribute(tag, "viewBox");
+    float vb[4] = {0, 0, 0, 0};
+    int n = 0;
+    for (const char* p = box.data(); n < 4 && p < box.data() + box.size();) {
+        while (p < box.data() + box.size() && (*p == ' ' || *p == ',')) ++p;
+        auto r = std::from_chars(p, box.data() + box.size(), vb[n]);
+        if (r.ec != std::errc()) break;
+        p = r.ptr;
+        ++n;
+    }
+    bool haveBox = n == 4 && vb[2] > 0 && vb[3] > 0;
+    if (w > 0 && h > 0) return {w, h};
+    if (haveBox && w > 0) return {w, w * vb[3] / vb[2]};
+    if (haveBox && h > 0) return {h * vb[2] / vb[3], h};
+    if (haveBox) return {vb[2], vb[3]};
+    return {0, 0};
+}
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir, Log* log)
+    : m_renderer(renderer), m_dir(std::move(spriteDir)), m_log(log) {
+    m_parts.reserve(256);
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 255, 255));
+        m_placeholder = SDL_CreateTextureFromSurface(m_renderer, s);
+        SDL_FreeSurface(s);
+    }
+}
+
+SpriteCache::~SpriteCache() {
+    for (auto& [name, part] : m_parts)
+        for (auto& r : part->rasters) SDL_DestroyTexture(r.texture);
+    if (m_placeholder) SDL_DestroyTexture(m_placeholder);
+}
+
+void SpriteCache::Report(const Part& part, std::string_view what) {
+    if (!m_log) return;
+    std::string line = "render: ";
+    line += what;
+    line += " sprite ";
+    line += (m_dir / part.name).string();
+    m_log->Write(line);
+}
+
+SpriteCache::Part& SpriteCache::Find(std::string_view name) {
+    auto it = m_parts.find(name);
+    if (it != m_parts.end()) return *it->second;
+    return Load(name);
+}
+
+SpriteCache::Part& SpriteCache::Load(std::string_view name) {
+    auto part = std::make_unique<Part>();
+    part->name.assign(name);
+    ++m_fileReads;
+    std::ifstream in(m_dir / part->name, std::ios::binary);
+    if (in) {
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        part->svg = std::move(bytes).str();
+    }
+    if (part->svg.empty()) {
+        part->missing = true;
+        Report(*part, "missing");
+    } else if (part->svg.find("<svg") == std::string::npos) {
+        part->missing = true;
+        Report(*part, "unreadable");
+    } else {
+        Vector2 size = DeclaredSize(part->svg);
+        if (size.x > 0 && size.y > 0) part->naturalSize = size;
+    }
+    Part& ref = *part;
+    m_parts.emplace(ref.name, std::move(part));
+    return ref;
+}
+
+SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx) {
+    if (part.missing) return m_placeholder;
+    int w = std::clamp(static_cast<int>(std::lround(std::fabs(widthPx))), 1, kMaxTextureSide);
+    int h = std::clamp(static_cast<int>(std::lround(std::fabs(heightPx))), 1, kMaxTextureSide);
+    for (const auto& r : part.rasters)
+        if (r.width == w && r.height == h) return r.texture;
+    ++m_rasterizations;
+    SDL_RWops* rw = SDL_RWFromConstMem(part.svg.data(), static_cast<int>(part.svg.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    SDL_Texture* texture = nullptr;
+    if (surface) {
+        texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+        SDL_FreeSurface(surface);
+    }
+    if (!texture) {
+        // A file that will not rasterize would fail at every size; treat it as missing from now on.
+        part.missing = true;
+        Report(part, "unreadable");
+        return m_placeholder;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    part.rasters.push_back({w, h, texture});
+    return texture;
+}
+
+}  // namespace engine

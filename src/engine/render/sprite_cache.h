@@ -1,0 +1,88 @@
+#pragma once
+/// SVG parts turned into textures. Each file under the sprite folder is read from disk once; each
+/// pixel size it is drawn at is rasterized once and kept as a texture until the cache goes. A part
+/// that cannot be read or rasterized is logged once by name and stands in as a magenta box, so a
+/// missing file is obvious on screen and never stops the game.
+///
+/// The cache owns its textures and belongs to one SDL renderer, which must outlive it. Lookups of
+/// parts and sizes already seen do not allocate.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Log;
+
+class SpriteCache {
+public:
+    /// Upper bound on one side of a rasterized texture; larger requests are drawn stretched.
+    static constexpr int kMaxTextureSide = 4096;
+
+    /// `log` may be null (problems then go unreported).
+    SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir, Log* log);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    /// One part as known to the cache. Valid for the cache's life.
+    struct Part {
+        std::string name;
+        std::string svg;                // the file's bytes; empty when missing
+        Vector2 naturalSize{100, 100};  // pixels at 100 px per unit (from the root's width/height/viewBox)
+        bool missing = false;
+        struct Raster {
+            int width = 0, height = 0;
+            SDL_Texture* texture = nullptr;
+        };
+        std::vector<Raster> rasters;
+    };
+
+    /// The part by name, read on first use; never null.
+    Part& Find(std::string_view name);
+    /// The part's texture at a pixel size (each side rounded and clamped to 1..kMaxTextureSide),
+    /// rasterized now if this size is new. A missing part gives the shared placeholder.
+    SDL_Texture* Texture(Part& part, float widthPx, float heightPx);
+    SDL_Texture* Placeholder() const { return m_placeholder; }
+
+    /// Counters for tests and the benchmark.
+    uint64_t FileReads() const { return m_fileReads; }
+    uint64_t Rasterizations() const { return m_rasterizations; }
+
+    /// The natural size an SVG document declares (width/height, else the viewBox), in pixels;
+    /// {0, 0} when it declares none.
+    static Vector2 DeclaredSize(std::string_view svg);
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+    };
+
+    Part& Load(std::string_view name);
+    void Report(const Part& part, std::string_view what);
+
+    SDL_Renderer* m_renderer;
+    std::filesystem::path m_dir;
+    Log* m_log;
+    std::unordered_map<std::string, std::unique_ptr<Part>, Hash, Equal> m_parts;
+    SDL_Texture* m_placeholder = nullptr;
+    uint64_t m_fileReads = 0;
+    uint64_t m_rasterizations = 0;
+};
+
+}  // namespace engine

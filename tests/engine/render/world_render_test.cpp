@@ -1,0 +1,186 @@
+// World drawing read back from software-rendered frames: depth order, facing, placement of
+// skeleton parts, the placeholder for a missing part, and the letterboxed viewport.
+
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "engine/render/shape_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/skeleton/skeleton_animation.h"
+#include "engine/skeleton/skeleton_data.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "render_fixture.h"
+
+namespace engine {
+namespace {
+
+using namespace render_testing;
+
+using WorldRenderTest = RenderFixture;
+
+GameObject& Sprite(World& w, const char* part, Vector3 pos, Vector2 size = {1, 1}, int order = 0) {
+    GameObject& o = w.CreateObject(part);
+    o.transform().SetPosition(pos);
+    o.AddComponent<SpriteRenderer>(std::string("t/") + part, size).SetOrderInLayer(order);
+    return o;
+}
+
+TEST_F(WorldRenderTest, FartherDepthIsDrawnFirstThenOrderInLayerThenCreation) {
+    struct Case {
+        float redZ, blueZ;
+        int redOrder, blueOrder;
+        Rgba8 onTop;
+    };
+    const Case cases[] = {
+        {0, 5, 0, 0, kRed},     // blue is farther
+        {5, 0, 0, 0, kBlue},    // red is farther, though created first
+        {2, 2, 1, 0, kRed},     // same depth: the higher order-in-layer wins
+        {2, 2, 0, 3, kBlue},    //
+        {-1, -1, 0, 0, kBlue},  // a full tie: the later object is on top
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "red z " << c.redZ << " blue z " << c.blueZ);
+        Show([&](World& w) {
+            w.CreateObject("Cam").AddComponent<Camera>();
+            Sprite(w, "red.svg", {0, 0, c.redZ}, {1, 1}, c.redOrder);
+            Sprite(w, "blue.svg", {0.3f, 0, c.blueZ}, {1, 1}, c.blueOrder);
+        });
+        EXPECT_EQ(At(960 + 10, 540), c.onTop);
+        EXPECT_EQ(At(960 - 40, 540), kRed);   // only red reaches here
+        EXPECT_EQ(At(960 + 70, 540), kBlue);  // only blue reaches here
+    }
+}
+
+TEST_F(WorldRenderTest, CameraCentresItsObjectAndFillsTheBackground) {
+    Show([](World& w) {
+        GameObject& cam = w.CreateObject("Cam");
+        cam.transform().SetPosition({3, 2, -10});
+        cam.AddComponent<Camera>(Color{0, 0, 0.5f, 1});
+        Sprite(w, "red.svg", {3, 2, 0});
+        Sprite(w, "blue.svg", {4, 2, 0});  // one unit to the right: 100 px
+    });
+    EXPECT_EQ(At(960, 540), kRed);
+    EXPECT_EQ(At(1060, 540), kBlue);
+    EXPECT_EQ(At(300, 300), (Rgba8{0, 0, 128, 255}));
+}
+
+TEST_F(WorldRenderTest, YawSquashesAndMirrorsAndRollRotates) {
+    // halves.svg is 2×1 units: green on its left, yellow on its right.
+    struct Case {
+        Vector3 euler;
+        int leftX, rightX;  // canvas columns sampled on the middle row
+        Rgba8 left, right;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 960 - 50, 960 + 50, kGreen, kYellow},              // faces left, as drawn
+        {{0, 180, 0}, 960 - 50, 960 + 50, kYellow, kGreen},            // turned round: mirrored
+        {{0, 55, 0}, 960 - 80, 960 + 80, Background(), Background()},  // ajar: cos 55° ≈ 0.57 wide
+        {{0, 55, 0}, 960 - 40, 960 + 40, kGreen, kYellow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "yaw " << c.euler.y);
+        Show([&](World& w) {
+            w.CreateObject("Cam").AddComponent<Camera>();
+            Sprite(w, "halves.svg", {0, 0, 0}, {0, 0}).transform().SetEulerAngles(c.euler);
+        });
+        EXPECT_EQ(At(c.leftX, 540), c.left);
+        EXPECT_EQ(At(c.rightX, 540), c.right);
+    }
+}
+
+TEST_F(WorldRenderTest, ParentTurnAndRollReachTheChild) {
+    Show([](World& w) {
+        w.CreateObject("Cam").AddComponent<Camera>();
+        GameObject& parent = w.CreateObject("Agent");
+        parent.transform().SetEulerAngles({0, 180, 0});
+        GameObject& child = Sprite(w, "halves.svg", {0, 0, 0}, {0, 0});
+        child.transform().SetParent(&parent.transform());
+        child.transform().SetLocalEulerAngles({0, 0, 90});  // a quarter turn anticlockwise, then mirrored
+        child.transform().SetLocalPosition({1, 0, 0});      // mirrored: one unit to the LEFT
+    });
+    // Rolled 90° the left (green) half points down; the parent's mirror does not change that.
+    EXPECT_EQ(At(860, 540 + 60), kGreen);
+    EXPECT_EQ(At(860, 540 - 60), kYellow);
+}
+
+TEST_F(WorldRenderTest, ShapesAndSkeletonPartsFollowTheObject) {
+    auto data = ParseSkeletonData(R"({
+        "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 1}],
+        "slots": [{"name": "hand", "bone": "arm", "shape": {"type": "rect", "w": 0.4, "h": 0.4, "color": "#ff0000"}},
+                  {"name": "ball", "bone": "root", "shape": {"type": "circle", "radius": 0.3, "color": "#0000ff"}}]
+    })",
+                                  "test");
+    ASSERT_TRUE(data) << data.error;
+    Show([&](World& w) {
+        w.CreateObject("Cam").AddComponent<Camera>();
+        GameObject& agent = w.CreateObject("Agent");
+        agent.transform().SetPosition({0, 2, 0});
+        agent.transform().SetEulerAngles({0, 180, 0});  // facing right: the arm swings to the other side
+        agent.AddComponent<SkeletonAnimation>(data.data);
+        GameObject& floor = w.CreateObject("Floor");
+        floor.transform().SetPosition({0, -2, 0});
+        floor.AddComponent<ShapeRenderer>(ShapeKind::Rect, Vector2{4, 0.5f}, Color{0, 1, 0, 1});
+        GameObject& lamp = w.CreateObject("Lamp");
+        lamp.transform().SetPosition({-5, 0, 0});
+        lamp.AddComponent<ShapeRenderer>(ShapeKind::Ellipse, Vector2{1, 1}, Color{1, 1, 0, 1});
+    });
+    EXPECT_EQ(At(960 - 100, 340), kRed);  // the hand, mirrored to x = -1
+    EXPECT_EQ(At(960 + 100, 340), Background());
+    EXPECT_EQ(At(960, 340), kBlue);         // the ball on the root
+    EXPECT_EQ(At(960 + 190, 740), kGreen);  // the floor, 4 units wide
+    EXPECT_EQ(At(960 + 210, 740), Background());
+    EXPECT_EQ(At(460, 540), kYellow);                 // the lamp's centre
+    EXPECT_EQ(At(460 + 45, 540 - 45), Background());  // its corner is cut off: an ellipse
+}
+
+TEST_F(WorldRenderTest, MissingOrBrokenPartDrawsMagentaAndIsReportedOnce) {
+    for (const char* part : {"nowhere.svg", "broken.svg"}) {
+        SCOPED_TRACE(part);
+        uint64_t mark = f.e.GetLog().NextIndex();
+        Show([&](World& w) { Sprite(w, part, {0, 0, 0}); });
+        renderer->Draw();
+        renderer->Draw();
+        EXPECT_EQ(At(960, 540), kMagenta);
+        auto lines = f.e.GetLog().Since(mark);
+        int mentions = 0;
+        for (const auto& l : lines) mentions += l.find(part) != std::string::npos;
+        EXPECT_EQ(mentions, 1);
+    }
+}
+
+TEST(RenderViewportTest, CanvasIsLetterboxedIntoAnyTargetShape) {
+    struct Case {
+        int width, height;
+        int barX, barY;        // a point that must be in a black bar (-1: no bars)
+        int cornerX, cornerY;  // the canvas's top-left 100×100 image, sampled just inside
+    };
+    const Case cases[] = {
+        {1920, 1080, -1, -1, 5, 5},
+        {960, 540, -1, -1, 5, 5},
+        {1000, 1000, 500, 100, 10, 230},  // bars above and below: canvas 1000×562 at y 219
+        {2000, 500, 50, 250, 560, 10},    // bars at the sides: canvas 889×500 at x 556
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        testing_support::EngineFixture f;
+        OffscreenRenderer r(f.e, TestOptions(), c.width, c.height);
+        ASSERT_TRUE(r.Ok());
+        f.Load([](World& w) {
+            GameObject& o = w.CreateObject("Corner");
+            o.AddComponent<RectTransform>(Vector2{0, 0}, Vector2{0, 0}, Vector2{0, 0}, Vector2{100, 100});
+            o.AddComponent<Image>("", Color{1, 0, 0, 1});
+        });
+        r.Draw();
+        if (c.barX >= 0) {
+            EXPECT_EQ(r.PixelAt(c.barX, c.barY), (Rgba8{0, 0, 0, 255}));
+        }
+        EXPECT_EQ(r.PixelAt(c.cornerX, c.cornerY), kRed);
+        EXPECT_EQ(r.PixelAt(c.width / 2, c.height / 2), Background());
+        Rect vp = r.Get().Mapping().Viewport();
+        EXPECT_NEAR(vp.width / vp.height, 16.0 / 9.0, 0.01);
+    }
+}
+
+}  // namespace
+}  // namespace engine
