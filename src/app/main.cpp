@@ -11,12 +11,14 @@
 #include <string>
 
 #include "app/options.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/mixer_backend.h"
 #include "engine/audio/synth.h"
 #include "engine/engine.h"
 #include "engine/input/sdl_input.h"
+#include "engine/platform/screen.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/script_driver.h"
@@ -55,6 +57,13 @@ private:
 };
 
 int RunHeadless(const app::Options& o, engine::Engine& e) {
+    // Headless runs build their scenes exactly as the window does: the same clips, a silent output,
+    // and a screen that records what the game asks of it.
+    engine::AudioSystem audio(std::make_unique<engine::SilentBackend>());
+    audio.LoadLibrary(std::filesystem::path(SL_DATA_DIR) / "audio", &e.GetLog());
+    audio.MakeCurrent();
+    engine::Screen screen(&e.GetLog());
+    screen.MakeCurrent();
     Screenshots shots(e);
     engine::ScriptDriver driver(e, std::cout, std::cerr);
     driver.SetScreenshotHandler(
@@ -138,6 +147,9 @@ int RunWindow(const app::Options& o, engine::Engine& e) {
     engine::AudioSystem audio(std::make_unique<engine::MixerBackend>(&e.GetLog()));
     audio.LoadLibrary(std::filesystem::path(SL_DATA_DIR) / "audio", &e.GetLog());
     audio.MakeCurrent();
+    engine::Screen screen(window, &e.GetLog());
+    screen.MakeCurrent();
+    screen.SetKeepAwake(true);  // a phone-style game is played without touching the screen for a while
     auto drawing = std::make_unique<engine::Renderer>(e, renderer);
     e.SetRenderHook([renderer, &drawing](engine::Engine&) {
         drawing->Draw();

@@ -1,0 +1,81 @@
+#include "engine/platform/screen.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/log.h"
+
+namespace engine {
+
+Screen::Screen(Log* log) : m_log(log) {}
+
+Screen::Screen(SDL_Window* window, Log* log) : m_window(window), m_log(log) {
+    if (!m_window) return;
+    SDL_GetWindowSize(m_window, &m_size.width, &m_size.height);
+    m_fullScreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    // SDL starts with the screen saver off; the game decides when the display may sleep.
+    m_keepAwake = !SDL_IsScreenSaverEnabled();
+}
+
+Screen::~Screen() {
+    if (s_current == this) s_current = nullptr;
+}
+
+bool Screen::SetResolution(int width, int height, bool fullScreen) {
+    if (width <= 0 || height <= 0) {
+        if (m_log)
+            m_log->Write("Screen: refused a resolution of " + std::to_string(width) + "x" +
+                         std::to_string(height));
+        return false;
+    }
+    ++m_requests;
+    m_size = {width, height};
+    if (m_window && !fullScreen) {
+        // Leave full screen before resizing, or the new size would go to the desktop-sized window and be
+        // lost on the way back to a window.
+        ApplyMode(false);
+        SDL_SetWindowSize(m_window, width, height);
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else {
+        ApplyMode(fullScreen);
+    }
+    m_fullScreen = fullScreen;
+    return true;
+}
+
+void Screen::SetFullScreen(bool fullScreen) {
+    ++m_requests;
+    ApplyMode(fullScreen);
+    m_fullScreen = fullScreen;
+}
+
+void Screen::ApplyMode(bool fullScreen) {
+    if (!m_window || fullScreen == FullScreen()) return;
+    if (SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0 && m_log)
+        m_log->Write(std::string("Screen: could not change full-screen mode: ") + SDL_GetError());
+    if (!fullScreen) SDL_SetWindowSize(m_window, m_size.width, m_size.height);
+}
+
+ScreenSize Screen::Size() const {
+    if (!m_window || m_fullScreen) return m_size;
+    ScreenSize s;
+    SDL_GetWindowSize(m_window, &s.width, &s.height);
+    return s;
+}
+
+bool Screen::FullScreen() const {
+    if (!m_window) return m_fullScreen;
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Screen::SetKeepAwake(bool on) {
+    m_keepAwake = on;
+    if (!m_window) return;
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+/// The screen the game is shown on: window size, full-screen mode and whether the display may sleep.
+///
+/// The application constructs one — for its window, or headless for runs and tests without one — and
+/// calls MakeCurrent(); game code then reaches it through Screen::Current(), which is null when no
+/// screen was set up (tools), so callers check. Destroying the current screen clears Current(). The
+/// screen does not own the window: the application keeps it alive for as long as the screen exists.
+///
+/// A headless screen never touches the platform but records every request, so the values read back
+/// are the ones last asked for. A windowed screen reads back what the window really is (the desktop
+/// may refuse a size). Game thread only.
+
+#include <cstdint>
+
+struct SDL_Window;
+
+namespace engine {
+
+class Log;
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+    constexpr bool operator==(const ScreenSize&) const = default;
+};
+
+class Screen {
+public:
+    /// The size a headless screen reports until asked for another: the game's own canvas.
+    static constexpr ScreenSize kHeadlessSize{1920, 1080};
+
+    /// Headless. `log` (optional, not owned) receives the refusals.
+    explicit Screen(Log* log = nullptr);
+    /// For the application's window, which must outlive this object.
+    Screen(SDL_Window* window, Log* log);
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    static Screen* Current() { return s_current; }
+    void MakeCurrent() { s_current = this; }
+
+    bool Headless() const { return m_window == nullptr; }
+
+    /// Sets the window size in screen points and the full-screen mode in one go. Full screen covers
+    /// the desktop at its own resolution; the size is then kept for when the player leaves it.
+    /// False (and nothing changes) for a size that is not positive.
+    bool SetResolution(int width, int height, bool fullScreen);
+    void SetFullScreen(bool fullScreen);
+
+    /// The window size (in full screen: the size it returns to), and the mode.
+    ScreenSize Size() const;
+    bool FullScreen() const;
+    /// How many times the size or mode was asked to change; lets tests see that a scene asked.
+    uint32_t RequestCount() const { return m_requests; }
+
+    /// Keeps the display awake while on (the screen saver and screen dimming stay away), as a game
+    /// driven by a tilt or a watched video needs.
+    void SetKeepAwake(bool on);
+    bool KeepAwake() const { return m_keepAwake; }
+
+private:
+    void ApplyMode(bool fullScreen);
+
+    static inline Screen* s_current = nullptr;
+    SDL_Window* m_window = nullptr;
+    Log* m_log = nullptr;
+    ScreenSize m_size = kHeadlessSize;
+    bool m_fullScreen = false;
+    bool m_keepAwake = false;
+    uint32_t m_requests = 0;
+};
+
+}  // namespace engine
