@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "game/scenes/demo_scene.h"
+#include "game/scenes/hud_test_scene.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ const std::vector<std::string>& BuildList() {
 void RegisterScenes(engine::SceneManager& scenes) {
     scenes.SetBuildList(BuildList());
     RegisterDemoScene(scenes);
+    RegisterHudTestScene(scenes);
     // Until each scene's own builder lands, a scene holds a single object named after it, so that
     // loading, scene positions and the frame loop can be exercised end to end.
     for (const std::string& name : BuildList())

@@ -1,0 +1,131 @@
+#include "game/control/sc_game_manager.h"
+
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "engine/platform/screen.h"
+#include "engine/settings_store.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/services/sc_ad_banner.h"
+#include "game/services/sc_audio_manager.h"
+
+namespace game {
+
+void Sc_GameManager::Awake() {
+    SetTimeScale(1);
+    // Zero only refreshes the read-outs: no sound for a score or balance that did not change.
+    AddScore(0);
+    AddMoney(0);
+    ShowHealthIcons(Prefs().GetInt("Health"));
+    if (auto* banner = FindObjectOfType<Sc_AdBanner>()) banner->ShowBanner();
+    if (txMoney) txMoney->SetText(std::to_string(Prefs().GetInt("TotalMoeny")));
+}
+
+void Sc_GameManager::Start() {
+    // A level is watched, not touched, for long stretches; the phone must not dim in the middle of it.
+    if (auto* screen = engine::Screen::Current()) screen->SetKeepAwake(true);
+    _audio = FindObjectOfType<Sc_AudioManager>();
+    const bool sfxOff = Prefs().GetInt("SFX") != 0;
+    const bool musicOff = Prefs().GetInt("Music") != 0;
+    SetSwitchPicture(0, sprSound, sfxOff);
+    SetSwitchPicture(1, sprMusic, musicOff);
+    so = !sfxOff;
+    mo = !musicOff;
+    AddScore(0);
+    CheckShield();
+}
+
+void Sc_GameManager::Update() {
+    lv = Prefs().GetInt("Level");
+}
+
+void Sc_GameManager::ShowHealthIcons(int healthKey) {
+    // Spare lives 2, 1, 0 show three, two, one icons; anything else is left as the scene placed it.
+    if (healthKey < 0 || healthKey > 2) return;
+    for (int i = 0; i < static_cast<int>(gm_Health.size()); ++i)
+        if (gm_Health[i]) gm_Health[i]->SetActive(i <= healthKey);
+}
+
+std::string Sc_GameManager::FormatScore(int score) {
+    const std::string digits = std::to_string(score);
+    if (score < 1000) return "000" + digits;
+    if (score <= 9999) return "00" + digits;
+    if (score <= 99999) return "0" + digits;
+    return digits;
+}
+
+void Sc_GameManager::AddScore(int n) {
+    if (Sc_AudioManager* audio = Audio()) {
+        if (n == 100 || n == 300)
+            audio->PlayDeathEnemy();
+        else if (n == 500)
+            audio->Play500();
+    }
+    const int score = Prefs().GetInt("Score") + n;
+    Prefs().SetInt("Score", score);
+    if (txScore) txScore->SetText(FormatScore(score));
+}
+
+void Sc_GameManager::AddMoney(int n) {
+    if (n != 0)
+        if (Sc_AudioManager* audio = Audio()) audio->PlayMoney();
+    // The paid continue checks the balance before it calls; here a negative amount is just spending.
+    const int balance = Prefs().GetInt("TotalMoeny") + n;
+    Prefs().SetInt("TotalMoeny", balance);
+    if (txMoney) txMoney->SetText(std::to_string(balance));
+}
+
+void Sc_GameManager::CreateMoney(engine::Vector2 pos) {
+    if (!Money) {
+        Print("CreateMoney: the level has no Money template");
+        return;
+    }
+    Instantiate(*Money, engine::Vector3{pos.x, pos.y, 0});
+}
+
+void Sc_GameManager::CheckDoor() {
+    if (doors >= 0) {
+        if (doors < static_cast<int>(gm_Doors.size()) && gm_Doors[doors]) gm_Doors[doors]->SetActive(false);
+        --doors;
+        if (doors >= 0) return;
+    }
+    // Every visit after the last icon comes through here again, so a boss killed in between still
+    // gets the way down opened by the next door.
+    checkGreenDoors = true;
+    if (BossKilled()) ShowEndFloor();
+}
+
+Sc_AudioManager* Sc_GameManager::Audio() {
+    // Found once at Start; a call that comes earlier (creation) looks for it itself.
+    if (!_audio) _audio = FindObjectOfType<Sc_AudioManager>();
+    return _audio;
+}
+
+void Sc_GameManager::Inspect(engine::Inspector& in) {
+    Component::Inspect(in);
+    in.Field("lv", lv);
+    in.Field("Move", Move);
+    in.Field("checkGreenDoors", checkGreenDoors);
+    in.Field("doors", doors);
+    in.Field("health", health);
+    in.Field("_Death", _Death);
+    in.Field("_EndCreateEnemy", _EndCreateEnemy);
+    in.Field("cGadget", cGadget);
+    in.Field("chooseShield", chooseShield);
+    in.Field("nscale", nscale);
+    in.Field("so", so);
+    in.Field("mo", mo);
+    in.Operation("BtnPause", [this] { BtnPause(); });
+    in.Operation("BtnResume", [this] { BtnResume(); });
+    in.Operation("BtnSound", [this] { BtnSound(); });
+    in.Operation("BtnMusic", [this] { BtnMusic(); });
+    in.Operation("BtnExit", [this] { BtnExit(); });
+    in.Operation("BtnRestart", [this] { BtnRestart(); });
+    in.Operation("BtnNextStart", [this] { BtnNextStart(); });
+    in.Operation("Btnshield1", [this] { Btnshield1(); });
+    in.Operation("Btnshield2", [this] { Btnshield2(); });
+    in.Operation("BtnMoney1", [this] { BtnMoney1(); });
+    in.Operation("BtnNextLevel", [this] { BtnNextLevel(); });
+}
+
+}  // namespace game

@@ -1,0 +1,131 @@
+#pragma once
+/// The referee of one level scene: heads-up display, score and money, the door count, pause and the
+/// sound switches, and the flags the player, the elevators, the enemies and the spawner read every
+/// frame. It sits on the same scene object as Sc_Camera.
+///
+/// Ownership: every pointer below is a scene reference the scene builder fills in; the manager owns
+/// none of them and the objects live as long as the scene. Any of them may be null in a partial
+/// scene (a test fixture, the HUD test scene), and every use checks. `Money` is a template of the
+/// current scene. Operations are published through Inspect so on-screen Buttons and scripts reach
+/// them by name; they run on the frame loop and may start timed sequences.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/sequence.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Template;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class Sc_AudioManager;
+class Sc_Elevator;
+class Sc_Player;
+
+class Sc_GameManager : public engine::Component {
+public:
+    Sc_GameManager() = default;
+
+    // --- Fields, in the order the level data lists them ----------------------------------------
+    int lv = 0;
+    bool Move = true;
+    Sc_Player* _player = nullptr;
+    bool checkGreenDoors = false;
+    int doors = 0;
+    std::vector<engine::GameObject*> gm_Doors;
+    int health = 0;
+    std::array<engine::GameObject*, 3> gm_Health{};
+    engine::GameObject* panelLoseagain = nullptr;
+    engine::GameObject* panelLose = nullptr;
+    engine::GameObject* panelLose1 = nullptr;
+    engine::GameObject* panelLose2 = nullptr;
+    engine::GameObject* txCounter = nullptr;
+    engine::GameObject* panelWin = nullptr;
+    engine::GameObject* panelPause = nullptr;
+    engine::GameObject* panelStart = nullptr;
+    engine::Text* txlScore = nullptr;
+    engine::Text* txWScore = nullptr;
+    engine::Text* txScore = nullptr;
+    std::vector<Sc_Elevator*> Sc_elevators;
+    std::vector<engine::GameObject*> _elevators;
+    Sc_AudioManager* _audio = nullptr;
+    std::array<std::string, 2> sprSound;
+    std::array<std::string, 2> sprMusic;
+    std::array<engine::Image*, 2> music{};
+    bool _Death = false;
+    bool _EndCreateEnemy = false;
+    const engine::Template* Money = nullptr;
+    engine::Text* txMoney = nullptr;
+    engine::GameObject* BtnMoney = nullptr;
+    std::array<engine::GameObject*, 2> btnPanelStart{};
+    engine::GameObject* gmPanelStart = nullptr;
+    engine::Text* txlevelPanelStart = nullptr;
+    std::array<engine::GameObject*, 2> gmGadget{};
+    std::array<std::string, 3> sprGadget;
+    int cGadget = -1;
+    int chooseShield = -1;
+    float nscale = 0.06f;
+    bool so = false;
+    bool mo = false;
+
+    // --- Lifecycle ------------------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void Inspect(engine::Inspector& in) override;
+
+    // --- Called by other components -------------------------------------------------------------
+    void AddScore(int n);
+    void AddMoney(int n);
+    /// Spawns an untracked money pick-up; the player removes it on contact.
+    void CreateMoney(engine::Vector2 pos);
+    /// One door visit: strikes an icon; once none is left, may open the way to the street.
+    void CheckDoor();
+
+    // --- Controls -------------------------------------------------------------------------------
+    void BtnPause();
+    void BtnResume();
+    void BtnSound();
+    void BtnMusic();
+    void BtnExit();
+    void BtnRestart();
+
+    // --- Lose, continue and win flow (filled in with that flow) ---------------------------------
+    void Death();
+    engine::Sequence IE_WIN();
+    void ShowEndFloor();
+    /// Called by the advert component when a continue video pays out.
+    void ReloadWithVideo();
+    /// Called by the advert component when a continue video closes.
+    void CloseVideoLose();
+    void BtnMoney1();
+    void BtnNextLevel();
+
+    // --- Start panel and gadgets (filled in with that panel) ------------------------------------
+    void CheckShield();
+    void MakeGmGadget(int n);
+    void BtnNextStart();
+    void Btnshield1();
+    void Btnshield2();
+
+    /// The text the HUD shows for a stored score: padded so every reachable score reads six digits.
+    static std::string FormatScore(int score);
+
+private:
+    void ShowHealthIcons(int healthKey);
+    void SetSwitchPicture(int index, const std::array<std::string, 2>& sprites, bool off);
+    void HideBannerIfAny();
+    Sc_AudioManager* Audio();
+    /// The player's boss-killed flag; false while the level has no player.
+    bool BossKilled() const;
+};
+
+}  // namespace game

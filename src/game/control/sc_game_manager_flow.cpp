@@ -1,0 +1,38 @@
+// Hooks of the lose, continue and win flow and of the start panel. Each is reached already (door
+// visits, the advert component, the controls) and does nothing until its flow is built.
+#include "game/control/sc_game_manager.h"
+#include "game/player/sc_player.h"
+
+namespace game {
+
+void Sc_GameManager::Death() {}  // the player's deaths connect here: lives, put-back and game over
+
+engine::Sequence Sc_GameManager::IE_WIN() {
+    co_return;
+}  // the car reached: level-complete panel
+
+void Sc_GameManager::ShowEndFloor() {}  // opening an end elevator and the camera's second bound
+
+void Sc_GameManager::ReloadWithVideo() {}  // the continue video's reward: one more life
+
+void Sc_GameManager::CloseVideoLose() {}  // the continue video closing: the offer is withdrawn
+
+void Sc_GameManager::BtnMoney1() {}  // the paid continue of the game-over panel
+
+void Sc_GameManager::BtnNextLevel() {}  // the level-complete panel's next-level control
+
+void Sc_GameManager::CheckShield() {}  // the start panel: level caption and the shield choice
+
+void Sc_GameManager::MakeGmGadget(int) {}  // the gadget icons: worn shield and invisibility
+
+void Sc_GameManager::BtnNextStart() {}  // the start panel's continue without a shield
+
+void Sc_GameManager::Btnshield1() {}  // the start panel's first-kind shield
+
+void Sc_GameManager::Btnshield2() {}  // the start panel's second-kind shield
+
+bool Sc_GameManager::BossKilled() const {
+    return false;
+}  // the player's boss-killed flag `dieBoss`
+
+}  // namespace game

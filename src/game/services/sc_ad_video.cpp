@@ -1,0 +1,133 @@
+#include "game/services/sc_ad_video.h"
+
+#include "engine/ads/ad_service.h"
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "engine/settings_store.h"
+#include "game/control/sc_game_manager.h"
+#include "game/frontend/sc_store_manager.h"
+#include "game/services/sc_ad_banner.h"
+
+namespace game {
+
+void Sc_AdVideo::Start() {
+    if (TESTADS) {
+        appId = kAdTestAppId;
+        adVideo = kAdTestRewardedUnit;
+    } else {
+        appId = a_appId;
+        adVideo = a_adVideo;
+    }
+    engine::AdService& ads = engine().Ads();
+    ads.SetPauseWhileAdvertInFront(true);
+    ads.Initialize(appId);
+    CreateAndLoadRewardedAd();
+}
+
+void Sc_AdVideo::CreateAndLoadRewardedAd() {
+    Trace("_Create_");
+    CheckLoad = false;
+    // The reward asks for the next video while the watched one is still in front; destroying that
+    // one now would take it off screen without its closed event, so it is kept until it closes.
+    if (m_showing && rewardedAd.Valid()) m_inFront = std::move(rewardedAd);
+    rewardedAd = engine().Ads().CreateRewardedVideo(
+        adVideo,
+        engine::RewardedVideoEvents{
+            .onLoaded = [this] { HandleRewardedAdLoaded(); },
+            .onFailedToLoad = [this](const std::string& message) { HandleRewardedAdFailedToLoad(message); },
+            .onOpening = [this] { HandleRewardedAdOpening(); },
+            .onFailedToShow = [this](const std::string& message) { HandleRewardedAdFailedToShow(message); },
+            .onUserEarnedReward = [this](const engine::AdReward& reward) { HandleUserEarnedReward(reward); },
+            .onClosed = [this] { HandleRewardedAdClosed(); },
+        });
+    rewardedAd.LoadAd(CreateAdRequest());
+}
+
+void Sc_AdVideo::ShowVideo(bool b) {
+    if (!rewardedAd.IsLoaded()) {
+        Print("Rewarded ad is not ready yet");
+        return;
+    }
+    state = b;
+    if (b) Prefs().SetInt("Video", Prefs().GetInt("Video") - 1);
+    ShowCurrent();
+}
+
+void Sc_AdVideo::ShowVideoForStore() {
+    if (!rewardedAd.IsLoaded()) return;
+    Trace("_CLK_");
+    Print("Video");
+    state = false;
+    ShowCurrent();
+}
+
+void Sc_AdVideo::ShowCurrent() {
+    m_showing = true;
+    rewardedAd.Show();
+}
+
+void Sc_AdVideo::HandleRewardedAdLoaded() {
+    Print("HandleRewardedAdLoaded event received");
+    Trace("_Loaded_");
+    CheckLoad = true;
+}
+
+void Sc_AdVideo::HandleRewardedAdFailedToLoad(const std::string& message) {
+    Print("HandleRewardedAdFailedToLoad event received with message: " + message);
+    Trace("_FailedToLoad_", message);
+}
+
+void Sc_AdVideo::HandleRewardedAdOpening() {
+    Print("HandleRewardedAdOpening event received");
+}
+
+void Sc_AdVideo::HandleRewardedAdFailedToShow(const std::string& message) {
+    Print("HandleRewardedAdFailedToShow event received with message: " + message);
+    Trace("_FailedToShow_", message);
+    m_showing = false;
+}
+
+void Sc_AdVideo::HandleUserEarnedReward(const engine::AdReward& reward) {
+    Print("HandleRewardedAdRewarded event received for " + engine::FormatValue(reward.amount) + " " +
+          reward.type);
+    CreateAndLoadRewardedAd();
+    if (state) {
+        if (auto* manager = FindObjectOfType<Sc_GameManager>()) manager->ReloadWithVideo();
+    } else if (auto* store = FindObjectOfType<Sc_StoreManager>()) {
+        store->CheckVideo();
+    }
+}
+
+void Sc_AdVideo::HandleRewardedAdClosed() {
+    Print("HandleRewardedAdClosed event received");
+    m_showing = false;
+    if (state) {
+        if (auto* manager = FindObjectOfType<Sc_GameManager>()) manager->CloseVideoLose();
+    }
+    CreateAndLoadRewardedAd();
+    // The closed video has said its last; safe to drop from inside its own callback.
+    m_inFront.Destroy();
+}
+
+void Sc_AdVideo::Trace(std::string_view marker, std::string_view message) {
+    if (txVideo == nullptr) return;
+    std::string line = txVideo->GetText();
+    line.append(marker);
+    line.append(message);
+    txVideo->SetText(line);
+}
+
+void Sc_AdVideo::Inspect(engine::Inspector& in) {
+    Component::Inspect(in);
+    in.Field("appId", appId);
+    in.Field("adVideo", adVideo);
+    in.Field("TESTADS", TESTADS);
+    in.Field("CheckLoad", CheckLoad);
+    in.Field("state", state);
+    in.Field("txVideo", txVideo ? std::string_view(txVideo->GetText()) : std::string_view());
+    // The game-over panel's video control asks for a continue video.
+    in.Operation("ShowVideo", [this] { ShowVideo(true); });
+    in.Operation("ShowVideoForStore", [this] { ShowVideoForStore(); });
+}
+
+}  // namespace game

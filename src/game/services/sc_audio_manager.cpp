@@ -1,0 +1,165 @@
+#include "game/services/sc_audio_manager.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "engine/settings_store.h"
+
+namespace game {
+
+namespace {
+
+constexpr size_t kEffects = 0;
+constexpr size_t kMenuMusic = 1;
+constexpr size_t kGameMusic = 2;
+
+// The build positions whose scenes own a tune: the menu, then the first level.
+constexpr int kMenuScenePosition = 1;
+constexpr int kGameScenePosition = 2;
+
+// Music sits under the effects so shots and clicks stay readable over it.
+constexpr float kMusicVolume = 0.6f;
+
+}  // namespace
+
+void Sc_AudioManager::Awake() {
+    if (instance != nullptr && instance != this) {
+        // A later scene brought its own copy; the one already running keeps the music going.
+        Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    gameObject().world().DontDestroyOnLoad(gameObject());
+    _Audio.clear();
+    for (const auto& c : gameObject().Components())
+        if (auto* source = dynamic_cast<engine::AudioSource*>(c.get())) _Audio.push_back(source);
+}
+
+void Sc_AudioManager::OnDestroy() {
+    // Only the survivor owns the slot; a copy removing itself must not clear it.
+    if (instance == this) instance = nullptr;
+}
+
+void Sc_AudioManager::PlayEffect(const engine::AudioClip* clip) {
+    if (Prefs().GetInt("SFX") != 0) return;
+    // A copy that removed itself collected no sources; it stays silent instead of reading past them.
+    if (_Audio.size() <= kEffects || clip == nullptr) return;
+    engine::AudioSource& source = *_Audio[kEffects];
+    source.SetVolume(1);
+    source.PlayOneShot(*clip);
+}
+
+void Sc_AudioManager::PlaySource(size_t index) {
+    if (index < _Audio.size()) _Audio[index]->Play();
+}
+
+void Sc_AudioManager::StopSource(size_t index) {
+    if (index < _Audio.size()) _Audio[index]->Stop();
+}
+
+void Sc_AudioManager::PlayClick() {
+    PlayEffect(_Click);
+}
+void Sc_AudioManager::PlayFire() {
+    PlayEffect(_Fire);
+}
+void Sc_AudioManager::PlayLight() {
+    PlayEffect(_Light);
+}
+void Sc_AudioManager::PlayLose() {
+    PlayEffect(_Lose);
+}
+void Sc_AudioManager::PlayDeathEnemy() {
+    PlayEffect(_DeathEnemy);
+}
+void Sc_AudioManager::PlayMoney() {
+    PlayEffect(_Money);
+}
+void Sc_AudioManager::Play500() {
+    PlayEffect(_500);
+}
+void Sc_AudioManager::PlayDynamite() {
+    PlayEffect(_DynamiteSiren);
+}
+void Sc_AudioManager::PlayDynamiteBomb() {
+    PlayEffect(_DynamiteBomb);
+}
+
+void Sc_AudioManager::PlayMenu() {
+    if (Prefs().GetInt("Music") == 0) PlaySource(kMenuMusic);
+}
+
+void Sc_AudioManager::PlayGame() {
+    if (Prefs().GetInt("Music") == 0) PlaySource(kGameMusic);
+}
+
+void Sc_AudioManager::StopMenu() {
+    StopSource(kMenuMusic);
+}
+
+void Sc_AudioManager::StopGame() {
+    StopSource(kGameMusic);
+}
+
+void Sc_AudioManager::StopSFX() {
+    if (Prefs().GetInt("SFX") == 1) {
+        Prefs().SetInt("SFX", 0);
+        PlayClick();
+    } else {
+        Prefs().SetInt("SFX", 1);
+        StopSource(kEffects);
+    }
+}
+
+void Sc_AudioManager::StopMusic() {
+    if (Prefs().GetInt("Music") == 0) {
+        Prefs().SetInt("Music", 1);
+        StopSource(kMenuMusic);
+        StopSource(kGameMusic);
+        return;
+    }
+    Prefs().SetInt("Music", 0);
+    const int position = engine().Scenes().ActiveBuildIndex();
+    if (position == kMenuScenePosition) {
+        PlaySource(kMenuMusic);
+    } else if (position == kGameScenePosition) {
+        PlaySource(kGameMusic);
+    }
+}
+
+void Sc_AudioManager::Inspect(engine::Inspector& in) {
+    Component::Inspect(in);
+    in.Field("instance", instance == this);
+    in.Field("sources", static_cast<int>(_Audio.size()));
+    in.Operation("PlayClick", [this] { PlayClick(); });
+    in.Operation("PlayMenu", [this] { PlayMenu(); });
+    in.Operation("PlayGame", [this] { PlayGame(); });
+    in.Operation("StopMenu", [this] { StopMenu(); });
+    in.Operation("StopGame", [this] { StopGame(); });
+    in.Operation("StopSFX", [this] { StopSFX(); });
+    in.Operation("StopMusic", [this] { StopMusic(); });
+}
+
+engine::GameObject& BuildAudioManager(engine::World& world) {
+    engine::GameObject& object = world.CreateObject("AudioManager");
+    const engine::AudioSystem* audio = engine::AudioSystem::Current();
+    auto clip = [audio](const char* name) { return audio ? audio->Clip(name) : nullptr; };
+
+    object.AddComponent<engine::AudioSource>();
+    object.AddComponent<engine::AudioSource>(clip("music_menu"), kMusicVolume, true);
+    object.AddComponent<engine::AudioSource>(clip("music_game"), kMusicVolume, true);
+
+    auto& manager = object.AddComponent<Sc_AudioManager>();
+    manager._Click = clip("click");
+    manager._Fire = clip("shot");
+    manager._Light = clip("light");
+    manager._Lose = clip("lose");
+    manager._DeathEnemy = clip("enemy_death");
+    manager._Money = clip("money");
+    manager._500 = clip("bonus500");
+    manager._DynamiteSiren = clip("dynamite_beep");
+    manager._DynamiteBomb = clip("explosion");
+    return object;
+}
+
+}  // namespace game

@@ -1,0 +1,116 @@
+#include "game/scenes/ui_builder.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/inspector.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "support/fixture.h"
+
+namespace {
+
+/// Something for controls to be bound to.
+class Sc_UiProbe : public engine::Component {
+public:
+    int pressed = 0;
+    void Inspect(engine::Inspector& in) override {
+        in.Operation("BtnProbe", [this] { ++pressed; });
+    }
+};
+
+class UiBuilderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.Load([this](engine::World& w) { probe = &w.CreateObject("Target").AddComponent<Sc_UiProbe>(); });
+    }
+    bool Build(const std::string& json, std::string& error) {
+        return builder.BuildText(json, "data/ui/test.json", error);
+    }
+
+    testing_support::EngineFixture f;
+    game::UiBuilder builder{f.world()};
+    Sc_UiProbe* probe = nullptr;
+};
+
+TEST_F(UiBuilderTest, BuildsTheTreeWithLayoutGraphicsControlsAndStartingFlags) {
+    std::string error;
+    ASSERT_TRUE(Build(R"({"objects": [
+        {"name": "Panel", "ref": "panel", "active": false, "rect": {"stretch": true, "sort": 7},
+         "image": {"color": "#10203080", "raycast": false},
+         "children": [
+           {"name": "Go", "ref": "go", "rect": {"anchor": [1, 0], "pivot": [1, 0], "pos": [-20, 30], "size": [200, 120]},
+            "image": {"sprite": "ui/hud/btn_primary.svg"},
+            "button": {"target": "Sc_UiProbe", "operation": "BtnProbe"},
+            "children": [{"name": "Label", "ref": "label", "scale": [2, 2],
+                          "text": {"value": "GO", "size": 60, "color": "#f4ead2", "align": "right", "valign": "top"}}]}
+         ]}]})",
+                      error))
+        << error;
+
+    engine::GameObject* panel = builder.Ref("panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_EQ(panel->GetComponent<engine::RectTransform>()->SortOrder(), 7);
+    const engine::Image* dim = panel->GetComponent<engine::Image>();
+    EXPECT_FALSE(dim->RaycastTarget());
+    EXPECT_NEAR(dim->GetColor().a, 128 / 255.0f, 1e-4f);
+
+    engine::GameObject* go = builder.Ref("go");
+    EXPECT_EQ(&go->transform().Parent()->gameObject(), panel);
+    EXPECT_EQ(go->GetComponent<engine::Image>()->Sprite(), "ui/hud/btn_primary.svg");
+    panel->SetActive(true);
+    EXPECT_EQ(go->GetComponent<engine::RectTransform>()->CanvasRect(), (engine::Rect{1700, 30, 200, 120}));
+
+    engine::Text* label = builder.RefText("label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), "GO");
+    EXPECT_EQ(label->FontSize(), 60);
+    EXPECT_EQ(label->Align(), engine::TextAlign::Right);
+    EXPECT_EQ(label->VAlign(), engine::TextVAlign::Top);
+    EXPECT_EQ(label->transform().LocalScale().x, 2.0f);
+
+    ASSERT_TRUE(go->GetComponent<engine::Button>()->Click());
+    EXPECT_EQ(probe->pressed, 1);
+}
+
+TEST_F(UiBuilderTest, ErrorsNameTheFileAndTheField) {
+    const std::pair<const char*, const char*> table[] = {
+        {R"({"objects": [ {"name": "A",})", "data/ui/test.json: not valid JSON"},
+        {R"({"panels": []})", "data/ui/test.json: panels: unknown field"},
+        {R"({"objects": [{"rect": {}}]})", "data/ui/test.json: objects[0].name: expected a non-empty name"},
+        {R"({"objects": [{"name": "A", "colour": "#fff"}]})",
+         "data/ui/test.json: objects[0].colour: unknown field"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "rect": {"size": [10]}}]}]})",
+         "data/ui/test.json: objects[0].children[0].rect.size: expected two numbers"},
+        {R"({"objects": [{"name": "A", "rect": {"anchorMin": [0, 0]}}]})",
+         "data/ui/test.json: objects[0].rect.anchorMax: missing; give both anchors"},
+        {R"({"objects": [{"name": "A", "image": {"color": "red"}}]})",
+         "data/ui/test.json: objects[0].image.color: expected a colour \"#rrggbb\" or \"#rrggbbaa\""},
+        {R"({"objects": [{"name": "A", "text": {"align": "middle"}}]})",
+         "data/ui/test.json: objects[0].text.align: expected \"left\", \"centre\" or \"right\""},
+        {R"({"objects": [{"name": "A", "button": {"target": "Sc_Nobody", "operation": "BtnProbe"}}]})",
+         "data/ui/test.json: objects[0].button.target: no active Sc_Nobody in the scene"},
+        {R"({"objects": [{"name": "A", "button": {"target": "Sc_UiProbe", "operation": "BtnProbee"}}]})",
+         "data/ui/test.json: objects[0].button.operation: Sc_UiProbe has no operation BtnProbee"},
+        {R"({"objects": [{"name": "A", "ref": "x"}, {"name": "B", "ref": "x"}]})",
+         "data/ui/test.json: objects[1].ref: \"x\" is used twice"},
+        {R"({"objects": [{"name": "A", "active": "no"}]})",
+         "data/ui/test.json: objects[0].active: expected true or false"},
+    };
+    for (const auto& [json, message] : table) {
+        game::UiBuilder fresh(f.world());
+        std::string error;
+        EXPECT_FALSE(fresh.BuildText(json, "data/ui/test.json", error)) << json;
+        EXPECT_EQ(error, message) << json;
+    }
+}
+
+TEST_F(UiBuilderTest, AMissingFileIsNamed) {
+    std::string error;
+    EXPECT_FALSE(builder.BuildFile("/nonexistent/ui/hud.json", error));
+    EXPECT_EQ(error, "/nonexistent/ui/hud.json: cannot be read");
+}
+
+}  // namespace
