@@ -187,6 +187,21 @@ int WriteSound(const app::Options& o) {
     return 0;
 }
 
+// Plays one sound recipe through the sound device and waits for it to end (music: one pass).
+int PlaySound(const app::Options& o) {
+    auto recipe = std::filesystem::path(SL_DATA_DIR) / "audio" / (o.playSound + ".json");
+    engine::SynthResult result = engine::SynthesizeFile(recipe);
+    if (!result.clip) {
+        std::fprintf(stderr, "street-level: %s\n", result.error.c_str());
+        return 2;
+    }
+    engine::Log log;
+    engine::MixerBackend mixer(&log);
+    mixer.Play(1, *result.clip, 1.0f, false);
+    SDL_Delay(static_cast<Uint32>(result.clip->LengthSeconds() * 1000.0) + 100);
+    return log.All().empty() ? 0 : 1;  // the backend logs only when no sound could be played
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,6 +216,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.writeSound.empty()) return WriteSound(options);
+    if (!options.playSound.empty()) return PlaySound(options);
 
     engine::EngineConfig config;
     config.seed = options.seed.value_or(

@@ -16,6 +16,7 @@ const char* const kUsage =
     "  --script FILE      run a headless script (- reads standard input); see docs/scripting.md\n"
     "  --screenshot FILE  write the last frame (1920x1080) as a PNG at exit, also headless\n"
     "  --profile          print the time spent in each phase of the frame at exit\n"
+    "  --play-sound NAME  play the sound recipe data/audio/NAME.json once and exit\n"
     "  --write-sound NAME FILE  render the sound recipe data/audio/NAME.json to a WAV file\n"
     "  --help             show this text\n";
 
@@ -61,6 +62,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (o.dataDir.empty()) return error = "--data-dir needs a folder", false;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
+        } else if (a == "--play-sound") {
+            if (!value(o.playSound)) return false;
         } else if (a == "--write-sound") {
             if (!value(o.writeSound) || !value(o.writeSoundFile)) return false;
         } else if (a == "--screenshot") {
@@ -74,7 +77,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         }
     }
     if (!o.script.empty()) o.headless = true;
-    if (o.headless && !o.frames && o.script.empty() && !o.help && o.writeSound.empty()) {
+    if (o.headless && !o.frames && o.script.empty() && !o.help && o.writeSound.empty() &&
+        o.playSound.empty()) {
         error = "--headless needs --frames N or --script FILE";
         return false;
     }

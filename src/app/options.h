@@ -19,6 +19,7 @@ struct Options {
     /// Where to write the last frame as a PNG at exit; empty for none.
     std::string screenshot;
     std::string writeSound, writeSoundFile;
+    std::string playSound;
 };
 
 /// Parses argv; on a bad option returns false with a message for the player.
