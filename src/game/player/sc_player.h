@@ -4,8 +4,9 @@
 ///
 /// Ownership: every pointer below is a scene reference filled in by the scene builder (or, for
 /// `_DynamiteManager`, found when the component starts); the agent owns none of them and they live as
-/// long as the scene. The level data must supply all of them; the dynamite and enemy managers may be
-/// missing in a partial scene and are then skipped.
+/// long as the scene. The level data must supply all of them; in a partial scene (a test fixture) a
+/// missing manager, text, probe, body box or skeleton is skipped, and without a game manager the
+/// joystick is not read.
 ///
 /// Callbacks: Update runs the input and floor tracking, FixedUpdate the scripted moves; HandleEvent is
 /// registered with the skeleton's end notification at start and is called from the animation phase.

@@ -1,0 +1,49 @@
+#include "game/building/sc_door.h"
+
+#include "engine/inspector.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace game {
+
+void Sc_Door::SetStart() {
+    if (!door) return;
+    engine::Transform& leaf = door->transform();
+    leaf.SetLocalPosition({posXdoor, leaf.LocalPosition().y, 0});
+    leaf.SetLocalEulerAngles({0, kOpenAngle, 0});
+}
+
+void Sc_Door::SetEnd() {
+    if (!door) return;
+    engine::Transform& leaf = door->transform();
+    leaf.SetLocalPosition({0, leaf.LocalPosition().y, 0});
+    leaf.SetLocalEulerAngles({0, 0, 0});
+}
+
+void Sc_Door::SetEnd2() {
+    open = false;
+    SetEnd();
+    if (_anim) _anim->SetActive(true);
+    StartCoroutine(IE_END());
+}
+
+engine::Sequence Sc_Door::IE_END() {
+    co_await engine::WaitForSeconds{kVisitedDelay};
+    for (std::size_t i = 0; i < doors.size(); ++i)
+        if (doors[i]) doors[i]->SetSprite(sprDoors[i]);
+    if (_anim) _anim->SetActive(false);
+}
+
+void Sc_Door::Inspect(engine::Inspector& in) {
+    Component::Inspect(in);
+    in.Field("_Dir", _Dir);
+    in.Field("open", open);
+    in.Field("posXdoor", posXdoor);
+    in.Field("posOn", posOn);
+    in.Field("posLeft", posLeft);
+    if (door) in.Field("doorX", door->transform().LocalPosition().x);
+    in.Operation("SetStart", [this] { SetStart(); });
+    in.Operation("SetEnd", [this] { SetEnd(); });
+    in.Operation("SetEnd2", [this] { SetEnd2(); });
+}
+
+}  // namespace game

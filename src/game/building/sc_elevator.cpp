@@ -1,0 +1,176 @@
+#include "game/building/sc_elevator.h"
+
+#include "engine/engine.h"
+#include "engine/game_time.h"
+#include "engine/inspector.h"
+#include "engine/random.h"
+#include "game/control/sc_game_manager.h"
+#include "game/player/sc_player.h"
+
+namespace game {
+
+namespace {
+constexpr float kFirstWaitMin = 0.1f;
+constexpr float kFirstWaitMax = 3.0f;
+constexpr float kSignUp = 0.0f;
+constexpr float kSignDown = 180.0f;
+}  // namespace
+
+void Sc_Elevator::Start() {
+    sp1 = sp;
+    addCol1 = addCol;
+    _Dir2 = _Dir;
+    posFloor.clear();
+    posFloor.reserve(static_cast<std::size_t>(max_Floor > -2 ? max_Floor + 2 : 0));
+    for (int i = 0; i <= max_Floor + 1; ++i) posFloor.push_back(posStart - static_cast<float>(i) * bet_Floor);
+
+    if (state == "Idle") {
+        // A random first wait keeps the elevators of a level from moving in step.
+        StartCoroutine(IE_STOPFLOOR(Rand().Range(kFirstWaitMin, kFirstWaitMax)));
+    } else if (state == "Menu") {
+        StartCoroutine(IE_STOPFLOOR(kMenuWait));
+    }
+    // "Start" waits for the agent's first DownFloor.
+}
+
+void Sc_Elevator::Update() {
+    const float dt = Time().deltaTime();
+    if (state == "Menu") {
+        if (!move) return;
+        if (!StepCabin(dt)) return;
+        move = false;
+        clk = true;
+        if (stop && _Player) _Player->ReachGround();
+        StartCoroutine(IE_STOPFLOOR(kNormalWait));
+        return;
+    }
+
+    PickOffScreenSpeed();
+    if (!_manager || !_manager->Move || state != "Idle" || !move) return;
+    if (!StepCabin(dt)) return;
+    move = false;
+    clk = true;
+    if (stop && index_Floor == max_Floor && _Player) _Player->ReachGround();
+    StartCoroutine(IE_STOPFLOOR(timeElevator));
+}
+
+void Sc_Elevator::PickOffScreenSpeed() {
+    if (numElevator == kAlwaysNormalElevator || !_camera || !Elevator) return;
+    const float above = Elevator->Position().y - _camera->Position().y;
+    if (above > kOffScreenDistance || above < -kOffScreenDistance) {
+        sp = kOffScreenSpeed;
+        addCol = kOffScreenCableRate;
+        timeElevator = kOffScreenWait;
+    } else {
+        sp = sp1;
+        addCol = addCol1;
+        timeElevator = kNormalWait;
+    }
+}
+
+bool Sc_Elevator::StepCabin(float dt) {
+    if (Col) {
+        const engine::Vector3 s = Col->LocalScale();
+        // The cable shortens as the cabin rises; it may dip below zero for a frame before the clamp.
+        if (_Dir2 == "Up")
+            Col->SetLocalScale(s.y > 0 ? engine::Vector3{s.x, s.y - addCol * dt, 0}
+                                       : engine::Vector3{s.x, 0, 0});
+        else
+            Col->SetLocalScale({s.x, s.y + addCol * dt, 0});
+    }
+    // A stop beyond the list built at start would read past its end: the cabin then holds still.
+    if (!Elevator || index_Floor < 0 || index_Floor >= static_cast<int>(posFloor.size())) return false;
+    const float target = posFloor[static_cast<std::size_t>(index_Floor)];
+    const engine::Vector3 p = Elevator->LocalPosition();
+    Elevator->SetLocalPosition(engine::Vector3::MoveTowards(p, {p.x, target, p.z}, sp * dt));
+    return Elevator->LocalPosition().y == target;
+}
+
+void Sc_Elevator::TurnSigns(float degrees) {
+    if (Key) Key->SetLocalEulerAngles({0, 0, degrees});
+    if (Key2) Key2->SetLocalEulerAngles({0, 0, degrees});
+}
+
+void Sc_Elevator::UpFloor() {
+    if (index_Floor <= 0 || !clk) return;
+    TurnSigns(kSignUp);
+    clk = false;
+    _Dir2 = "Up";
+    // The agent's call replaces the wait at this stop; the cycle resumes after his move arrives.
+    StopAllCoroutines();
+    move = true;
+    index_Floor -= 1;
+}
+
+void Sc_Elevator::DownFloor() {
+    if (state == "Start") {
+        // Entering service from below stop 0, so the first call takes the cabin to stop 0.
+        index_Floor = -1;
+        state = "Idle";
+    }
+    if (index_Floor >= max_Floor || !clk) return;
+    TurnSigns(kSignDown);
+    clk = false;
+    _Dir2 = "Down";
+    StopAllCoroutines();
+    move = true;
+    index_Floor += 1;
+}
+
+engine::Sequence Sc_Elevator::IE_STOPFLOOR(float time) {
+    co_await engine::WaitForSeconds{time};
+    if (stop) co_return;
+    if (_Dir == "Up") {
+        if (index_Floor > 0) {
+            index_Floor -= 1;
+            _Dir2 = "Up";
+            move = true;
+            TurnSigns(kSignUp);
+        } else if (index_Floor == 0) {
+            index_Floor = 1;
+            _Dir = "Down";
+            _Dir2 = "Down";
+            move = true;
+            TurnSigns(kSignDown);
+        }
+    } else if (_Dir == "Down") {
+        if (index_Floor >= max_Floor) {
+            index_Floor -= 1;
+            _Dir = "Up";
+            _Dir2 = "Up";
+            move = true;
+            TurnSigns(kSignUp);
+        } else {
+            index_Floor += 1;
+            _Dir2 = "Down";
+            move = true;
+            TurnSigns(kSignDown);
+        }
+    }
+}
+
+void Sc_Elevator::Inspect(engine::Inspector& in) {
+    Component::Inspect(in);
+    in.Field("numElevator", numElevator);
+    in.Field("stop", stop);
+    in.Field("state", state);
+    in.Field("addCol", addCol);
+    in.Field("sp", sp);
+    in.Field("posStart", posStart);
+    in.Field("bet_Floor", bet_Floor);
+    in.Field("max_Floor", max_Floor);
+    in.Field("index_Floor", index_Floor);
+    in.Field("_Dir", _Dir);
+    in.Field("_Dir2", _Dir2);
+    in.Field("move", move);
+    in.Field("clk", clk);
+    in.Field("posFloorCount", static_cast<int>(posFloor.size()));
+    in.Field("sp1", sp1);
+    in.Field("addCol1", addCol1);
+    in.Field("timeElevator", timeElevator);
+    if (Elevator) in.Field("cabinY", Elevator->LocalPosition().y);
+    in.Operation("UpFloor", [this] { UpFloor(); });
+    in.Operation("DownFloor", [this] { DownFloor(); });
+}
+
+}  // namespace game

@@ -1,0 +1,250 @@
+#include "game/player/sc_player.h"
+
+#include "engine/inspector.h"
+#include "engine/physics/collider2d.h"
+#include "engine/skeleton/skeleton_animation.h"
+#include "game/building/sc_dynamite_manager.h"
+
+namespace game {
+
+namespace {
+// Long enough for the longest read-out ("2  SitAttack  2  death2-sit  -1" and a wide video count), so
+// the per-frame refresh writes into the same buffer.
+constexpr size_t kReadoutCapacity = 96;
+}  // namespace
+
+std::string_view Sc_Player::StateName(ItemState s) {
+    switch (s) {
+        case ItemState::Walk:
+            return "Walk";
+        case ItemState::Jump:
+            return "Jump";
+        case ItemState::Idle:
+            return "Idle";
+        case ItemState::Sit:
+            return "Sit";
+        case ItemState::Attack:
+            return "Attack";
+        case ItemState::SitAttack:
+            return "SitAttack";
+        case ItemState::Die:
+            return "Die";
+        case ItemState::Die2sit:
+            return "Die2sit";
+        case ItemState::Die2:
+            return "Die2";
+        case ItemState::Invisible:
+            return "Invisible";
+    }
+    return "Idle";
+}
+
+Sc_Player::Sc_Player() {
+    m_readout.reserve(kReadoutCapacity);
+    // Animation names are short, but whyDie and stateStep change mid-level; keep them off the heap.
+    currentAnimation.reserve(16);
+}
+
+void Sc_Player::Awake() {
+    _State = ItemState::Idle;
+    posFloor.reserve(static_cast<size_t>(endFloor > 0 ? endFloor : 0) + 1);
+    // Repeated subtraction, as the level data was laid out: the heights must match it to the last bit.
+    float height = startFloor;
+    posFloor.push_back(height);
+    for (int k = 1; k <= endFloor; ++k) {
+        height -= betFloor;
+        posFloor.push_back(height);
+    }
+}
+
+void Sc_Player::Start() {
+    _DynamiteManager = FindObjectOfType<Sc_DynamiteManager>();
+    if (skA) skA->AddEndHandler([this](engine::TrackEntry& entry) { HandleEvent(entry); });
+}
+
+// --- The opening ---------------------------------------------------------------------------------
+
+void Sc_Player::SetStart() {
+    StartCoroutine(IE_START1());
+}
+
+engine::Sequence Sc_Player::IE_START1() {
+    co_await engine::WaitForSeconds{1};
+    move1 = true;
+    SetAnimation(0, "walk2", true);
+    _State = ItemState::Walk;
+}
+
+engine::Sequence Sc_Player::IE_START2() {
+    co_await engine::WaitForSeconds{1};
+    if (DownBtn) DownBtn->SetActive(true);
+    movePlayer = true;
+}
+
+// --- Animation -----------------------------------------------------------------------------------
+
+void Sc_Player::Play(int n, std::string_view name, bool loop) {
+    if (skA) skA->SetAnimation(n, name, loop);
+}
+
+namespace {
+void Enable(engine::BoxCollider2D* box, bool on) {
+    if (box) box->SetEnabled(on);
+}
+}  // namespace
+
+void Sc_Player::SetAnimation(int n, std::string_view name, bool loop) {
+    if (name == currentAnimation) return;
+    Enable(_collider[0], true);
+    Enable(_collider[1], false);
+    if (name == "jump") {
+        Play(n, name, loop);
+    } else if (name == "sit-fire2") {
+        Enable(_collider[0], false);
+        Enable(_collider[1], true);
+        Play(n, name, loop);
+    } else if (name == "sit") {
+        Play(n, name, loop);
+        Enable(_collider[0], false);
+        Enable(_collider[1], true);
+    } else if (name == "death2-sit") {
+        Play(n, name, loop);
+        StartCoroutine(IE_DelayDie2Sit());
+    } else if (name == "death2") {
+        Play(n, name, loop);
+        StartCoroutine(IE_DelayDie2());
+    } else if ((_State != ItemState::Die2sit && _State != ItemState::Die2) || name == "walk2") {
+        // A shield hit holds its animation to the end; only walking on may cut it short.
+        Play(n, name, loop);
+    }
+    currentAnimation.assign(name);
+}
+
+void Sc_Player::HandleEvent(engine::TrackEntry&) {
+    if (jump) {
+        if (bjump) {
+            bjump = false;
+            StartCoroutine(IE_JUMP());
+        }
+        return;
+    }
+    if (!attack) return;
+    if (sit) {
+        CrouchReset();
+    } else if (bfire == 1) {
+        bfire = 2;
+        StartCoroutine(IE_FIRE2());
+    }
+}
+
+void Sc_Player::IdleReset() {
+    SetAnimation(0, "idle", true);
+    idle = true;
+    walk = attack = sit = jump = jumpElevator = false;
+    _State = ItemState::Idle;
+}
+
+void Sc_Player::CrouchReset() {
+    SetAnimation(0, "sit", true);
+    _State = ItemState::Sit;
+    jumpElevator = walk = idle = attack = false;
+    sit = true;
+    jump = false;
+}
+
+void Sc_Player::Inspect(engine::Inspector& in) {
+    Component::Inspect(in);
+    in.Field("endFloor", endFloor);
+    in.Field("dieReason", dieReason);
+    in.Field("_Death", _Death);
+    in.Field("_Floor", _Floor);
+    in.Field("_State", StateName(_State));
+    in.Field("floorFake", floorFake);
+    in.Field("winPlayer", winPlayer);
+    in.Field("onGround", onGround);
+    in.Field("onElevator", onElevator);
+    in.Field("onElevatorUP", onElevatorUP);
+    in.Field("onPUp", onPUp);
+    in.Field("onPDown", onPDown);
+    in.Field("onDLeft", onDLeft);
+    in.Field("onDRight", onDRight);
+    in.Field("x", x);
+    in.Field("currentAnimation", std::string_view(currentAnimation));
+    in.Field("movePlayer", movePlayer);
+    in.Field("idle", idle);
+    in.Field("attack", attack);
+    in.Field("sit", sit);
+    in.Field("jump", jump);
+    in.Field("jumpElevator", jumpElevator);
+    in.Field("walk", walk);
+    in.Field("stateStep", std::string_view(stateStep));
+    in.Field("stateMovePlayer", stateMovePlayer);
+    in.Field("loseFall", loseFall);
+    in.Field("loseFall2", loseFall2);
+    in.Field("_floorIndex", _floorIndex);
+    in.Field("dieBoss", dieBoss);
+    in.Field("whyDie", std::string_view(whyDie));
+    in.Field("bfire", bfire);
+    in.Field("moveToCar", moveToCar);
+    in.Field("move1", move1);
+    in.Field("Invisible", Invisible);
+    in.Field("position", transform().Position());
+    in.Operation("SetStart", [this] { SetStart(); });
+    in.Operation("Fire", [this] { Fire(); });
+    in.Operation("Jump", [this] { Jump(); });
+    in.Operation("BtnInvisible", [this] { BtnInvisible(); });
+    in.Operation("LoadAgain", [this] { LoadAgain(); });
+}
+
+// --- Firing, jumping, hits and invisibility --------------------------------------------------------
+// The agent's later handlers plug in here; until then they leave him as he is.
+
+void Sc_Player::OnTriggerEnter2D(engine::Collider2D&) {}
+
+void Sc_Player::Fire() {}
+void Sc_Player::Jump() {}
+engine::Sequence Sc_Player::IE_FIRE() {
+    co_return;
+}
+engine::Sequence Sc_Player::IE_FIRESit() {
+    co_return;
+}
+engine::Sequence Sc_Player::IE_FIREStand() {
+    co_return;
+}
+engine::Sequence Sc_Player::IE_FIRE2() {
+    co_return;
+}
+engine::Sequence Sc_Player::IE_JUMP() {
+    co_return;
+}
+
+void Sc_Player::CheckDeathBullet(engine::Vector2, bool, std::string) {}
+void Sc_Player::Death() {}
+void Sc_Player::DeatchDynamite() {}
+void Sc_Player::BackBulletEnemy(engine::Vector2, bool, std::string) {}
+void Sc_Player::LoadAgain() {
+    StartCoroutine(IE_LOADAGAIN());
+}
+engine::Sequence Sc_Player::IE_LOADAGAIN() {
+    co_return;
+}
+engine::Sequence Sc_Player::IE_DelayDie2() {
+    co_return;
+}
+engine::Sequence Sc_Player::IE_DelayDie2Sit() {
+    co_return;
+}
+
+void Sc_Player::BtnInvisible() {}
+engine::Sequence Sc_Player::IE_AddAlpha() {
+    co_return;
+}
+engine::Sequence Sc_Player::IE_EndInvisible() {
+    co_return;
+}
+engine::Sequence Sc_Player::IE_AddAlpha2() {
+    co_return;
+}
+
+}  // namespace game
