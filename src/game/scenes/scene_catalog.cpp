@@ -1,6 +1,7 @@
 #include "game/scenes/scene_catalog.h"
 
 #include "engine/engine.h"
+#include "game/scenes/building_test_scene.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/hud_test_scene.h"
 
@@ -16,6 +17,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     scenes.SetBuildList(BuildList());
     RegisterDemoScene(scenes);
     RegisterHudTestScene(scenes);
+    RegisterBuildingTestScene(scenes);
     // Until each scene's own builder lands, a scene holds a single object named after it, so that
     // loading, scene positions and the frame loop can be exercised end to end.
     for (const std::string& name : BuildList())

@@ -1,0 +1,24 @@
+#pragma once
+/// Starts the agent's opening walk as soon as the level runs, for scenes that skip the start panel
+/// (the test building). The agent leaves the start free to any control or event of the scene; this
+/// is that event.
+///
+/// Ownership: `player` is a scene reference, not owned; null does nothing.
+
+#include "engine/component.h"
+
+namespace game {
+
+class Sc_Player;
+
+class LevelOpening : public engine::Component {
+public:
+    explicit LevelOpening(Sc_Player* player) : m_player(player) {}
+
+    void Start() override;
+
+private:
+    Sc_Player* m_player;
+};
+
+}  // namespace game

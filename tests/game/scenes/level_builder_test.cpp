@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/data_file.h"
+#include "engine/engine.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/layers.h"
+#include "game/building/sc_door.h"
+#include "game/building/sc_elevator.h"
+#include "game/building/sc_floor.h"
+#include "game/building/sc_step.h"
+#include "game/control/sc_game_manager.h"
+#include "game/player/sc_camera.h"
+#include "game/player/sc_player.h"
+#include "game/scenes/building_test_scene.h"
+#include "game/scenes/level_builder.h"
+#include "game/scenes/level_data.h"
+
+namespace {
+
+using game::LevelData;
+
+nlohmann::json TestLevelJson() {
+    std::string text, error;
+    EXPECT_TRUE(engine::ReadTextFile(game::LevelFile("building_test"), text, error)) << error;
+    nlohmann::json j;
+    EXPECT_TRUE(engine::ParseJson(text, "building_test", j, error)) << error;
+    return j;
+}
+
+TEST(LevelBuilderTest, TestBuildingKeepsTheLevelFacts) {
+    LevelData d;
+    std::string error;
+    ASSERT_TRUE(game::ReadLevel(game::LevelFile("building_test"), d, error)) << error;
+    EXPECT_EQ(d.endFloor, 6);
+    EXPECT_NEAR(d.betFloor, 2.882f, 1e-4f);
+    // Floor 0 is the roof; the agent starts on it, the start elevator waits there and stops lower.
+    EXPECT_NEAR(d.agent.position.y, d.FloorHeight(0), 1e-3f);
+    const game::LevelElevator* start = d.Elevator(d.agent.startElevator);
+    ASSERT_NE(start, nullptr);
+    EXPECT_NEAR(start->cabinY, d.FloorHeight(0), 1e-3f);
+    EXPECT_LT(start->posStart, start->cabinY);
+    // Outer walls near the safe-x edges.
+    int outer = 0;
+    for (const game::LevelWall& w : d.walls) outer += std::abs(std::abs(w.x) - 7.4f) < 0.1f;
+    EXPECT_EQ(outer, 2);
+    // The HUD's five door icons each need a door to strike them.
+    EXPECT_GE(d.entryDoors.size(), 5u);
+    // The end elevator reaches the street within the stops the agent's table allows on level 1 (3).
+    const game::LevelElevator* end = d.Elevator(d.agent.endElevators.at(0));
+    ASSERT_NE(end, nullptr);
+    EXPECT_NEAR(end->posStart - 3 * end->bet_Floor, d.FloorHeight(d.endFloor), 1e-3f);
+    EXPECT_LT(d.agent.yWin, d.FloorHeight(d.endFloor - 1));
+    EXPECT_GT(d.agent.yWin, d.FloorHeight(d.endFloor));
+}
+
+class LevelBuilderScene : public ::testing::Test {
+protected:
+    engine::Engine e{engine::EngineConfig{.seed = 1, .echoLog = false, .dataDir = {}}};
+    void SetUp() override {
+        game::RegisterBuildingTestScene(e.Scenes());
+        e.Scenes().LoadScene("BuildingTest");
+        e.RunFrame(1.0 / 60);
+    }
+};
+
+TEST_F(LevelBuilderScene, ComponentsCarryTheirSceneSettings) {
+    engine::World& w = e.GetWorld();
+    auto* player = w.FindObjectOfType<game::Sc_Player>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->gameObject().CompareTag("Player"));
+    EXPECT_EQ(player->endFloor, 6);
+    ASSERT_EQ(player->posFloor.size(), 7u);
+    EXPECT_NEAR(player->posFloor[6], -0.81f - 6 * 2.882f, 1e-3f);
+    EXPECT_EQ(player->posXFloor.size(), 7u);
+    EXPECT_EQ(player->whatIsGround[game::Sc_Player::kGround], engine::LayerMask(engine::Layer::Ground));
+    EXPECT_EQ(player->whatIsGround[game::Sc_Player::kElevatorJump],
+              engine::LayerMask(engine::Layer::ElevatorJump));
+    ASSERT_TRUE(player->_collider[0] && player->_collider[1] && player->rb && player->skA);
+    EXPECT_TRUE(player->_collider[0]->Enabled());
+    EXPECT_FALSE(player->_collider[1]->Enabled());
+    ASSERT_NE(player->elStart, nullptr);
+    EXPECT_EQ(player->elStart->state, "Start");
+    // The opening walk hands the agent to the start elevator's child 2: the cabin.
+    EXPECT_EQ(player->elStart->transform().GetChild(2), player->elStart->Elevator);
+    ASSERT_EQ(player->_ElevatorsEndFloor.size(), 1u);
+    EXPECT_NE(player->_ElevatorsEndFloor[0], nullptr);
+    EXPECT_NE(player->_manager, nullptr);
+    EXPECT_NE(player->gmVelkor, nullptr);
+    EXPECT_FALSE(player->gmVelkor->ActiveSelf());
+
+    auto* manager = w.FindObjectOfType<game::Sc_GameManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->_player, player);
+    EXPECT_EQ(manager->Sc_elevators.size() + 1, manager->_elevators.size());
+    EXPECT_EQ(manager->doors + 1, 5);
+    auto* follow = manager->gameObject().GetComponent<game::Sc_Camera>();
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->target, &player->transform());
+
+    for (game::Sc_Elevator* el : w.FindObjectsOfType<game::Sc_Elevator>()) {
+        EXPECT_EQ(el->_Player, player);
+        ASSERT_NE(el->Elevator, nullptr);
+        int ridden = 0, top = 0;
+        for (int i = 0; i < el->Elevator->ChildCount(); ++i) {
+            const engine::GameObject& c = el->Elevator->GetChild(i)->gameObject();
+            if (!c.GetComponent<engine::BoxCollider2D>()) continue;
+            EXPECT_EQ(c.Layer(), engine::Layer::Elevator);
+            ridden += c.CompareTag("ElevatorD");
+            top += c.CompareTag("ElevatorU");
+        }
+        EXPECT_EQ(ridden, 1);
+        EXPECT_EQ(top, 1);
+    }
+    // Each staircase: child 0 the upper end with the way down, child 1 the lower end with the way up.
+    int stairs = 0;
+    for (game::Sc_Floor* f : w.FindObjectsOfType<game::Sc_Floor>()) {
+        for (engine::GameObject* s : {f->stepLeft, f->stepRight}) {
+            if (!s) continue;
+            ++stairs;
+            auto* upper = s->transform().GetChild(0)->gameObject().GetComponent<game::Sc_Step>();
+            auto* lower = s->transform().GetChild(1)->gameObject().GetComponent<game::Sc_Step>();
+            ASSERT_TRUE(upper && lower);
+            EXPECT_EQ(upper->posUP.size(), 4u);
+            EXPECT_EQ(lower->posDown.size(), 4u);
+            EXPECT_EQ(upper->gameObject().Layer(), engine::Layer::StairUp);
+            EXPECT_EQ(lower->gameObject().Layer(), engine::Layer::StairDown);
+        }
+        for (engine::GameObject* door : f->DoorLeft) EXPECT_TRUE(game::Sc_Floor::IsUsable(door));
+    }
+    EXPECT_EQ(stairs, 2);
+    for (game::Sc_Door* d : w.FindObjectsOfType<game::Sc_Door>()) {
+        EXPECT_EQ(d->gameObject().Layer(), engine::Layer::EntryDoor);
+        EXPECT_TRUE(d->door && d->doors[0] && d->doors[1] && d->_anim);
+    }
+}
+
+TEST_F(LevelBuilderScene, AgentStandsOnTheRoof) {
+    for (int i = 0; i < 30; ++i) e.RunFrame(1.0 / 60);
+    auto* player = e.GetWorld().FindObjectOfType<game::Sc_Player>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->_Floor, 0);
+    EXPECT_FALSE(player->_Death);
+    EXPECT_NEAR(player->transform().Position().y, -0.81f, 0.05f);
+    for (const std::string& line : e.GetLog().All())
+        EXPECT_EQ(line.find("BuildingTest:"), std::string::npos) << line;
+}
+
+struct Broken {
+    const char* name;
+    void (*edit)(nlohmann::json&);
+    const char* field;
+};
+
+TEST(LevelBuilderTest, BrokenFilesNameFileAndField) {
+    const Broken cases[] = {
+        {"missing height", [](nlohmann::json& j) { j.erase("betFloor"); }, "betFloor: missing"},
+        {"text for a number", [](nlohmann::json& j) { j["floors"][2]["floor"] = "two"; }, "floors[2].floor:"},
+        {"misspelt key", [](nlohmann::json& j) { j["agent"]["spRn"] = 1; }, "agent.spRn: unknown field"},
+        {"bad layer", [](nlohmann::json& j) { j["agent"]["whatIsGround"][1][0] = "Lift"; },
+         "agent.whatIsGround[1][0]:"},
+        {"short stair path", [](nlohmann::json& j) { j["staircases"][0]["upper"]["posUP"].erase(3); },
+         "staircases[0].upper.posUP:"},
+        {"unknown start elevator", [](nlohmann::json& j) { j["agent"]["startElevator"] = "Nope"; },
+         "agent.startElevator:"},
+        {"yWin off the last storey", [](nlohmann::json& j) { j["agent"]["yWin"] = 0; }, "agent.yWin:"},
+        {"two enemy doors on a side",
+         [](nlohmann::json& j) {
+             j["floors"][1]["enemyDoorsLeft"] = {-6, -5};
+         },
+         "floors[1].enemyDoorsLeft:"},
+        {"bad door direction", [](nlohmann::json& j) { j["entryDoors"][0]["_Dir"] = "Up"; },
+         "entryDoors[0]._Dir:"},
+    };
+    for (const Broken& c : cases) {
+        nlohmann::json j = TestLevelJson();
+        c.edit(j);
+        LevelData d;
+        std::string error;
+        EXPECT_FALSE(game::ReadLevelText(j.dump(), "levels/broken.json", d, error)) << c.name;
+        EXPECT_EQ(error.rfind("levels/broken.json: ", 0), 0u) << c.name << ": " << error;
+        EXPECT_NE(error.find(c.field), std::string::npos) << c.name << ": " << error;
+    }
+    LevelData d;
+    std::string error;
+    EXPECT_FALSE(game::ReadLevelText("{ \"floors\": [", "levels/cut.json", d, error));
+    EXPECT_EQ(error.rfind("levels/cut.json: invalid JSON", 0), 0u) << error;
+}
+
+TEST(LevelBuilderTest, BrokenFileLogsOneLineAndLoadsEmpty) {
+    engine::Engine e(engine::EngineConfig{.seed = 1, .echoLog = false, .dataDir = {}});
+    e.Scenes().Register("Broken", [](engine::Engine& eng) {
+        EXPECT_FALSE(game::BuildLevelScene(eng, "/nonexistent/level.json", "Broken"));
+    });
+    e.Scenes().LoadScene("Broken");
+    e.RunFrame(1.0 / 60);
+    EXPECT_TRUE(e.GetWorld().Objects().empty());
+    int lines = 0;
+    for (const std::string& line : e.GetLog().All())
+        lines += line.rfind("Broken: /nonexistent/level.json: cannot open file", 0) == 0;
+    EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
