@@ -4,34 +4,30 @@
 
 namespace engine {
 
+Log::Log() : m_ring(kMaxLines) {
+    for (std::string& line : m_ring) line.reserve(kLineReserve);
+}
+
 void Log::Write(std::string_view line) {
     if (m_echo) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
-    if (m_lines.size() >= kMaxLines) {
-        m_lines.pop_front();
-        ++m_first;
-    }
-    m_lines.emplace_back(line);
+    m_ring[m_next % kMaxLines].assign(line);
+    ++m_next;
+    if (m_next - m_first > kMaxLines) m_first = m_next - kMaxLines;
 }
 
 std::vector<std::string> Log::Since(uint64_t index) const {
     std::vector<std::string> out;
-    uint64_t start = index < m_first ? 0 : index - m_first;
-    for (uint64_t i = start; i < m_lines.size(); ++i) out.push_back(m_lines[i]);
+    for (uint64_t i = index < m_first ? m_first : index; i < m_next; ++i) out.push_back(At(i));
     return out;
 }
 
 bool Log::Contains(std::string_view line) const {
-    for (const auto& l : m_lines)
-        if (l == line) return true;
+    for (uint64_t i = m_first; i < m_next; ++i)
+        if (At(i) == line) return true;
     return false;
-}
-
-void Log::Clear() {
-    m_first += m_lines.size();
-    m_lines.clear();
 }
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #pragma once
 /// The game's diagnostic log: plain text lines, written to stderr (switchable) and kept in a
 /// buffer that tests and the script driver read back. Lines are the game's exact texts.
+///
+/// The buffer is a ring of pre-sized lines, so writing the short lines the game logs during play
+/// takes nothing from the heap; only a line longer than kLineReserve characters does.
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +15,12 @@ namespace engine {
 
 class Log {
 public:
-    /// Appends one line. Never throws; the buffer keeps the newest kMaxLines lines.
+    static constexpr std::size_t kMaxLines = 4096;
+    static constexpr std::size_t kLineReserve = 96;
+
+    Log();
+
+    /// Appends one line; once kMaxLines are kept, the oldest goes.
     void Write(std::string_view line);
 
     /// Whether lines are echoed to stderr (on by default; tests switch it off).
@@ -21,7 +29,7 @@ public:
 
     /// Sequence number of the next line to be written. Lines are numbered from 0 for the life of
     /// the log, so a reader can remember where it stopped even after old lines were dropped.
-    uint64_t NextIndex() const { return m_first + m_lines.size(); }
+    uint64_t NextIndex() const { return m_next; }
 
     /// Lines written from `index` on (older ones that were dropped are skipped).
     std::vector<std::string> Since(uint64_t index) const;
@@ -32,13 +40,14 @@ public:
     /// True if some buffered line equals `line` exactly.
     bool Contains(std::string_view line) const;
 
-    void Clear();
-
-    static constexpr size_t kMaxLines = 20000;
+    void Clear() { m_first = m_next; }
 
 private:
-    std::deque<std::string> m_lines;
-    uint64_t m_first = 0;
+    const std::string& At(uint64_t index) const { return m_ring[index % kMaxLines]; }
+
+    std::vector<std::string> m_ring;
+    uint64_t m_first = 0;  // oldest line still kept
+    uint64_t m_next = 0;
     bool m_echo = true;
 };
 
