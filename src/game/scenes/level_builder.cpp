@@ -77,6 +77,7 @@ Sc_Player* BuildAgent(engine::World& w, const LevelData& d, const LevelFixtures&
     player._upGround = f.upGround;
     player.xCar = d.xCar;
     player.yWin = a.yWin;
+    player.dieBoss = a.dieBoss;
     player.groundCheck = &probe.transform();
     player.groundCheckLose = &probeLose.transform();
     player.groundCheckRadius = a.groundCheckRadius;

@@ -301,7 +301,7 @@ void ReadAgent(Reader& r, const Json& top, LevelData& d) {
     if (!j || !r.Keys(*j, "agent",
                       {"position", "skeleton", "spRun", "spRot", "standing", "crouching", "groundCheck",
                        "groundCheckLose", "groundCheckRadius", "groundCheckRadius2", "whatIsGround", "muzzle",
-                       "posStart", "yWin", "startElevator", "endElevators", "startOnLoad"}))
+                       "posStart", "yWin", "startElevator", "endElevators", "startOnLoad", "dieBoss"}))
         return;
     LevelAgent& a = d.agent;
     const std::string at = "agent";
@@ -336,6 +336,7 @@ void ReadAgent(Reader& r, const Json& top, LevelData& d) {
     a.startElevator = r.Text(*j, at, "startElevator");
     a.endElevators = r.Names(*j, at, "endElevators");
     a.startOnLoad = r.Bool(*j, at, "startOnLoad", false);
+    a.dieBoss = r.Bool(*j, at, "dieBoss", false);
 }
 
 // Heights are written to a few decimals in the files; a millimetre either way is the same floor.

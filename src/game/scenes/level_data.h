@@ -92,6 +92,9 @@ struct LevelAgent {
     std::string startElevator;
     std::vector<std::string> endElevators;
     bool startOnLoad = false;
+    /// A tower built without a boss counts its boss as beaten from the start, so the way down to the
+    /// street is decided by the door icons alone and the end elevators keep the stops the data gives.
+    bool dieBoss = false;
 };
 
 struct LevelData {

@@ -47,10 +47,12 @@ TEST(LevelBuilderTest, TestBuildingKeepsTheLevelFacts) {
     EXPECT_EQ(outer, 2);
     // The HUD's five door icons each need a door to strike them.
     EXPECT_GE(d.entryDoors.size(), 5u);
-    // The end elevator reaches the street within the stops the agent's table allows on level 1 (3).
+    // The end elevator's stop 3 is the street. The tower has no boss and counts it as beaten
+    // (agent.dieBoss), so the agent's end-floor table leaves that stop alone.
     const game::LevelElevator* end = d.Elevator(d.agent.endElevators.at(0));
     ASSERT_NE(end, nullptr);
     EXPECT_NEAR(end->posStart - 3 * end->bet_Floor, d.FloorHeight(d.endFloor), 1e-3f);
+    EXPECT_TRUE(d.agent.dieBoss);
     EXPECT_LT(d.agent.yWin, d.FloorHeight(d.endFloor - 1));
     EXPECT_GT(d.agent.yWin, d.FloorHeight(d.endFloor));
 }
