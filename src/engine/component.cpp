@@ -7,7 +7,7 @@
 #include <typeinfo>
 
 #include "engine/engine.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 
 namespace engine {
 

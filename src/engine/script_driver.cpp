@@ -8,7 +8,7 @@
 #include "engine/ads/ad_service.h"
 #include "engine/component.h"
 #include "engine/engine.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/settings_store.h"
 #include "engine/ui/ui_system.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/component.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/script_driver.h"
 #include "engine/ui/button.h"
 #include "support/fixture.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 
 #include "engine/color_hex.h"
 #include "engine/data_file.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"

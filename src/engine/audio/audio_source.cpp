@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_system.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/physics/rigidbody2d.h"
 
 #include "engine/engine.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/physics/box2d_bridge.h"
 #include "engine/physics/physics_world.h"
 

@@ -1,4 +1,4 @@
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/render/camera.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/sprite_renderer.h"

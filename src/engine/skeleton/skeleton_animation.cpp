@@ -1,6 +1,6 @@
 #include "engine/skeleton/skeleton_animation.h"
 
-#include "engine/inspector.h"
+#include "engine/published.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {

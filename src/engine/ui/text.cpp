@@ -1,7 +1,7 @@
 #include "engine/ui/text.h"
 
 #include "engine/color_hex.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 
 namespace engine {
 

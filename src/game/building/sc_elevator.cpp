@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/game_time.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/random.h"
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_player.h"

@@ -1,6 +1,6 @@
 #include "game/building/sc_step.h"
 
-#include "engine/inspector.h"
+#include "engine/published.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/control/sc_game_manager.h"
 
 #include "engine/engine.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/platform/screen.h"
 #include "engine/settings_store.h"
 #include "engine/ui/image.h"

@@ -1,6 +1,6 @@
 #include "game/player/sc_camera.h"
 
-#include "engine/inspector.h"
+#include "engine/published.h"
 
 namespace game {
 

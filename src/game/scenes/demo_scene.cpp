@@ -7,7 +7,7 @@
 
 #include "engine/ads/ad_service.h"
 #include "engine/engine.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"

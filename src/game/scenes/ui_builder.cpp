@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/color_hex.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -2,7 +2,7 @@
 
 #include "engine/ads/ad_service.h"
 #include "engine/engine.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/settings_store.h"
 #include "game/control/sc_game_manager.h"
 #include "game/frontend/sc_store_manager.h"

@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/settings_store.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/input/letterbox.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"

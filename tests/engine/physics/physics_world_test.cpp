@@ -8,7 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/engine.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody2d.h"

@@ -7,7 +7,7 @@
 
 #include "engine/ads/ad_service.h"
 #include "engine/color_hex.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"

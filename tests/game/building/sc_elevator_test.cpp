@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_player.h"
 #include "support/fixture.h"

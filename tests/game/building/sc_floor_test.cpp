@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/log.h"
 #include "game/building/sc_step.h"
 #include "game/control/sc_game_manager.h"

@@ -13,7 +13,7 @@
 
 #include "engine/ads/ad_service.h"
 #include "engine/engine.h"
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/skeleton/skeleton_pose.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/inspector.h"
+#include "engine/published.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

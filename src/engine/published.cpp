@@ -1,4 +1,4 @@
-#include "engine/inspector.h"
+#include "engine/published.h"
 
 #include <charconv>
 #include <cmath>
