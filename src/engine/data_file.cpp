@@ -1,5 +1,6 @@
 #include "engine/data_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -35,6 +36,27 @@ bool ParseJson(std::string_view text, std::string_view source, nlohmann::json& o
         error = std::string(source) + ": " + e.what();
     }
     return false;
+}
+
+bool DataReader::Fail(const std::string& path, std::string_view message) {
+    if (m_error.empty()) {
+        m_error = m_source + ": ";
+        if (!path.empty()) m_error += path + ": ";
+        m_error += message;
+    }
+    return false;
+}
+
+std::string DataReader::Join(const std::string& path, std::string_view field) {
+    return path.empty() ? std::string(field) : path + "." + std::string(field);
+}
+
+bool DataReader::Known(const nlohmann::json& object, const std::string& path,
+                       std::initializer_list<std::string_view> names) {
+    for (const auto& [name, value] : object.items())
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            return Fail(Join(path, name), "unknown field");
+    return true;
 }
 
 }  // namespace engine

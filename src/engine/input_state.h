@@ -6,16 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <string_view>
 
 namespace engine {
 
 /// Things the player does with a key or a gamepad button as well as by tapping a control.
 enum class Action { Jump, Fire, Invisible, Pause };
 inline constexpr int kActionCount = 4;
-
-/// "jump", "fire", "invisible", "pause".
-std::string_view ActionName(Action action);
 
 class InputState {
 public:
@@ -44,19 +40,5 @@ private:
     float m_vertical = 0;
     std::array<std::string, kActionCount> m_operations{"Jump", "Fire", "BtnInvisible", "BtnPause"};
 };
-
-inline std::string_view ActionName(Action action) {
-    switch (action) {
-        case Action::Jump:
-            return "jump";
-        case Action::Fire:
-            return "fire";
-        case Action::Invisible:
-            return "invisible";
-        case Action::Pause:
-            return "pause";
-    }
-    return "jump";
-}
 
 }  // namespace engine

@@ -30,6 +30,14 @@ std::string Quote(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
+bool RealArg(std::string_view command, std::string_view text, double lo, double hi, double& v,
+             std::string& error) {
+    if (ParseReal(text, v) && v >= lo && v <= hi) return true;
+    error = std::string(command) + ": " + Quote(text) + " is not a number from " + FormatValue(lo) + " to " +
+            FormatValue(hi);
+    return false;
+}
+
 }  // namespace
 
 ScriptDriver::ScriptDriver(Engine& engine, std::ostream& out, std::ostream& err)
@@ -80,6 +88,15 @@ bool ScriptDriver::Tokenize(const std::string& line, std::vector<Token>& tokens,
     return true;
 }
 
+std::string ScriptDriver::TextFromThirdToken(const std::string& raw, const std::vector<Token>& tokens) {
+    if (tokens.size() < 3) return {};
+    if (tokens.size() == 3 && tokens[2].quoted) return tokens[2].text;
+    std::string text = raw.substr(tokens[2].start);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
 int ScriptDriver::Run(std::istream& in, std::string_view sourceName) {
     std::string line;
     std::vector<Token> tokens;
@@ -119,10 +136,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
         return false;
     };
     auto realArg = [&](size_t i, double lo, double hi, double& v) {
-        if (ParseReal(tokens[i].text, v) && v >= lo && v <= hi) return true;
-        error = cmd + ": " + Quote(tokens[i].text) + " is not a number from " + FormatValue(lo) + " to " +
-                FormatValue(hi);
-        return false;
+        return RealArg(cmd, tokens[i].text, lo, hi, v, error);
     };
     SettingsStore& store = m_engine.Store();
 
@@ -168,15 +182,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
             error = "setstr: expected a key and a text";
             return Outcome::Bad;
         }
-        std::string text;
-        if (args == 2 && tokens[2].quoted) {
-            text = tokens[2].text;
-        } else if (args >= 2) {
-            text = raw.substr(tokens[2].start);
-            while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-                text.pop_back();
-        }
-        store.SetString(tokens[1].text, text);
+        store.SetString(tokens[1].text, TextFromThirdToken(raw, tokens));
         return Outcome::Next;
     }
     if (cmd == "getint" || cmd == "getstr" || cmd == "haskey") {
@@ -265,23 +271,11 @@ ScriptDriver::Outcome ScriptDriver::Advert(const std::string& raw, const std::ve
         return false;
     };
     auto realArg = [&](size_t i, double lo, double hi, double& v) {
-        if (ParseReal(tokens[i].text, v) && v >= lo && v <= hi) return true;
-        error = name + ": " + Quote(tokens[i].text) + " is not a number from " + FormatValue(lo) + " to " +
-                FormatValue(hi);
-        return false;
+        return RealArg(name, tokens[i].text, lo, hi, v, error);
     };
 
     if (sub == "failload" || sub == "failshow") {
-        // The message is the rest of the line, or one quoted word, as for setstr.
-        std::string message;
-        if (args == 1 && tokens[2].quoted) {
-            message = tokens[2].text;
-        } else if (args >= 1) {
-            message = raw.substr(tokens[2].start);
-            while (!message.empty() &&
-                   (message.back() == ' ' || message.back() == '\t' || message.back() == '\r'))
-                message.pop_back();
-        }
+        std::string message = TextFromThirdToken(raw, tokens);
         if (message.empty()) {
             error = name + ": expected a message";
             return Outcome::Bad;

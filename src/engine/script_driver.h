@@ -47,6 +47,9 @@ private:
     /// `advert ...`: the simulated advertising service's test controls and read-out.
     Outcome Advert(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
     bool Get(std::string_view what, std::string& value, std::string& error);
+    /// A value that may hold spaces: one quoted word as it reads inside its quotes, otherwise the
+    /// line as typed from the third token on (less trailing blanks, the comment already cut off).
+    static std::string TextFromThirdToken(const std::string& raw, const std::vector<Token>& tokens);
     bool Tokenize(const std::string& line, std::vector<Token>& tokens, size_t& commentAt, std::string& error);
 
     Engine& m_engine;

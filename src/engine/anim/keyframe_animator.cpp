@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/color_hex.h"
 #include "engine/data_file.h"
@@ -54,10 +52,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-class ClipReader {
+class ClipReader : public DataReader {
 public:
-    explicit ClipReader(std::string_view source) : m_source(source) {}
-    const std::string& Error() const { return m_error; }
+    using DataReader::DataReader;
 
     bool Read(const Json& root, KeyframeClip& out) {
         if (!root.is_object()) return Fail("", "expected an object");
@@ -94,24 +91,6 @@ public:
     }
 
 private:
-    bool Fail(const std::string& path, std::string_view message) {
-        if (m_error.empty()) {
-            m_error = std::string(m_source) + ": ";
-            if (!path.empty()) m_error += path + ": ";
-            m_error += message;
-        }
-        return false;
-    }
-    static std::string Join(const std::string& path, std::string_view field) {
-        return path.empty() ? std::string(field) : path + "." + std::string(field);
-    }
-    // Misspelt fields would otherwise be ignored without a word, which is how data bugs hide.
-    bool Known(const Json& object, const std::string& path, std::initializer_list<std::string_view> names) {
-        for (const auto& [name, value] : object.items())
-            if (std::find(names.begin(), names.end(), name) == names.end())
-                return Fail(Join(path, name), "unknown field");
-        return true;
-    }
     bool Number(const Json& object, std::string_view field, const std::string& path, float& out) {
         const Json& v = object[std::string(field)];
         if (!v.is_number()) return Fail(Join(path, field), "expected a number");
@@ -165,9 +144,6 @@ private:
         }
         return true;
     }
-
-    std::string_view m_source;
-    std::string m_error;
 };
 
 }  // namespace

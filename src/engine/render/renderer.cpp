@@ -194,16 +194,13 @@ void Renderer::DrawTexturedQuad(SDL_Texture* texture, const Affine2& m, float x0
                                 float y1, Color color) {
     if (!texture) return;
     ++m_stats.drawCalls;
-    SDL_Color c = ToSdl(color);
     Vector2 tl = m.Apply({x0, y1}), tr = m.Apply({x1, y1}), bl = m.Apply({x0, y0}), br = m.Apply({x1, y0});
     if (m.b == 0 && m.c == 0 && m.a > 0 && m.d < 0) {
         // Upright and unmirrored, the common case: a plain copy is the fastest path everywhere.
-        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(texture, c.a);
-        SDL_FRect dst{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
-        SDL_RenderCopyF(m_target, texture, nullptr, &dst);
+        CopyTinted(texture, {tl.x, tl.y, br.x - tl.x, br.y - tl.y}, color);
         return;
     }
+    SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_Vertex v[4] = {{{tl.x, tl.y}, c, {0, 0}},
@@ -212,6 +209,13 @@ void Renderer::DrawTexturedQuad(SDL_Texture* texture, const Affine2& m, float x0
                        {{bl.x, bl.y}, c, {0, 1}}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(m_target, texture, v, 4, kIndices, 6);
+}
+
+void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& dst, Color color) {
+    SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyF(m_target, texture, nullptr, &dst);
 }
 
 void Renderer::FillQuad(const Affine2& m, float x0, float y0, float x1, float y1, Color color) {

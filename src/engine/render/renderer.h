@@ -25,6 +25,7 @@
 #include "engine/render/sprite_cache.h"
 #include "engine/render/text_cache.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -91,6 +92,8 @@ private:
     // Primitives in target pixels; `m` maps local units to target pixels.
     void DrawTexturedQuad(SDL_Texture* texture, const Affine2& m, float x0, float y0, float x1, float y1,
                           Color color);
+    // The whole texture, upright, into `dst`, tinted by `color`; the caller counts the draw call.
+    void CopyTinted(SDL_Texture* texture, const SDL_FRect& dst, Color color);
     void FillQuad(const Affine2& m, float x0, float y0, float x1, float y1, Color color);
     void FillEllipse(const Affine2& m, float cx, float cy, float rx, float ry, Color color);
     void FillRing(float cx, float cy, float outer, float inner, Color color);

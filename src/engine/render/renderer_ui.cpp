@@ -70,12 +70,11 @@ void Renderer::DrawUiItem(const UiDrawItem& item) {
             FillCanvasRect(r, color);
         } else if (color.a > 0) {
             float k = m_letterbox.Scale();
-            Rect vp = m_letterbox.Viewport();
+            Vector2 centre = m_letterbox.CanvasToWindow(r.Center());
             SpriteCache::Part& part = m_sprites.Find(image->Sprite());
             SDL_Texture* tex = m_sprites.Texture(part, r.width * k, r.height * k);
             // Canvas y runs down; the quad helper takes y up, so hand it a flipped view.
-            Affine2 m{item.scale.x < 0 ? -k : k, 0, 0, item.scale.y < 0 ? k : -k, vp.x + r.Center().x * k,
-                      vp.y + r.Center().y * k};
+            Affine2 m{item.scale.x < 0 ? -k : k, 0, 0, item.scale.y < 0 ? k : -k, centre.x, centre.y};
             DrawTexturedQuad(tex, m, -r.width * 0.5f, -r.height * 0.5f, r.width * 0.5f, r.height * 0.5f,
                              color);
         }
@@ -111,22 +110,17 @@ void Renderer::DrawCanvasText(TextSlot& slot, std::string_view text, int canvasS
     int pixelSize = static_cast<int>(std::lround(static_cast<float>(canvasSize) * k));
     SDL_Texture* tex = m_texts.Update(slot, text, pixelSize, align);
     if (!tex || color.a <= 0) return;
-    Rect vp = m_letterbox.Viewport();
     float w = static_cast<float>(slot.width) * std::fabs(scale.x);
     float h = static_cast<float>(slot.height) * std::fabs(scale.y);
-    float left = vp.x + r.x * k, top = vp.y + r.y * k, rw = r.width * k, rh = r.height * k;
-    float x = align == TextAlign::Left    ? left
-              : align == TextAlign::Right ? left + rw - w
-                                          : left + (rw - w) * 0.5f;
-    float y = valign == TextVAlign::Top      ? top
-              : valign == TextVAlign::Bottom ? top + rh - h
-                                             : top + (rh - h) * 0.5f;
-    SDL_SetTextureColorMod(tex, static_cast<uint8_t>(std::lround(std::clamp(color.r, 0.0f, 1.0f) * 255)),
-                           static_cast<uint8_t>(std::lround(std::clamp(color.g, 0.0f, 1.0f) * 255)),
-                           static_cast<uint8_t>(std::lround(std::clamp(color.b, 0.0f, 1.0f) * 255)));
-    SDL_SetTextureAlphaMod(tex, static_cast<uint8_t>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255)));
-    SDL_FRect dst{x, y, w, h};
-    SDL_RenderCopyF(m_target, tex, nullptr, &dst);
+    Vector2 topLeft = m_letterbox.CanvasToWindow({r.x, r.y});
+    float rw = r.width * k, rh = r.height * k;
+    float x = align == TextAlign::Left    ? topLeft.x
+              : align == TextAlign::Right ? topLeft.x + rw - w
+                                          : topLeft.x + (rw - w) * 0.5f;
+    float y = valign == TextVAlign::Top      ? topLeft.y
+              : valign == TextVAlign::Bottom ? topLeft.y + rh - h
+                                             : topLeft.y + (rh - h) * 0.5f;
+    CopyTinted(tex, {x, y, w, h}, color);
     ++m_stats.drawCalls;
 }
 

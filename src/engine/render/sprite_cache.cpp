@@ -5,9 +5,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "engine/data_file.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -108,12 +107,9 @@ SpriteCache::Part& SpriteCache::Load(std::string_view name) {
     auto part = std::make_unique<Part>();
     part->name.assign(name);
     ++m_fileReads;
-    std::ifstream in(m_dir / part->name, std::ios::binary);
-    if (in) {
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        part->svg = std::move(bytes).str();
-    }
+    // A file that cannot be read leaves the bytes empty and is reported as missing just below.
+    std::string error;
+    ReadTextFile(m_dir / part->name, part->svg, error);
     if (part->svg.empty()) {
         part->missing = true;
         Report(*part, "missing");

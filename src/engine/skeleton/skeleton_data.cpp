@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -40,13 +39,6 @@ const AnimationData* SkeletonData::FindAnimation(std::string_view animationName)
 
 namespace {
 
-std::string Field(const std::string& path, std::string_view key) {
-    std::string out = path;
-    if (!out.empty()) out += '.';
-    out += key;
-    return out;
-}
-
 std::string Index(const std::string& path, size_t i) {
     return path + "[" + std::to_string(i) + "]";
 }
@@ -61,24 +53,13 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 
 // Reads one file's JSON tree into SkeletonData. The first error wins; every reader returns false
 // once it has failed so callers can bail out with a plain `if (!...) return false;`.
-class Loader {
+class Loader : public DataReader {
 public:
-    explicit Loader(std::string_view source) : m_source(source) {}
-
-    const std::string& Error() const { return m_error; }
-
-    bool Fail(const std::string& path, std::string_view message) {
-        if (m_error.empty()) {
-            m_error = std::string(m_source) + ": ";
-            if (!path.empty()) m_error += path + ": ";
-            m_error += message;
-        }
-        return false;
-    }
+    using DataReader::DataReader;
 
     bool Read(const Json& root, SkeletonData& out) {
         if (!root.is_object()) return Fail("", "expected an object at the top level");
-        if (!Fields(root, "", {"name", "bones", "slots", "attachments", "animations"})) return false;
+        if (!Known(root, "", {"name", "bones", "slots", "attachments", "animations"})) return false;
         if (root.contains("name") && !String(root["name"], "name", out.name)) return false;
         if (!root.contains("bones")) return Fail("bones", "missing");
         if (!Bones(root["bones"], out)) return false;
@@ -87,7 +68,7 @@ public:
         if (root.contains("attachments") && !Attachments(root["attachments"], out)) return false;
         for (size_t i = 0; i < out.slots.size(); ++i) {
             if (setupNames[i].empty()) continue;
-            std::string path = Field(Index("slots", i), "attachment");
+            std::string path = Join(Index("slots", i), "attachment");
             if (!ResolveAttachment(out.slots[i], setupNames[i], path, out.slots[i].attachment)) return false;
         }
         if (root.contains("animations") && !Animations(root["animations"], out)) return false;
@@ -95,14 +76,6 @@ public:
     }
 
 private:
-    bool Fields(const Json& obj, const std::string& path, std::initializer_list<std::string_view> allowed) {
-        for (const auto& [key, value] : obj.items()) {
-            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-                return Fail(Field(path, key), "unknown field");
-        }
-        return true;
-    }
-
     bool Object(const Json& j, const std::string& path) {
         return j.is_object() || Fail(path, "expected an object");
     }
@@ -128,7 +101,7 @@ private:
     // Optional number field: absent keeps `out`.
     bool Number(const Json& obj, std::string_view key, const std::string& path, float& out) {
         auto it = obj.find(key);
-        return it == obj.end() || Number(*it, Field(path, key), out);
+        return it == obj.end() || Number(*it, Join(path, key), out);
     }
 
     bool ColorValue(const Json& j, const std::string& path, Color& out) {
@@ -145,15 +118,15 @@ private:
             const Json& b = bones[i];
             std::string path = Index("bones", i);
             if (!Object(b, path)) return false;
-            if (!Fields(b, path, {"name", "parent", "x", "y", "rotation", "length", "scaleX", "scaleY"}))
+            if (!Known(b, path, {"name", "parent", "x", "y", "rotation", "length", "scaleX", "scaleY"}))
                 return false;
             BoneData bone;
-            if (!b.contains("name")) return Fail(Field(path, "name"), "missing");
-            if (!String(b["name"], Field(path, "name"), bone.name)) return false;
+            if (!b.contains("name")) return Fail(Join(path, "name"), "missing");
+            if (!String(b["name"], Join(path, "name"), bone.name)) return false;
             if (out.FindBone(bone.name) >= 0)
-                return Fail(Field(path, "name"), "duplicate bone name " + Quoted(bone.name));
+                return Fail(Join(path, "name"), "duplicate bone name " + Quoted(bone.name));
             if (b.contains("parent")) {
-                std::string parent, parentPath = Field(path, "parent");
+                std::string parent, parentPath = Join(path, "parent");
                 if (!String(b["parent"], parentPath, parent)) return false;
                 bone.parent = out.FindBone(parent);
                 if (bone.parent < 0) {
@@ -180,29 +153,28 @@ private:
         for (size_t i = 0; i < slots.size(); ++i) {
             const Json& s = slots[i];
             std::string path = Index("slots", i);
-            if (!Object(s, path) || !Fields(s, path, {"name", "bone", "attachment", "color", "shape"}))
+            if (!Object(s, path) || !Known(s, path, {"name", "bone", "attachment", "color", "shape"}))
                 return false;
             SlotData slot;
-            if (!s.contains("name")) return Fail(Field(path, "name"), "missing");
-            if (!String(s["name"], Field(path, "name"), slot.name)) return false;
+            if (!s.contains("name")) return Fail(Join(path, "name"), "missing");
+            if (!String(s["name"], Join(path, "name"), slot.name)) return false;
             if (out.FindSlot(slot.name) >= 0)
-                return Fail(Field(path, "name"), "duplicate slot name " + Quoted(slot.name));
-            if (!s.contains("bone")) return Fail(Field(path, "bone"), "missing");
+                return Fail(Join(path, "name"), "duplicate slot name " + Quoted(slot.name));
+            if (!s.contains("bone")) return Fail(Join(path, "bone"), "missing");
             std::string bone;
-            if (!String(s["bone"], Field(path, "bone"), bone)) return false;
+            if (!String(s["bone"], Join(path, "bone"), bone)) return false;
             slot.bone = out.FindBone(bone);
-            if (slot.bone < 0) return Fail(Field(path, "bone"), "no bone named " + Quoted(bone));
-            if (s.contains("color") && !ColorValue(s["color"], Field(path, "color"), slot.color))
-                return false;
+            if (slot.bone < 0) return Fail(Join(path, "bone"), "no bone named " + Quoted(bone));
+            if (s.contains("color") && !ColorValue(s["color"], Join(path, "color"), slot.color)) return false;
             std::string setup;
             if (s.contains("attachment") && !s["attachment"].is_null()) {
-                if (!String(s["attachment"], Field(path, "attachment"), setup)) return false;
+                if (!String(s["attachment"], Join(path, "attachment"), setup)) return false;
             }
             if (s.contains("shape")) {
                 if (!setup.empty())
-                    return Fail(Field(path, "shape"), "a slot has either \"attachment\" or \"shape\"");
+                    return Fail(Join(path, "shape"), "a slot has either \"attachment\" or \"shape\"");
                 AttachmentData shape;
-                if (!Attachment(s["shape"], Field(path, "shape"), shape)) return false;
+                if (!Attachment(s["shape"], Join(path, "shape"), shape)) return false;
                 // An inline shape is the slot's own part, so it goes by the slot's name.
                 shape.name = slot.name;
                 setup = slot.name;
@@ -217,27 +189,27 @@ private:
     bool Attachment(const Json& a, const std::string& path, AttachmentData& out) {
         if (!Object(a, path)) return false;
         std::string type = "sprite";
-        if (a.contains("type") && !String(a["type"], Field(path, "type"), type)) return false;
+        if (a.contains("type") && !String(a["type"], Join(path, "type"), type)) return false;
         if (type == "sprite") {
-            if (!Fields(a, path, {"type", "sprite", "x", "y", "rotation", "w", "h", "color"})) return false;
-            if (!a.contains("sprite")) return Fail(Field(path, "sprite"), "missing");
-            if (!String(a["sprite"], Field(path, "sprite"), out.sprite)) return false;
+            if (!Known(a, path, {"type", "sprite", "x", "y", "rotation", "w", "h", "color"})) return false;
+            if (!a.contains("sprite")) return Fail(Join(path, "sprite"), "missing");
+            if (!String(a["sprite"], Join(path, "sprite"), out.sprite)) return false;
             out.type = AttachmentType::Sprite;
         } else if (type == "rect" || type == "ellipse") {
-            if (!Fields(a, path, {"type", "x", "y", "rotation", "w", "h", "color"})) return false;
-            if (!a.contains("w")) return Fail(Field(path, "w"), "missing");
-            if (!a.contains("h")) return Fail(Field(path, "h"), "missing");
+            if (!Known(a, path, {"type", "x", "y", "rotation", "w", "h", "color"})) return false;
+            if (!a.contains("w")) return Fail(Join(path, "w"), "missing");
+            if (!a.contains("h")) return Fail(Join(path, "h"), "missing");
             out.type = type == "rect" ? AttachmentType::Rect : AttachmentType::Ellipse;
         } else if (type == "circle") {
-            if (!Fields(a, path, {"type", "x", "y", "radius", "color"})) return false;
+            if (!Known(a, path, {"type", "x", "y", "radius", "color"})) return false;
             float radius = 0;
-            if (!a.contains("radius")) return Fail(Field(path, "radius"), "missing");
+            if (!a.contains("radius")) return Fail(Join(path, "radius"), "missing");
             if (!Number(a, "radius", path, radius)) return false;
-            if (radius < 0) return Fail(Field(path, "radius"), "must not be negative");
+            if (radius < 0) return Fail(Join(path, "radius"), "must not be negative");
             out.type = AttachmentType::Circle;
             out.width = out.height = radius * 2;
         } else {
-            return Fail(Field(path, "type"),
+            return Fail(Join(path, "type"),
                         "unknown type " + Quoted(type) +
                             " (expected \"sprite\", \"rect\", \"ellipse\" or \"circle\")");
         }
@@ -245,22 +217,22 @@ private:
             !Number(a, "rotation", path, out.rotation) || !Number(a, "w", path, out.width) ||
             !Number(a, "h", path, out.height))
             return false;
-        if (out.width < 0) return Fail(Field(path, "w"), "must not be negative");
-        if (out.height < 0) return Fail(Field(path, "h"), "must not be negative");
-        if (a.contains("color") && !ColorValue(a["color"], Field(path, "color"), out.color)) return false;
+        if (out.width < 0) return Fail(Join(path, "w"), "must not be negative");
+        if (out.height < 0) return Fail(Join(path, "h"), "must not be negative");
+        if (a.contains("color") && !ColorValue(a["color"], Join(path, "color"), out.color)) return false;
         return true;
     }
 
     bool Attachments(const Json& all, SkeletonData& out) {
         if (!Object(all, "attachments")) return false;
         for (const auto& [slotName, parts] : all.items()) {
-            std::string slotPath = Field("attachments", slotName);
+            std::string slotPath = Join("attachments", slotName);
             int slot = out.FindSlot(slotName);
             if (slot < 0) return Fail(slotPath, "no slot named " + Quoted(slotName));
             if (!Object(parts, slotPath)) return false;
             SlotData& s = out.slots[static_cast<size_t>(slot)];
             for (const auto& [name, a] : parts.items()) {
-                std::string path = Field(slotPath, name);
+                std::string path = Join(slotPath, name);
                 if (s.FindAttachment(name) >= 0)
                     return Fail(path, "slot " + Quoted(slotName) + " already has an attachment named " +
                                           Quoted(name));
@@ -291,7 +263,7 @@ private:
     bool CurveValue(const Json& key, const std::string& path, Curve& out) {
         auto it = key.find("curve");
         if (it == key.end()) return true;
-        std::string curvePath = Field(path, "curve");
+        std::string curvePath = Join(path, "curve");
         static constexpr std::string_view kExpected =
             "(expected \"linear\", \"stepped\" or [c1x, c1y, c2x, c2y])";
         if (it->is_string()) {
@@ -324,9 +296,9 @@ private:
         for (size_t i = 0; i < keys.size(); ++i) {
             const Json& k = keys[i];
             std::string keyPath = Index(path, i);
-            if (!Object(k, keyPath) || !Fields(k, keyPath, fields)) return false;
+            if (!Object(k, keyPath) || !Known(k, keyPath, fields)) return false;
             Key key;
-            std::string timePath = Field(keyPath, "time");
+            std::string timePath = Join(keyPath, "time");
             if (!k.contains("time")) return Fail(timePath, "missing");
             if (!Number(k["time"], timePath, key.time)) return false;
             if (key.time < 0) return Fail(timePath, "must not be negative");
@@ -347,17 +319,16 @@ private:
                        float& lastTime) {
         if (!Object(bones, path)) return false;
         for (const auto& [boneName, timelines] : bones.items()) {
-            std::string bonePath = Field(path, boneName);
+            std::string bonePath = Join(path, boneName);
             BoneTimeline tl;
             tl.bone = skel.FindBone(boneName);
             if (tl.bone < 0) return Fail(bonePath, "no bone named " + Quoted(boneName));
-            if (!Object(timelines, bonePath) ||
-                !Fields(timelines, bonePath, {"rotate", "translate", "scale"}))
+            if (!Object(timelines, bonePath) || !Known(timelines, bonePath, {"rotate", "translate", "scale"}))
                 return false;
             if (timelines.contains("rotate") &&
-                !Keys(timelines["rotate"], Field(bonePath, "rotate"), {"time", "value", "curve"}, tl.rotate,
+                !Keys(timelines["rotate"], Join(bonePath, "rotate"), {"time", "value", "curve"}, tl.rotate,
                       lastTime, [&](const Json& k, const std::string& kp, FloatKey& key) {
-                          if (!k.contains("value")) return Fail(Field(kp, "value"), "missing");
+                          if (!k.contains("value")) return Fail(Join(kp, "value"), "missing");
                           return Number(k, "value", kp, key.value) && CurveValue(k, kp, key.curve);
                       }))
                 return false;
@@ -365,7 +336,7 @@ private:
                 if (!timelines.contains(kind)) continue;
                 float fallback = kind == "scale" ? 1.0f : 0.0f;
                 auto& keys = kind == "scale" ? tl.scale : tl.translate;
-                if (!Keys(timelines[kind], Field(bonePath, kind), {"time", "x", "y", "curve"}, keys, lastTime,
+                if (!Keys(timelines[kind], Join(bonePath, kind), {"time", "x", "y", "curve"}, keys, lastTime,
                           [&](const Json& k, const std::string& kp, Vector2Key& key) {
                               key.value = {fallback, fallback};
                               return Number(k, "x", kp, key.value.x) && Number(k, "y", kp, key.value.y) &&
@@ -382,25 +353,25 @@ private:
                        float& lastTime) {
         if (!Object(slots, path)) return false;
         for (const auto& [slotName, timelines] : slots.items()) {
-            std::string slotPath = Field(path, slotName);
+            std::string slotPath = Join(path, slotName);
             SlotTimeline tl;
             tl.slot = skel.FindSlot(slotName);
             if (tl.slot < 0) return Fail(slotPath, "no slot named " + Quoted(slotName));
             SlotData& slot = skel.slots[static_cast<size_t>(tl.slot)];
-            if (!Object(timelines, slotPath) || !Fields(timelines, slotPath, {"color", "attachment"}))
+            if (!Object(timelines, slotPath) || !Known(timelines, slotPath, {"color", "attachment"}))
                 return false;
             if (timelines.contains("color") &&
-                !Keys(timelines["color"], Field(slotPath, "color"), {"time", "color", "curve"}, tl.color,
+                !Keys(timelines["color"], Join(slotPath, "color"), {"time", "color", "curve"}, tl.color,
                       lastTime, [&](const Json& k, const std::string& kp, ColorKey& key) {
-                          if (!k.contains("color")) return Fail(Field(kp, "color"), "missing");
-                          return ColorValue(k["color"], Field(kp, "color"), key.color) &&
+                          if (!k.contains("color")) return Fail(Join(kp, "color"), "missing");
+                          return ColorValue(k["color"], Join(kp, "color"), key.color) &&
                                  CurveValue(k, kp, key.curve);
                       }))
                 return false;
             if (timelines.contains("attachment") &&
-                !Keys(timelines["attachment"], Field(slotPath, "attachment"), {"time", "name"}, tl.attachment,
+                !Keys(timelines["attachment"], Join(slotPath, "attachment"), {"time", "name"}, tl.attachment,
                       lastTime, [&](const Json& k, const std::string& kp, AttachmentKey& key) {
-                          std::string namePath = Field(kp, "name");
+                          std::string namePath = Join(kp, "name");
                           if (!k.contains("name"))
                               return Fail(namePath, "missing (use null to hide the slot)");
                           if (k["name"].is_null()) return true;
@@ -417,19 +388,19 @@ private:
     bool Animations(const Json& all, SkeletonData& out) {
         if (!Object(all, "animations")) return false;
         for (const auto& [name, a] : all.items()) {
-            std::string path = Field("animations", name);
+            std::string path = Join("animations", name);
             if (name.empty()) return Fail(path, "an animation needs a name");
-            if (!Object(a, path) || !Fields(a, path, {"duration", "bones", "slots"})) return false;
+            if (!Object(a, path) || !Known(a, path, {"duration", "bones", "slots"})) return false;
             AnimationData anim;
             anim.name = name;
             float lastTime = 0;
-            if (a.contains("bones") && !BoneTimelines(a["bones"], Field(path, "bones"), out, anim, lastTime))
+            if (a.contains("bones") && !BoneTimelines(a["bones"], Join(path, "bones"), out, anim, lastTime))
                 return false;
-            if (a.contains("slots") && !SlotTimelines(a["slots"], Field(path, "slots"), out, anim, lastTime))
+            if (a.contains("slots") && !SlotTimelines(a["slots"], Join(path, "slots"), out, anim, lastTime))
                 return false;
             anim.duration = lastTime;
             if (!Number(a, "duration", path, anim.duration)) return false;
-            if (anim.duration < 0) return Fail(Field(path, "duration"), "must not be negative");
+            if (anim.duration < 0) return Fail(Join(path, "duration"), "must not be negative");
             out.animations.push_back(std::move(anim));
         }
         // Object keys arrive sorted already; sorting again keeps FindAnimation honest regardless.
@@ -437,9 +408,6 @@ private:
                   [](const AnimationData& x, const AnimationData& y) { return x.name < y.name; });
         return true;
     }
-
-    std::string_view m_source;
-    std::string m_error;
 };
 
 }  // namespace
