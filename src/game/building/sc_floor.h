@@ -51,6 +51,7 @@ public:
     void ChooseDoor(int b);
     void RandomLeft(int b);
     void RandomRight(int b);
+    /// A floor keeps no door state worth checking; it answers the call and changes nothing.
     void CheckDoor();
 
     engine::Sequence IE_RandomLeft(int b);

@@ -1,11 +1,11 @@
 #include "game/control/sc_game_manager.h"
 
 #include "engine/engine.h"
-#include "engine/published.h"
 #include "engine/platform/screen.h"
+#include "engine/published.h"
 #include "engine/settings_store.h"
-#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/player/sc_player.h"
 #include "game/services/sc_ad_banner.h"
 #include "game/services/sc_audio_manager.h"
 
@@ -13,12 +13,12 @@ namespace game {
 
 void Sc_GameManager::Awake() {
     SetTimeScale(1);
-    // Zero only refreshes the read-outs: no sound for a score or balance that did not change.
+    // Zero only refreshes the read-outs (the balance's text included): no sound for a score or
+    // balance that did not change.
     AddScore(0);
     AddMoney(0);
     ShowHealthIcons(Prefs().GetInt("Health"));
     if (auto* banner = FindObjectOfType<Sc_AdBanner>()) banner->ShowBanner();
-    if (txMoney) txMoney->SetText(std::to_string(Prefs().GetInt("TotalMoeny")));
 }
 
 void Sc_GameManager::Start() {
@@ -99,6 +99,10 @@ Sc_AudioManager* Sc_GameManager::Audio() {
     // Found once at Start; a call that comes earlier (creation) looks for it itself.
     if (!_audio) _audio = FindObjectOfType<Sc_AudioManager>();
     return _audio;
+}
+
+bool Sc_GameManager::BossKilled() const {
+    return _player && _player->dieBoss;
 }
 
 void Sc_GameManager::Inspect(engine::Inspector& in) {

@@ -1,7 +1,6 @@
 // Hooks of the lose, continue and win flow and of the start panel. Each is reached already (door
 // visits, the advert component, the controls) and does nothing until its flow is built.
 #include "game/control/sc_game_manager.h"
-#include "game/player/sc_player.h"
 
 namespace game {
 
@@ -30,9 +29,5 @@ void Sc_GameManager::BtnNextStart() {}  // the start panel's continue without a 
 void Sc_GameManager::Btnshield1() {}  // the start panel's first-kind shield
 
 void Sc_GameManager::Btnshield2() {}  // the start panel's second-kind shield
-
-bool Sc_GameManager::BossKilled() const {
-    return false;
-}  // the player's boss-killed flag `dieBoss`
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "game/player/sc_player.h"
 
-#include "engine/published.h"
 #include "engine/physics/collider2d.h"
+#include "engine/published.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/building/sc_dynamite_manager.h"
 

@@ -61,6 +61,10 @@ public:
     /// "Idle", "Die2sit", ...
     static std::string_view StateName(ItemState s);
 
+    /// Yaw about the vertical axis for each facing: the art looks left, half a turn mirrors it.
+    static constexpr float kFaceLeft = 0.0f;
+    static constexpr float kFaceRight = 180.0f;
+
     /// Index into `whatIsGround`.
     enum Mask { kGround = 0, kElevator = 1, kStairUp = 2, kStairDown = 3, kEntryDoor = 4, kElevatorJump = 5 };
 
@@ -205,6 +209,8 @@ private:
     void ChangeFloor();
     void SetEndFloorStops(bool endFloorReached);
     void InputAndProbes();
+    /// Hands him to the physics step for a scripted walk (`step` names it): walking pose, body held.
+    void BeginScriptedWalk(std::string_view step);
     /// The three elevator and fall deaths: cause, code, "death" once, stopped, reported.
     void DieOnTheSpot(const char* why, int reason);
     void RightWalk();

@@ -24,8 +24,6 @@ namespace {
 constexpr float kFallSpeed = -6.5f;
 // The joystick has to be pushed past this before it counts as a choice of direction.
 constexpr float kStickThreshold = 0.2f;
-constexpr float kFaceLeft = 0.0f;
-constexpr float kFaceRight = 180.0f;
 // The agent walks in front of everything; on a staircase he is drawn between its flights.
 constexpr float kStairZ = 1.0f;
 
@@ -195,10 +193,7 @@ void Sc_Player::InputAndProbes() {
     } else if (v < -kStickThreshold && !sit) {
         SitDown();
     } else if (x == 0 && v == 0 && !sit && idle && !loseFall) {
-        SetAnimation(0, "idle", true);
-        idle = true;
-        _State = ItemState::Idle;
-        walk = attack = sit = jump = jumpElevator = false;
+        IdleReset();
     }
 }
 
@@ -257,11 +252,20 @@ namespace {
 // Stairs from "Left" lead the agent to the right, and the other way round.
 float StairFacing(const engine::GameObject* step) {
     const Sc_Step* s = step ? step->GetComponent<Sc_Step>() : nullptr;
-    if (s && s->_Dir == "Left") return kFaceRight;
-    if (s && s->_Dir == "Right") return kFaceLeft;
+    if (s && s->_Dir == "Left") return Sc_Player::kFaceRight;
+    if (s && s->_Dir == "Right") return Sc_Player::kFaceLeft;
     return -1;
 }
 }  // namespace
+
+void Sc_Player::BeginScriptedWalk(std::string_view step) {
+    SetAnimation(0, "walk2", true);
+    _State = ItemState::Walk;
+    stateStep = step;
+    if (rb) rb->SetBodyType(engine::BodyType2D::Static);
+    stateMovePlayer = 1;
+    movePlayer = false;
+}
 
 void Sc_Player::Stand() {
     if (_State == ItemState::Die || _State == ItemState::Die2sit) return;
@@ -271,21 +275,11 @@ void Sc_Player::Stand() {
         if (door && door->_Dir == "Left") Face(kFaceLeft);
         if (door && door->_Dir == "Right") Face(kFaceRight);
         if (door) door->SetStart();
-        SetAnimation(0, "walk2", true);
-        _State = ItemState::Walk;
-        stateStep = "Door";
-        if (rb) rb->SetBodyType(engine::BodyType2D::Static);
-        stateMovePlayer = 1;
-        movePlayer = false;
+        BeginScriptedWalk("Door");
     } else if (onPDown) {
         onPDown = walk = false;
         if (const float f = StairFacing(gmStep); f >= 0) Face(f);
-        SetAnimation(0, "walk2", true);
-        _State = ItemState::Walk;
-        stateStep = "DOWN";
-        if (rb) rb->SetBodyType(engine::BodyType2D::Static);
-        stateMovePlayer = 1;
-        movePlayer = false;
+        BeginScriptedWalk("DOWN");
         SetZ(kStairZ);
     } else if (onElevator) {
         if (Sc_Elevator* e = RiddenElevator()) e->UpFloor();
@@ -304,12 +298,7 @@ void Sc_Player::SitDown() {
     if (onPUp) {
         onPUp = walk = false;
         if (const float f = StairFacing(gmStep); f >= 0) Face(f);
-        SetAnimation(0, "walk2", true);
-        _State = ItemState::Walk;
-        stateStep = "UP";
-        if (rb) rb->SetBodyType(engine::BodyType2D::Static);
-        stateMovePlayer = 1;
-        movePlayer = false;
+        BeginScriptedWalk("UP");
         SetZ(kStairZ);
     } else if (onElevator) {
         if (Sc_Elevator* e = RiddenElevator()) e->DownFloor();

@@ -17,8 +17,6 @@
 namespace game {
 
 namespace {
-constexpr float kFaceLeft = 0.0f;
-constexpr float kFaceRight = 180.0f;
 // Coming out of a "Left" door he turns the long way round; it looks the same as 180°.
 constexpr float kFaceRightFromDoor = -180.0f;
 // The depth every character walks at, and the agent's depth while he stands inside a doorway.

@@ -123,24 +123,14 @@ bool BuildHudTest(engine::Engine& e, std::string& error) {
     Tuning tuning(file);
     if (!tuning.Load(error)) return false;
 
-    BuildAudioManager(world);
-    world.CreateObject("AdBanner").AddComponent<Sc_AdBanner>();
-    world.CreateObject("AdVideo").AddComponent<Sc_AdVideo>();
-
-    // The level's camera carries the referee too: the end-floor flow reaches the follow through it.
-    engine::GameObject& cameraObject = world.CreateObject("Camera");
     engine::Vector3 position;
     if (!tuning.Point("camera", "position", position, error)) return false;
-    cameraObject.transform().SetPosition(position);
-    cameraObject.AddComponent<engine::Camera>();
-    auto& manager = cameraObject.AddComponent<Sc_GameManager>();
-    auto& follow = cameraObject.AddComponent<Sc_Camera>();
+    auto [manager, follow] = BuildLevelCamera(world, position);
     if (!tuning.Point("camera", "offset", follow.offset, error) ||
         !tuning.Number("camera", "endFloor", follow.endFloor, error) ||
         !tuning.Number("camera", "endFloor2", follow.endFloor2, error) ||
         !tuning.Int("manager", "health", manager.health, error))
         return false;
-    manager.Money = &AddMoneyTemplate(world);
 
     if (!BuildLevelHud(world, manager, error)) return false;
     bool startPanel = true;
@@ -154,6 +144,21 @@ bool BuildHudTest(engine::Engine& e, std::string& error) {
 
 std::filesystem::path HudTestLevelFile() {
     return DataDirectory() / "levels" / "hud_test.json";
+}
+
+LevelCamera BuildLevelCamera(engine::World& world, engine::Vector3 position) {
+    BuildAudioManager(world);
+    world.CreateObject("AdBanner").AddComponent<Sc_AdBanner>();
+    world.CreateObject("AdVideo").AddComponent<Sc_AdVideo>();
+
+    // The camera carries the referee too: the end-floor flow reaches the follow through it.
+    engine::GameObject& cameraObject = world.CreateObject("Camera");
+    cameraObject.transform().SetPosition(position);
+    cameraObject.AddComponent<engine::Camera>();
+    auto& manager = cameraObject.AddComponent<Sc_GameManager>();
+    auto& follow = cameraObject.AddComponent<Sc_Camera>();
+    manager.Money = &AddMoneyTemplate(world);
+    return {manager, follow};
 }
 
 const engine::Template& AddMoneyTemplate(engine::World& world) {

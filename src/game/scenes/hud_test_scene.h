@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/math.h"
+
 namespace engine {
 class SceneManager;
 class Template;
@@ -15,7 +17,19 @@ class World;
 
 namespace game {
 
+class Sc_Camera;
 class Sc_GameManager;
+
+/// The camera object every level scene is played through and what it carries.
+struct LevelCamera {
+    Sc_GameManager& manager;
+    Sc_Camera& follow;
+};
+
+/// The part of a level scene around its building: the audio manager, the advert components and the
+/// camera object at `position` holding the renderer's camera, the game manager (with the money
+/// template) and the follow. The follow's offset and bounds are the caller's to set.
+LevelCamera BuildLevelCamera(engine::World& world, engine::Vector3 position);
 
 /// Builds every UI file of the level HUD (data/ui/hud.json, data/ui/panels.json) and fills the
 /// manager's display fields from their refs; `doors` starts at the door icons' count minus one.

@@ -4,7 +4,6 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/render/camera.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/ui/text.h"
@@ -17,9 +16,6 @@
 #include "game/scenes/level_fixtures.h"
 #include "game/scenes/level_opening.h"
 #include "game/scenes/ui_builder.h"
-#include "game/services/sc_ad_banner.h"
-#include "game/services/sc_ad_video.h"
-#include "game/services/sc_audio_manager.h"
 
 namespace game {
 
@@ -110,19 +106,10 @@ std::filesystem::path LevelFile(std::string_view name) {
 
 bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
     engine::World& w = e.GetWorld();
-    BuildAudioManager(w);
-    w.CreateObject("AdBanner").AddComponent<Sc_AdBanner>();
-    w.CreateObject("AdVideo").AddComponent<Sc_AdVideo>();
-
-    GameObject& cameraObject = w.CreateObject("Camera");
-    cameraObject.transform().SetPosition(d.cameraPosition);
-    cameraObject.AddComponent<engine::Camera>();
-    auto& manager = cameraObject.AddComponent<Sc_GameManager>();
-    auto& follow = cameraObject.AddComponent<Sc_Camera>();
+    auto [manager, follow] = BuildLevelCamera(w, d.cameraPosition);
     follow.offset = d.cameraOffset;
     follow.endFloor = d.cameraEndFloor;
     follow.endFloor2 = d.cameraEndFloor2;
-    manager.Money = &AddMoneyTemplate(w);
 
     LevelFixtures fixtures;
     BuildLevelFixtures(w, d, fixtures);
@@ -142,11 +129,11 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
     manager._player = player;
     follow.target = &player->transform();
     for (Sc_Elevator* el : fixtures.elevators) {
-        el->_camera = &cameraObject.transform();
+        el->_camera = &manager.transform();
         el->_Player = player;
         el->_manager = &manager;
     }
-    if (d.agent.startOnLoad) cameraObject.AddComponent<LevelOpening>(player);
+    if (d.agent.startOnLoad) manager.gameObject().AddComponent<LevelOpening>(player);
 
     if (!BuildLevelHud(w, manager, error)) return false;
     if (manager.panelStart) manager.panelStart->SetActive(d.showStartPanel);

@@ -6,6 +6,7 @@
 
 #include "engine/data_file.h"
 #include "engine/physics/layers.h"
+#include "game/building/sc_floor.h"
 
 namespace game {
 
@@ -95,8 +96,7 @@ public:
             return Fail(where, count ? "expected " + std::to_string(count) + " numbers" : "expected a list"),
                    out;
         for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number())
-                return Fail(where + "[" + std::to_string(i) + "]", "expected a number"), out;
+            if (!v[i].is_number()) return Fail(Item(where, i), "expected a number"), out;
             out.push_back(v[i].get<float>());
         }
         return out;
@@ -128,7 +128,7 @@ public:
         for (size_t i = 0; i < v->size(); ++i) {
             const Json& p = (*v)[i];
             if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
-                return Fail(where + "[" + std::to_string(i) + "]", "expected three numbers"), out;
+                return Fail(Item(where, i), "expected three numbers"), out;
             out.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
         }
         return out;
@@ -143,7 +143,7 @@ public:
         const Json* v = List(j, at, key);
         for (size_t i = 0; v && ok && i < v->size(); ++i) {
             if (!(*v)[i].is_string())
-                Fail(Join(at, key) + "[" + std::to_string(i) + "]", "expected text");
+                Fail(Item(Join(at, key), i), "expected text");
             else
                 out.push_back((*v)[i].get<std::string>());
         }
@@ -174,9 +174,9 @@ void ReadFloors(Reader& r, const Json& top, LevelData& d) {
         if (r.ok && f.floor > d.endFloor) r.Fail(at + ".floor", "lies below endFloor");
         const Json* slabs = r.List(j, at, "slabs");
         for (size_t s = 0; slabs && r.ok && s < slabs->size(); ++s) {
-            std::vector<float> span = r.NumbersIn((*slabs)[s], at + ".slabs[" + std::to_string(s) + "]", 2);
-            if (r.ok && span[0] >= span[1])
-                r.Fail(at + ".slabs[" + std::to_string(s) + "]", "expected [from x, to x] with from < to");
+            const std::string where = Reader::Item(at + ".slabs", s);
+            std::vector<float> span = r.NumbersIn((*slabs)[s], where, 2);
+            if (r.ok && span[0] >= span[1]) r.Fail(where, "expected [from x, to x] with from < to");
             if (r.ok) f.slabs.push_back({span[0], span[1]});
         }
         f.lights = r.Numbers(j, at, "lights", 0, false);
@@ -184,7 +184,8 @@ void ReadFloors(Reader& r, const Json& top, LevelData& d) {
         f.enemyDoorsRight = r.Numbers(j, at, "enemyDoorsRight", 0, false);
         // The door choice counts the first three doors of a side on these floors; two would leave
         // one of them out of the rotation.
-        if (r.ok && f.floor <= 10 && (f.enemyDoorsLeft.size() == 2 || f.enemyDoorsRight.size() == 2))
+        if (r.ok && f.floor <= Sc_Floor::kCountAllDoorsAbove &&
+            (f.enemyDoorsLeft.size() == 2 || f.enemyDoorsRight.size() == 2))
             r.Fail(at + (f.enemyDoorsLeft.size() == 2 ? ".enemyDoorsLeft" : ".enemyDoorsRight"),
                    "a side holds one door or at least three");
         for (float x : f.enemyDoorsLeft)
@@ -318,14 +319,14 @@ void ReadAgent(Reader& r, const Json& top, LevelData& d) {
     const Json* masks = r.List(*j, at, "whatIsGround");
     if (masks && masks->size() != 6) r.Fail(at + ".whatIsGround", "expected six lists of layer names");
     for (size_t m = 0; masks && r.ok && m < 6; ++m) {
-        const std::string where = at + ".whatIsGround[" + std::to_string(m) + "]";
+        const std::string where = Reader::Item(at + ".whatIsGround", m);
         const Json& names = (*masks)[m];
         if (!names.is_array()) r.Fail(where, "expected a list of layer names");
         for (size_t n = 0; r.ok && n < names.size(); ++n) {
             const std::string name = names[n].is_string() ? names[n].get<std::string>() : std::string();
             const int layer = engine::NameToLayer(name);
             if (layer < 0)
-                r.Fail(where + "[" + std::to_string(n) + "]", "no layer is called \"" + name + "\"");
+                r.Fail(Reader::Item(where, n), "no layer is called \"" + name + "\"");
             else
                 a.whatIsGround[m] |= engine::LayerMask(layer);
         }
@@ -354,10 +355,10 @@ void CheckLayout(Reader& r, LevelData& d) {
         return void(r.Fail("agent.startElevator", "that elevator's state is not \"Start\""));
     for (size_t i = 0; i < d.agent.endElevators.size(); ++i)
         if (!d.Elevator(d.agent.endElevators[i]))
-            return void(r.Fail("agent.endElevators[" + std::to_string(i) + "]", "no such elevator"));
+            return void(r.Fail(Reader::Item("agent.endElevators", i), "no such elevator"));
     for (size_t i = 0; i < d.managerElevators.size(); ++i)
         if (!d.Elevator(d.managerElevators[i]))
-            return void(r.Fail("manager.Sc_elevators[" + std::to_string(i) + "]", "no such elevator"));
+            return void(r.Fail(Reader::Item("manager.Sc_elevators", i), "no such elevator"));
     // The arrival counts once the ride passes yWin; it must lie within the last storey.
     const float above = d.FloorHeight(d.endFloor - 1), street = d.FloorHeight(d.endFloor);
     if (d.endFloor < 1 || !(d.agent.yWin < above && d.agent.yWin > street))

@@ -4,19 +4,15 @@
 #include "engine/engine.h"
 #include "engine/published.h"
 #include "engine/settings_store.h"
+#include "game/services/first_instance.h"
 
 namespace game {
 
 Sc_AdBanner::Sc_AdBanner() : appId(kAdTestAppId), adBanner(kAdTestBannerUnit) {}
 
 void Sc_AdBanner::Awake() {
-    if (instance != nullptr && instance != this) {
-        // The banner already running belongs to the first scene's component; this copy goes.
-        Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    gameObject().world().DontDestroyOnLoad(gameObject());
+    // The banner already running belongs to the first scene's component; a later copy goes.
+    if (!KeepFirstInstance(*this, instance)) return;
 
     if (TESTADS) {
         appId = kAdTestAppId;

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/published.h"
 #include "engine/settings_store.h"
+#include "game/services/first_instance.h"
 
 namespace game {
 
@@ -23,13 +24,8 @@ constexpr float kMusicVolume = 0.6f;
 }  // namespace
 
 void Sc_AudioManager::Awake() {
-    if (instance != nullptr && instance != this) {
-        // A later scene brought its own copy; the one already running keeps the music going.
-        Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    gameObject().world().DontDestroyOnLoad(gameObject());
+    // A later scene's copy goes; the one already running keeps the music going.
+    if (!KeepFirstInstance(*this, instance)) return;
     _Audio.clear();
     for (const auto& c : gameObject().Components())
         if (auto* source = dynamic_cast<engine::AudioSource*>(c.get())) _Audio.push_back(source);
