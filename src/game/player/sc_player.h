@@ -64,6 +64,11 @@ public:
     /// Yaw about the vertical axis for each facing: the art looks left, half a turn mirrors it.
     static constexpr float kFaceLeft = 0.0f;
     static constexpr float kFaceRight = 180.0f;
+    /// Depths: he walks in front of the rooms, goes between a staircase's flights while on it, and
+    /// behind the shut leaf while inside an entry door.
+    static constexpr float kWalkZ = -4.0f;
+    static constexpr float kStairZ = 1.0f;
+    static constexpr float kInDoorZ = 2.0f;
 
     /// Index into `whatIsGround`.
     enum Mask { kGround = 0, kElevator = 1, kStairUp = 2, kStairDown = 3, kEntryDoor = 4, kElevatorJump = 5 };

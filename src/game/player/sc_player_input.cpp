@@ -24,8 +24,6 @@ namespace {
 constexpr float kFallSpeed = -6.5f;
 // The joystick has to be pushed past this before it counts as a choice of direction.
 constexpr float kStickThreshold = 0.2f;
-// The agent walks in front of everything; on a staircase he is drawn between its flights.
-constexpr float kStairZ = 1.0f;
 
 void AppendInt(std::string& out, int v) {
     char buf[16];

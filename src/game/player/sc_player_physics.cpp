@@ -19,9 +19,6 @@ namespace game {
 namespace {
 // Coming out of a "Left" door he turns the long way round; it looks the same as 180°.
 constexpr float kFaceRightFromDoor = -180.0f;
-// The depth every character walks at, and the agent's depth while he stands inside a doorway.
-constexpr float kWalkZ = -4.0f;
-constexpr float kInDoorZ = 2.0f;
 // The stair paths are walked from entry 1; entry 3 is the last one.
 constexpr int kFirstWaypoint = 1;
 constexpr int kWaypointsDone = 4;

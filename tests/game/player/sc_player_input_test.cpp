@@ -18,6 +18,7 @@
 #include "game/building/sc_step.h"
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_player.h"
+#include "support/agent_skeleton.h"
 #include "support/alloc_counter.h"
 #include "support/fixture.h"
 
@@ -29,16 +30,6 @@ using engine::Vector2;
 using engine::Vector3;
 using game::Sc_Player;
 using State = Sc_Player::ItemState;
-
-const char* kAgentSkeleton = R"({
-  "name": "agent",
-  "bones": [{"name": "root"}],
-  "animations": {
-    "idle": {"duration": 1}, "walk": {"duration": 1}, "walk2": {"duration": 1}, "jump": {"duration": 1},
-    "sit": {"duration": 1}, "sit-fire2": {"duration": 0.3}, "attack2": {"duration": 0.3},
-    "death": {"duration": 1}, "death2": {"duration": 0.6}, "death2-sit": {"duration": 0.6}
-  }
-})";
 
 // Floors 0..4 at heights 0, -10, ..., -40. The agent's feet probe is 1 below him, the second probe 1
 // above, so a zone box placed there is found by that probe alone.
@@ -55,9 +46,8 @@ public:
 
     explicit Rig(const Extra& extra = {}, int level = 1) {
         e.Store().SetInt("Level", level);
-        auto loaded = engine::ParseSkeletonData(kAgentSkeleton, "agent.json");
-        EXPECT_TRUE(loaded.data) << loaded.error;
-        Load([this, extra, data = loaded.data](engine::World& w) {
+        auto skeletonData = testing_support::AgentTestSkeleton();
+        Load([this, extra, data = skeletonData](engine::World& w) {
             manager = &w.CreateObject("Manager").AddComponent<game::Sc_GameManager>();
             upGround = &w.CreateObject("UpGround");
             upGround->SetActive(false);

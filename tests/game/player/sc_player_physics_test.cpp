@@ -19,6 +19,7 @@
 #include "game/building/sc_step.h"
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_player.h"
+#include "support/agent_skeleton.h"
 #include "support/alloc_counter.h"
 #include "support/fixture.h"
 
@@ -29,16 +30,6 @@ using engine::Quaternion;
 using engine::Vector3;
 using game::Sc_Player;
 using State = Sc_Player::ItemState;
-
-const char* kAgentSkeleton = R"({
-  "name": "agent",
-  "bones": [{"name": "root"}],
-  "animations": {
-    "idle": {"duration": 1}, "walk": {"duration": 1}, "walk2": {"duration": 1}, "jump": {"duration": 1},
-    "sit": {"duration": 1}, "sit-fire2": {"duration": 0.3}, "attack2": {"duration": 0.3},
-    "death": {"duration": 1}, "death2": {"duration": 0.6}, "death2-sit": {"duration": 0.6}
-  }
-})";
 
 constexpr double kStep = 0.02;  // one frame of this length runs exactly one physics step
 // 0.25 units per physics step: walks along x land on binary-exact positions.
@@ -60,9 +51,8 @@ public:
 
     explicit Rig(const Extra& extra = {}, Setup s = {}) {
         e.Store().SetInt("Level", s.level);
-        auto loaded = engine::ParseSkeletonData(kAgentSkeleton, "agent.json");
-        EXPECT_TRUE(loaded.data) << loaded.error;
-        Load([this, extra, s, data = loaded.data](engine::World& w) {
+        auto skeletonData = testing_support::AgentTestSkeleton();
+        Load([this, extra, s, data = skeletonData](engine::World& w) {
             manager = &w.CreateObject("Manager").AddComponent<game::Sc_GameManager>();
             downBtn = &w.CreateObject("DownBtn");
             velkor = &w.CreateObject("Velkor");

@@ -10,24 +10,13 @@
 
 #include "engine/physics/collider2d.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "support/agent_skeleton.h"
 #include "support/fixture.h"
 
 namespace {
 
 using game::Sc_Player;
 using State = Sc_Player::ItemState;
-
-// Every animation the agent asks for, with no bones to move: only the names matter here.
-const char* kAgentSkeleton = R"({
-  "name": "agent",
-  "bones": [{"name": "root"}],
-  "slots": [{"name": "body", "bone": "root", "shape": {"type": "rect", "w": 0.6, "h": 1.6, "color": "#ffffff"}}],
-  "animations": {
-    "idle": {"duration": 1}, "walk": {"duration": 1}, "walk2": {"duration": 1}, "jump": {"duration": 1},
-    "sit": {"duration": 1}, "sit-fire2": {"duration": 0.3}, "attack2": {"duration": 0.3},
-    "death": {"duration": 1}, "death2": {"duration": 0.6}, "death2-sit": {"duration": 0.6}
-  }
-})";
 
 struct Floors {
     int endFloor = 2;
@@ -38,9 +27,8 @@ struct Floors {
 class PlayerSetUpFixture : public testing_support::EngineFixture {
 public:
     explicit PlayerSetUpFixture(Floors floors = {}) {
-        auto loaded = engine::ParseSkeletonData(kAgentSkeleton, "agent.json");
-        EXPECT_TRUE(loaded.data) << loaded.error;
-        Load([this, floors, data = loaded.data](engine::World& w) {
+        auto skeletonData = testing_support::AgentTestSkeleton();
+        Load([this, floors, data = skeletonData](engine::World& w) {
             engine::GameObject& o = w.CreateObject("Agent");
             skeleton = &o.AddComponent<engine::SkeletonAnimation>(data);
             stand = &o.AddComponent<engine::BoxCollider2D>(engine::Vector2{0.6f, 1.6f});
