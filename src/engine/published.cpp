@@ -1,9 +1,26 @@
 #include "engine/published.h"
 
+#include <cxxabi.h>
+
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/color_hex.h"
+#include "engine/physics/layers.h"
+#include "engine/world.h"
 
 namespace engine {
+
+std::string ShortTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
 
 std::string FormatValue(bool v) {
     return v ? "true" : "false";
@@ -24,6 +41,27 @@ std::string FormatReal(F v) {
     if (res.ec != std::errc()) return "0";
     return std::string(buf, res.ptr);
 }
+
+std::string PathOrNull(const GameObject* o) {
+    return o ? o->Path() : "null";
+}
+
+template <typename List, typename Item>
+std::string Bracketed(const List& list, Item item) {
+    std::string out = "[";
+    for (size_t i = 0; i < list.size(); ++i) out += (i ? ", " : "") + item(list[i]);
+    return out + "]";
+}
+
+std::string MaskNames(uint32_t mask) {
+    std::string out;
+    for (int layer = 0; layer < 32; ++layer)
+        if (mask & LayerMask(layer)) {
+            const std::string_view name = LayerToName(layer);
+            out += (out.empty() ? "" : " | ") + (name.empty() ? std::to_string(layer) : std::string(name));
+        }
+    return out.empty() ? "none" : out;
+}
 }  // namespace
 
 std::string FormatValue(double v) {
@@ -39,6 +77,55 @@ std::string FormatValue(Vector2 v) {
 
 std::string FormatValue(Vector3 v) {
     return "(" + FormatValue(v.x) + ", " + FormatValue(v.y) + ", " + FormatValue(v.z) + ")";
+}
+
+std::string FormatField(const FieldRef& field) {
+    struct Printer {
+        std::string operator()(bool* v) const { return FormatValue(*v); }
+        std::string operator()(int* v) const { return FormatValue(static_cast<int64_t>(*v)); }
+        std::string operator()(float* v) const { return FormatValue(*v); }
+        std::string operator()(double* v) const { return FormatValue(*v); }
+        std::string operator()(std::string* v) const { return *v; }
+        std::string operator()(Vector2* v) const { return FormatValue(*v); }
+        std::string operator()(Vector3* v) const { return FormatValue(*v); }
+        std::string operator()(Color* v) const { return std::string(FormatColorHex(*v).View()); }
+        std::string operator()(std::vector<float>* v) const {
+            return Bracketed(*v, [](float f) { return FormatValue(f); });
+        }
+        std::string operator()(std::vector<Vector3>* v) const {
+            return Bracketed(*v, [](Vector3 p) { return FormatValue(p); });
+        }
+        std::string operator()(std::vector<std::string>* v) const {
+            return Bracketed(*v, [](const std::string& s) { return s; });
+        }
+        std::string operator()(TextArray a) const {
+            return Bracketed(std::span<std::string>(a.items, a.count), [](const std::string& s) { return s; });
+        }
+        std::string operator()(LayerMasks m) const {
+            return Bracketed(std::span<uint32_t>(m.masks, m.count), MaskNames);
+        }
+        std::string operator()(ChoiceRef c) const {
+            return *c.value >= 0 && static_cast<size_t>(*c.value) < c.names.size()
+                       ? std::string(c.names[static_cast<size_t>(*c.value)])
+                       : std::to_string(*c.value);
+        }
+        std::string operator()(ObjectRef r) const { return PathOrNull(r.get(r.slot)); }
+        std::string operator()(TemplateRef t) const { return *t.slot ? (*t.slot)->Name() : "null"; }
+        std::string operator()(ObjectRefList r) const {
+            std::string out = "[";
+            for (size_t i = 0, n = r.size(r.list); i < n; ++i)
+                out += (i ? ", " : "") + PathOrNull(r.get(r.list, i));
+            return out + "]";
+        }
+    };
+    return std::visit(Printer{}, field);
+}
+
+std::string FieldLister::FieldNames() const {
+    std::string out;
+    for (const Entry& e : entries)
+        if (!e.operation) out += (out.empty() ? "" : ", ") + e.name;
+    return out.empty() ? "(none)" : out;
 }
 
 }  // namespace engine

@@ -28,8 +28,8 @@ public:
         in.Field("presses", presses);
         in.Field("speed", speed);
         in.Field("label", label);
-        in.Field("moving", presses > 1);
-        in.Field("stop", engine::Vector3{0, -0.81f, -4});
+        in.Value("moving", presses > 1);
+        in.Value("stop", engine::Vector3{0, -0.81f, -4});
         in.Operation("BtnCount", [this] { ++presses; });
     }
 };

@@ -57,7 +57,7 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Inspect(Inspector& in) {
     Component::Inspect(in);
-    in.Field("clip", m_clip ? std::string_view(m_clip->name) : std::string_view());
+    in.Value("clip", m_clip ? std::string_view(m_clip->name) : std::string_view());
     in.Field("volume", m_volume);
     in.Field("loop", m_loop);
 }

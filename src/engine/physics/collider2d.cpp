@@ -37,7 +37,7 @@ bool Collider2D::OverlapsCircle(Vector2 point, float radius) const {
 
 void Collider2D::Inspect(Inspector& in) {
     Component::Inspect(in);
-    in.Field("enabled", Enabled());
+    in.Property("enabled", Enabled(), [this](bool on) { SetEnabled(on); });
     in.Field("isTrigger", m_isTrigger);
     in.Field("offset", m_offset);
 }

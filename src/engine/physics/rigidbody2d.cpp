@@ -1,11 +1,17 @@
 #include "engine/physics/rigidbody2d.h"
 
+#include <array>
+
 #include "engine/engine.h"
 #include "engine/published.h"
 #include "engine/physics/box2d_bridge.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
+
+namespace {
+constexpr std::array<std::string_view, 3> kBodyTypeNames{"Dynamic", "Kinematic", "Static"};
+}  // namespace
 
 std::string_view BodyTypeName(BodyType2D type) {
     switch (type) {
@@ -72,10 +78,12 @@ void Rigidbody2D::WakeUp() {
 
 void Rigidbody2D::Inspect(Inspector& in) {
     Component::Inspect(in);
-    in.Field("bodyType", BodyTypeName(m_type));
-    in.Field("velocity", Velocity());
+    BodyType2D type = m_type;
+    in.Choice("bodyType", type, kBodyTypeNames);
+    if (type != m_type) SetBodyType(type);
+    in.Property("velocity", Velocity(), [this](Vector2 v) { SetVelocity(v); });
     in.Field("gravityScale", m_gravityScale);
-    in.Field("awake", IsAwake());
+    in.Value("awake", IsAwake());
 }
 
 }  // namespace engine

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "engine/published.h"
 #include "engine/render/camera.h"
 #include "engine/render/shape_renderer.h"
@@ -39,9 +41,13 @@ void SpriteRenderer::Inspect(Inspector& in) {
     in.Field("sprite", m_sprite);
 }
 
+namespace {
+constexpr std::array<std::string_view, 2> kShapeNames{"rect", "ellipse"};
+}  // namespace
+
 void ShapeRenderer::Inspect(Inspector& in) {
     WorldGraphic::Inspect(in);
-    in.Field("shape", m_kind == ShapeKind::Rect ? "rect" : "ellipse");
+    in.Choice("shape", m_kind, kShapeNames);
 }
 
 }  // namespace engine

@@ -28,8 +28,8 @@ void SkeletonAnimation::OnComplete(TrackEntry& e) {
 }
 
 void SkeletonAnimation::Inspect(Inspector& in) {
-    in.Field("animation", CurrentAnimationName(0));
-    in.Field("tintAlpha", Tint().a);
+    in.Value("animation", CurrentAnimationName(0));
+    in.Value("tintAlpha", Tint().a);
 }
 
 }  // namespace engine

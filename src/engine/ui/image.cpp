@@ -7,8 +7,7 @@ namespace engine {
 
 void Image::Inspect(Inspector& in) {
     in.Field("sprite", m_sprite);
-    ColorHex hex = FormatColorHex(m_color);
-    in.Field("color", hex.View());
+    in.Field("color", m_color);
     in.Field("alpha", m_color.a);
     in.Field("raycastTarget", m_raycastTarget);
 }

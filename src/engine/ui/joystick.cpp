@@ -67,7 +67,7 @@ void Joystick::OnDestroy() {
 void Joystick::Inspect(Inspector& in) {
     in.Field("horizontal", m_value.x);
     in.Field("vertical", m_value.y);
-    in.Field("held", Held());
+    in.Value("held", Held());
 }
 
 }  // namespace engine

@@ -1,43 +1,25 @@
 #include "engine/ui/text.h"
 
+#include <array>
+
 #include "engine/color_hex.h"
 #include "engine/published.h"
 
 namespace engine {
 
 namespace {
-std::string_view AlignName(TextAlign a) {
-    switch (a) {
-        case TextAlign::Left:
-            return "left";
-        case TextAlign::Centre:
-            return "centre";
-        case TextAlign::Right:
-            return "right";
-    }
-    return "centre";
-}
-std::string_view VAlignName(TextVAlign a) {
-    switch (a) {
-        case TextVAlign::Top:
-            return "top";
-        case TextVAlign::Middle:
-            return "middle";
-        case TextVAlign::Bottom:
-            return "bottom";
-    }
-    return "middle";
-}
+// In the order of the enumerations.
+constexpr std::array<std::string_view, 3> kAlignNames{"left", "centre", "right"};
+constexpr std::array<std::string_view, 3> kVAlignNames{"top", "middle", "bottom"};
 }  // namespace
 
 void Text::Inspect(Inspector& in) {
     in.Field("text", m_text);
     in.Field("fontSize", m_fontSize);
-    ColorHex hex = FormatColorHex(m_color);
-    in.Field("color", hex.View());
+    in.Field("color", m_color);
     in.Field("alpha", m_color.a);
-    in.Field("align", AlignName(m_align));
-    in.Field("valign", VAlignName(m_valign));
+    in.Choice("align", m_align, kAlignNames);
+    in.Choice("valign", m_valign, kVAlignNames);
     in.Field("raycastTarget", m_raycastTarget);
 }
 

@@ -36,11 +36,15 @@ engine::Sequence Sc_Door::IE_END() {
 void Sc_Door::Inspect(engine::Inspector& in) {
     Component::Inspect(in);
     in.Field("_Dir", _Dir);
-    in.Field("open", open);
+    in.Ref("_anim", _anim);
+    in.Ref("door", door);
     in.Field("posXdoor", posXdoor);
+    in.RefList("doors", doors);
+    in.Field("sprDoors", sprDoors);
     in.Field("posOn", posOn);
     in.Field("posLeft", posLeft);
-    if (door) in.Field("doorX", door->transform().LocalPosition().x);
+    in.Field("open", open);
+    if (door) in.Value("doorX", door->transform().LocalPosition().x);
     in.Operation("SetStart", [this] { SetStart(); });
     in.Operation("SetEnd", [this] { SetEnd(); });
     in.Operation("SetEnd2", [this] { SetEnd2(); });

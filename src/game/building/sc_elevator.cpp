@@ -151,9 +151,15 @@ engine::Sequence Sc_Elevator::IE_STOPFLOOR(float time) {
 
 void Sc_Elevator::Inspect(engine::Inspector& in) {
     Component::Inspect(in);
+    in.Ref("_camera", _camera);
     in.Field("numElevator", numElevator);
     in.Field("stop", stop);
     in.Field("state", state);
+    in.Ref("_Player", _Player);
+    in.Ref("Elevator", Elevator);
+    in.Ref("Key", Key);
+    in.Ref("Key2", Key2);
+    in.Ref("Col", Col);
     in.Field("addCol", addCol);
     in.Field("sp", sp);
     in.Field("posStart", posStart);
@@ -164,13 +170,13 @@ void Sc_Elevator::Inspect(engine::Inspector& in) {
     in.Field("_Dir2", _Dir2);
     in.Field("move", move);
     in.Field("clk", clk);
-    in.Field("posFloorCount", static_cast<int>(posFloor.size()));
+    in.Field("posFloor", posFloor);
+    in.Ref("_manager", _manager);
     in.Field("sp1", sp1);
     in.Field("addCol1", addCol1);
     in.Field("timeElevator", timeElevator);
-    if (Elevator) in.Field("cabinY", Elevator->LocalPosition().y);
-    in.Operation("UpFloor", [this] { UpFloor(); });
-    in.Operation("DownFloor", [this] { DownFloor(); });
+    in.Value("posFloorCount", static_cast<int>(posFloor.size()));
+    if (Elevator) in.Value("cabinY", Elevator->LocalPosition().y);
 }
 
 }  // namespace game

@@ -114,17 +114,23 @@ void Sc_Floor::HandOver(engine::GameObject& door, int b, std::string_view side) 
 void Sc_Floor::Inspect(engine::Inspector& in) {
     Component::Inspect(in);
     in.Field("_Floor", _Floor);
-    in.Field("DoorLeftCount", static_cast<int>(DoorLeft.size()));
-    in.Field("DoorRightCount", static_cast<int>(DoorRight.size()));
+    in.RefList("DoorLeft", DoorLeft);
+    in.RefList("DoorRight", DoorRight);
+    in.Ref("stepRight", stepRight);
+    in.Ref("stepLeft", stepLeft);
+    in.Ref("_scEnemyManager", _scEnemyManager);
+    in.Field("rndL", rndL);
+    in.Field("rndR", rndR);
+    if (!in.WantsFields()) return;
+    in.Value("DoorLeftCount", static_cast<int>(DoorLeft.size()));
+    in.Value("DoorRightCount", static_cast<int>(DoorRight.size()));
     const auto usable = [](const std::vector<engine::GameObject*>& doors) {
         return static_cast<int>(std::count_if(doors.begin(), doors.end(), IsUsable));
     };
-    in.Field("DoorLeftUsable", usable(DoorLeft));
-    in.Field("DoorRightUsable", usable(DoorRight));
-    in.Field("hasStepLeft", stepLeft != nullptr);
-    in.Field("hasStepRight", stepRight != nullptr);
-    in.Field("rndL", rndL);
-    in.Field("rndR", rndR);
+    in.Value("DoorLeftUsable", usable(DoorLeft));
+    in.Value("DoorRightUsable", usable(DoorRight));
+    in.Value("hasStepLeft", stepLeft != nullptr);
+    in.Value("hasStepRight", stepRight != nullptr);
 }
 
 }  // namespace game

@@ -4,7 +4,9 @@
 #include "engine/platform/screen.h"
 #include "engine/published.h"
 #include "engine/settings_store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/building/sc_elevator.h"
 #include "game/player/sc_player.h"
 #include "game/services/sc_ad_banner.h"
 #include "game/services/sc_audio_manager.h"
@@ -109,11 +111,39 @@ void Sc_GameManager::Inspect(engine::Inspector& in) {
     Component::Inspect(in);
     in.Field("lv", lv);
     in.Field("Move", Move);
+    in.Ref("_player", _player);
     in.Field("checkGreenDoors", checkGreenDoors);
     in.Field("doors", doors);
+    in.RefList("gm_Doors", gm_Doors);
     in.Field("health", health);
+    in.RefList("gm_Health", gm_Health);
+    in.Ref("panelLoseagain", panelLoseagain);
+    in.Ref("panelLose", panelLose);
+    in.Ref("panelLose1", panelLose1);
+    in.Ref("panelLose2", panelLose2);
+    in.Ref("txCounter", txCounter);
+    in.Ref("panelWin", panelWin);
+    in.Ref("panelPause", panelPause);
+    in.Ref("panelStart", panelStart);
+    in.Ref("txlScore", txlScore);
+    in.Ref("txWScore", txWScore);
+    in.Ref("txScore", txScore);
+    in.RefList("Sc_elevators", Sc_elevators);
+    in.RefList("_elevators", _elevators);
+    in.Ref("_audio", _audio);
+    in.Field("sprSound", sprSound);
+    in.Field("sprMusic", sprMusic);
+    in.RefList("music", music);
     in.Field("_Death", _Death);
     in.Field("_EndCreateEnemy", _EndCreateEnemy);
+    in.Template("Money", Money);
+    in.Ref("txMoney", txMoney);
+    in.Ref("BtnMoney", BtnMoney);
+    in.RefList("btnPanelStart", btnPanelStart);
+    in.Ref("gmPanelStart", gmPanelStart);
+    in.Ref("txlevelPanelStart", txlevelPanelStart);
+    in.RefList("gmGadget", gmGadget);
+    in.Field("sprGadget", sprGadget);
     in.Field("cGadget", cGadget);
     in.Field("chooseShield", chooseShield);
     in.Field("nscale", nscale);

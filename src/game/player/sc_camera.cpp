@@ -21,6 +21,7 @@ void Sc_Camera::FixedUpdate() {
 void Sc_Camera::Inspect(engine::Inspector& in) {
     Component::Inspect(in);
     in.Field("allowEndFloor", allowEndFloor);
+    in.Ref("target", target);
     in.Field("smothSp", smothSp);
     in.Field("offset", offset);
     in.Field("endFloor", endFloor);

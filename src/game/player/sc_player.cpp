@@ -1,9 +1,17 @@
 #include "game/player/sc_player.h"
 
+#include <array>
+
 #include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/published.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/text.h"
 #include "game/building/sc_dynamite_manager.h"
+#include "game/building/sc_elevator.h"
+#include "game/control/sc_game_manager.h"
+#include "game/enemies/sc_enemy_manager.h"
 
 namespace game {
 
@@ -13,30 +21,15 @@ namespace {
 constexpr size_t kReadoutCapacity = 96;
 }  // namespace
 
+namespace {
+// By the states' numbers.
+constexpr std::array<std::string_view, 10> kStateNames{"Walk",   "Jump", "Idle",    "Sit",  "Attack",
+                                                       "SitAttack", "Die", "Die2sit", "Die2", "Invisible"};
+}  // namespace
+
 std::string_view Sc_Player::StateName(ItemState s) {
-    switch (s) {
-        case ItemState::Walk:
-            return "Walk";
-        case ItemState::Jump:
-            return "Jump";
-        case ItemState::Idle:
-            return "Idle";
-        case ItemState::Sit:
-            return "Sit";
-        case ItemState::Attack:
-            return "Attack";
-        case ItemState::SitAttack:
-            return "SitAttack";
-        case ItemState::Die:
-            return "Die";
-        case ItemState::Die2sit:
-            return "Die2sit";
-        case ItemState::Die2:
-            return "Die2";
-        case ItemState::Invisible:
-            return "Invisible";
-    }
-    return "Idle";
+    const auto i = static_cast<size_t>(s);
+    return i < kStateNames.size() ? kStateNames[i] : std::string_view("Idle");
 }
 
 Sc_Player::Sc_Player() {
@@ -155,12 +148,27 @@ void Sc_Player::CrouchReset() {
 void Sc_Player::Inspect(engine::Inspector& in) {
     Component::Inspect(in);
     in.Field("endFloor", endFloor);
+    in.Ref("_upGround", _upGround);
+    in.Ref("tx_Test", tx_Test);
     in.Field("dieReason", dieReason);
     in.Field("_Death", _Death);
     in.Field("_Floor", _Floor);
-    in.Field("_State", StateName(_State));
+    in.Choice("_State", _State, kStateNames);
     in.Field("floorFake", floorFake);
+    in.Ref("_enemyManager", _enemyManager);
+    in.Field("posStart", posStart);
+    in.Ref("elStart", elStart);
+    in.Ref("gmVelkor", gmVelkor);
+    in.Field("xCar", xCar);
+    in.Field("yWin", yWin);
+    in.Ref("DownBtn", DownBtn);
     in.Field("winPlayer", winPlayer);
+    in.Ref("_manager", _manager);
+    in.Ref("groundCheck", groundCheck);
+    in.Ref("groundCheckLose", groundCheckLose);
+    in.Field("groundCheckRadius", groundCheckRadius);
+    in.Field("groundCheckRadius2", groundCheckRadius2);
+    in.Masks("whatIsGround", whatIsGround);
     in.Field("onGround", onGround);
     in.Field("onElevator", onElevator);
     in.Field("onElevatorUP", onElevatorUP);
@@ -168,8 +176,15 @@ void Sc_Player::Inspect(engine::Inspector& in) {
     in.Field("onPDown", onPDown);
     in.Field("onDLeft", onDLeft);
     in.Field("onDRight", onDRight);
+    in.RefList("_collider", _collider);
+    in.Ref("_joystick", _joystick);
+    in.Ref("rb", rb);
+    in.Field("spRun", spRun);
+    in.Field("spRot", spRot);
+    in.Ref("skA", skA);
+    in.Ref("Bullet", Bullet);
     in.Field("x", x);
-    in.Field("currentAnimation", std::string_view(currentAnimation));
+    in.Field("currentAnimation", currentAnimation);
     in.Field("movePlayer", movePlayer);
     in.Field("idle", idle);
     in.Field("attack", attack);
@@ -177,18 +192,34 @@ void Sc_Player::Inspect(engine::Inspector& in) {
     in.Field("jump", jump);
     in.Field("jumpElevator", jumpElevator);
     in.Field("walk", walk);
-    in.Field("stateStep", std::string_view(stateStep));
+    in.Field("posFloor", posFloor);
+    in.Field("posXFloor", posXFloor);
+    in.Field("betFloor", betFloor);
+    in.Field("startFloor", startFloor);
+    in.Ref("_DynamiteManager", _DynamiteManager);
+    in.Ref("coElevator", coElevator);
+    in.Ref("coPUp", coPUp);
+    in.Ref("coPDown", coPDown);
+    in.Ref("coDoor", coDoor);
+    in.Ref("gmStep", gmStep);
+    in.Ref("gmDoor", gmDoor);
+    in.Field("stateStep", stateStep);
     in.Field("stateMovePlayer", stateMovePlayer);
     in.Field("loseFall", loseFall);
     in.Field("loseFall2", loseFall2);
     in.Field("_floorIndex", _floorIndex);
+    in.RefList("_ElevatorsEndFloor", _ElevatorsEndFloor);
     in.Field("dieBoss", dieBoss);
-    in.Field("whyDie", std::string_view(whyDie));
+    in.Field("whyDie", whyDie);
+    in.Field("stBullet", stBullet);
+    in.Field("bjump", bjump);
     in.Field("bfire", bfire);
     in.Field("moveToCar", moveToCar);
     in.Field("move1", move1);
     in.Field("Invisible", Invisible);
-    in.Field("position", transform().Position());
+    in.Ref("gmInvisible", gmInvisible);
+    in.Field("co", co);
+    if (in.WantsFields()) in.Value("position", transform().Position());
     in.Operation("SetStart", [this] { SetStart(); });
     in.Operation("Fire", [this] { Fire(); });
     in.Operation("Jump", [this] { Jump(); });

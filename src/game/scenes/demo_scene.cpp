@@ -227,11 +227,11 @@ void DemoFigure::Fire() {
 
 void DemoFigure::Inspect(engine::Inspector& in) {
     Vector3 p = transform().Position();
-    in.Field("position", Vector2{p.x, p.y});
-    in.Field("animation", Animation());
-    in.Field("facing", m_facingLeft ? "left" : "right");
-    in.Field("yaw", m_facingLeft ? 0.0f : 180.0f);
-    in.Field("grounded", Grounded());
+    in.Value("position", Vector2{p.x, p.y});
+    in.Value("animation", Animation());
+    in.Value("facing", m_facingLeft ? "left" : "right");
+    in.Value("yaw", m_facingLeft ? 0.0f : 180.0f);
+    in.Value("grounded", Grounded());
     in.Operation("Jump", [this] { Jump(); });
     in.Operation("Fire", [this] { Fire(); });
 }
@@ -282,7 +282,7 @@ void DemoPanel::Update() {
 }
 
 void DemoPanel::Inspect(engine::Inspector& in) {
-    in.Field("videoLoaded", m_video.IsLoaded());
+    in.Value("videoLoaded", m_video.IsLoaded());
     in.Field("videoShows", m_videoShows);
     in.Field("rewards", m_rewards);
     in.Operation("Video", [this] { ShowVideo(); });

@@ -19,19 +19,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-/// Finds whether a component publishes an operation, without calling it.
-class OperationFinder final : public engine::Inspector {
-public:
-    explicit OperationFinder(std::string_view wanted) : m_wanted(wanted) {}
-    void Operation(std::string_view n, const std::function<void()>&) override {
-        if (n == m_wanted) m_done = true;
-    }
-    bool Found() const { return m_done; }
-
-private:
-    std::string_view m_wanted;
-};
-
 /// One build: carries the source name so every error says where it came from.
 class Build {
 public:
@@ -216,7 +203,7 @@ private:
         const std::string operation = j["operation"].get<std::string>();
         engine::Component* component = m_world.FindComponentByTypeName(target);
         if (!component) return Fail(at + ".target", "no active " + target + " in the scene");
-        OperationFinder finder(operation);
+        engine::OperationFinder finder(operation);
         component->Inspect(finder);
         if (!finder.Found()) return Fail(at + ".operation", target + " has no operation " + operation);
         obj.AddComponent<engine::Button>(component, operation);

@@ -86,9 +86,13 @@ void Sc_AdBanner::Inspect(engine::Inspector& in) {
     in.Field("appId", appId);
     in.Field("adBanner", adBanner);
     in.Field("TESTADS", TESTADS);
-    in.Field("hasBanner", bannerView.Valid());
-    in.Field("bannerVisible", bannerView.IsVisible());
-    in.Field("instance", instance == this);
+    in.Field("a_appId", a_appId);
+    in.Field("a_adBanner", a_adBanner);
+    in.Field("i_appId", i_appId);
+    in.Field("i_adBanner", i_adBanner);
+    in.Value("hasBanner", bannerView.Valid());
+    in.Value("bannerVisible", bannerView.IsVisible());
+    in.Value("instance", instance == this);
     in.Operation("ShowBanner", [this] { ShowBanner(); });
     in.Operation("HideBanner", [this] { HideBanner(); });
 }

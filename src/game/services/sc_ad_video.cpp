@@ -122,9 +122,13 @@ void Sc_AdVideo::Inspect(engine::Inspector& in) {
     in.Field("appId", appId);
     in.Field("adVideo", adVideo);
     in.Field("TESTADS", TESTADS);
+    in.Field("a_appId", a_appId);
+    in.Field("a_adVideo", a_adVideo);
+    in.Field("i_appId", i_appId);
+    in.Field("i_adVideo", i_adVideo);
     in.Field("CheckLoad", CheckLoad);
     in.Field("state", state);
-    in.Field("txVideo", txVideo ? std::string_view(txVideo->GetText()) : std::string_view());
+    in.Ref("txVideo", txVideo);
     // The game-over panel's video control asks for a continue video.
     in.Operation("ShowVideo", [this] { ShowVideo(true); });
     in.Operation("ShowVideoForStore", [this] { ShowVideoForStore(); });

@@ -125,8 +125,9 @@ void Sc_AudioManager::StopMusic() {
 
 void Sc_AudioManager::Inspect(engine::Inspector& in) {
     Component::Inspect(in);
-    in.Field("instance", instance == this);
-    in.Field("sources", static_cast<int>(_Audio.size()));
+    in.RefList("_Audio", _Audio);
+    in.Value("instance", instance == this);
+    in.Value("sources", static_cast<int>(_Audio.size()));
     in.Operation("PlayClick", [this] { PlayClick(); });
     in.Operation("PlayMenu", [this] { PlayMenu(); });
     in.Operation("PlayGame", [this] { PlayGame(); });
