@@ -5,6 +5,7 @@
 
 #include "engine/ads/ad_service.h"
 #include "engine/physics/physics_world.h"
+#include "engine/prefab.h"
 #include "engine/settings_store.h"
 #include "engine/ui/ui_system.h"
 
@@ -21,8 +22,10 @@ Engine::Engine(EngineConfig config)
       m_physics(std::make_unique<PhysicsWorld2D>(*this)),
       m_ui(std::make_unique<UiSystem>(*this)),
       m_ads(std::make_unique<AdService>(*this)),
-      m_world(*this) {
+      m_world(*this),
+      m_prefabs(std::make_unique<PrefabLibrary>(m_world)) {
     m_log.SetEcho(config.echoLog);
+    RegisterEngineComponents(m_components);
     if (config.dataDir.empty())
         m_store = SettingsStore::OpenInMemory(m_log);
     else

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/component_registry.h"
 #include "engine/frame_profile.h"
 #include "engine/game_time.h"
 #include "engine/input_state.h"
@@ -21,6 +22,7 @@ namespace engine {
 
 class AdService;
 class PhysicsWorld2D;
+class PrefabLibrary;
 class SettingsStore;
 class UiSystem;
 
@@ -55,6 +57,10 @@ public:
     PhysicsWorld2D& Physics() { return *m_physics; }
     UiSystem& Ui() { return *m_ui; }
     AdService& Ads() { return *m_ads; }
+    /// Component classes data files can name; the engine's own are there from the start.
+    ComponentRegistry& Components() { return m_components; }
+    /// Prefabs by name, each read once.
+    PrefabLibrary& Prefabs() { return *m_prefabs; }
     const GameTime& Time() const { return m_time; }
     const FrameProfile& Profile() const { return m_profile; }
     FrameProfile& Profile() { return m_profile; }
@@ -94,7 +100,9 @@ private:
     std::unique_ptr<PhysicsWorld2D> m_physics;
     std::unique_ptr<UiSystem> m_ui;
     std::unique_ptr<AdService> m_ads;
-    World m_world;  // last: its objects' hooks use everything above while they are destroyed
+    ComponentRegistry m_components;
+    World m_world;  // its objects' hooks use everything above while they are destroyed
+    std::unique_ptr<PrefabLibrary> m_prefabs;
     std::function<void(Engine&)> m_inputHook;
     std::function<void(Engine&)> m_renderHook;
     double m_accumulator = 0;

@@ -1,6 +1,7 @@
 #include "engine/field_io.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/component.h"
 #include "engine/physics/layers.h"
@@ -109,12 +110,13 @@ private:
     }
     bool Put(ObjectRef r, const Json& v, const std::string& at) {
         std::string path;
-        if (v.is_null()) return r.set(r.slot, nullptr), true;
+        if (v.is_null()) return r.set(r.slot, nullptr, 0), true;
         if (!m_r.TextIn(v, at, path)) return m_r.Fail(at, "expected an object path or null");
         if (m_refs) return m_refs->Add(r, path, m_from, at), true;
-        GameObject* o = m_world ? FindObjectAtPath(*m_world, m_from, path) : nullptr;
+        int nth = 0;
+        GameObject* o = m_world ? FindObjectAtPath(*m_world, m_from, path, &nth) : nullptr;
         if (!o) return m_r.Fail(at, "no object at " + Quote(path));
-        if (!r.set(r.slot, o)) return m_r.Fail(at, Quote(path) + " has no " + ShortTypeName(*r.type));
+        if (!r.set(r.slot, o, nth)) return m_r.Fail(at, Quote(path) + " has no " + ShortTypeName(*r.type));
         return true;
     }
     bool Put(ObjectRefList r, const Json& v, const std::string& at) {
@@ -124,7 +126,7 @@ private:
         for (size_t i = 0; i < v.size(); ++i) {
             const std::string where = DataReader::Item(at, i);
             if (v[i].is_null()) {
-                r.set(r.list, i, nullptr);
+                r.set(r.list, i, nullptr, 0);
                 continue;
             }
             std::string path;
@@ -133,9 +135,11 @@ private:
                 m_refs->Add(r, i, path, m_from, where);
                 continue;
             }
-            GameObject* o = m_world ? FindObjectAtPath(*m_world, m_from, path) : nullptr;
+            int nth = 0;
+            GameObject* o = m_world ? FindObjectAtPath(*m_world, m_from, path, &nth) : nullptr;
             if (!o) return m_r.Fail(where, "no object at " + Quote(path));
-            if (!r.set(r.list, i, o)) return m_r.Fail(where, Quote(path) + " has no " + ShortTypeName(*r.type));
+            if (!r.set(r.list, i, o, nth))
+                return m_r.Fail(where, Quote(path) + " has no " + ShortTypeName(*r.type));
         }
         return true;
     }
@@ -223,13 +227,14 @@ void ReferenceResolver::Add(ObjectRefList list, size_t index, std::string path, 
 
 bool ReferenceResolver::Resolve(World& world, DataReader& reader) {
     for (const Pending& p : m_pending) {
-        GameObject* o = FindObjectAtPath(world, p.from, p.path);
+        int nth = 0;
+        GameObject* o = FindObjectAtPath(world, p.from, p.path, &nth);
         const std::type_info& type = p.inList ? *p.list.type : *p.ref.type;
         if (!o) {
             reader.Fail(p.where, "no object at " + Quote(p.path));
             break;
         }
-        const bool set = p.inList ? p.list.set(p.list.list, p.index, o) : p.ref.set(p.ref.slot, o);
+        const bool set = p.inList ? p.list.set(p.list.list, p.index, o, nth) : p.ref.set(p.ref.slot, o, nth);
         if (!set) {
             reader.Fail(p.where, Quote(p.path) + " has no " + ShortTypeName(type) + "; expected " + What(type));
             break;
@@ -239,7 +244,16 @@ bool ReferenceResolver::Resolve(World& world, DataReader& reader) {
     return reader.Ok();
 }
 
-GameObject* FindObjectAtPath(World& world, GameObject* from, std::string_view path) {
+GameObject* FindObjectAtPath(World& world, GameObject* from, std::string_view path, int* nth) {
+    if (nth) *nth = 0;
+    if (size_t hash = path.rfind('#'); hash != std::string_view::npos) {
+        int n = 0;
+        std::string_view digits = path.substr(hash + 1);
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+        if (ec != std::errc() || end != digits.data() + digits.size() || n < 0) return nullptr;
+        if (nth) *nth = n;
+        path = path.substr(0, hash);
+    }
     if (path.starts_with('/')) return world.FindByPath(path.substr(1));
     if (!from) return world.FindByPath(path);
     if (path == "." || path.empty()) return from;

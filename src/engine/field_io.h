@@ -12,7 +12,7 @@
 ///   enumeration                 its name, e.g. "Dynamic"
 ///   reference                   an object path: "GroundCheck" (below the object the paths start
 ///                               from), "." (that object itself), "/Camera" (from a scene root),
-///                               or null
+///                               "Agent#1" (its second component of the kind wanted), or null
 ///   template                    the template's name, e.g. "Money"
 ///
 /// Nothing here keeps a pointer past the call except ReferenceResolver, whose entries point into
@@ -59,8 +59,9 @@ private:
 };
 
 /// The object a path names: relative to `from` ("." is `from` itself), or from a scene root when it
-/// starts with "/". Null when there is none.
-GameObject* FindObjectAtPath(World& world, GameObject* from, std::string_view path);
+/// starts with "/". A "#N" at the end picks the N-th component of the wanted class on that object
+/// (the agent's second box); `nth` receives N. Null when there is none.
+GameObject* FindObjectAtPath(World& world, GameObject* from, std::string_view path, int* nth = nullptr);
 
 /// Fills the fields of `component` named in `object`; an unknown name, a read-out or a value of the
 /// wrong kind is a fault in `reader` at `path`.`name`. References go to `refs` with paths starting

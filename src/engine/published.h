@@ -61,8 +61,9 @@ struct ObjectRef {
     const std::type_info* type;  // of what is held: GameObject, Transform or a component class
     void* slot;
     GameObject* (*get)(const void* slot);
-    /// False when `object` is not null and lacks what the slot holds.
-    bool (*set)(void* slot, GameObject* object);
+    /// False when `object` is not null and lacks what the slot holds; `nth` picks among several
+    /// components of the class on one object (0 the first).
+    bool (*set)(void* slot, GameObject* object, int nth);
 };
 
 /// A list of references; fixed lists (std::array) refuse another length.
@@ -72,7 +73,7 @@ struct ObjectRefList {
     size_t (*size)(const void* list);
     bool (*resize)(void* list, size_t n);
     GameObject* (*get)(const void* list, size_t i);
-    bool (*set)(void* list, size_t i, GameObject* object);
+    bool (*set)(void* list, size_t i, GameObject* object, int nth);
 };
 
 /// A scene template the component copies at run time, written in data by the template's name.
@@ -93,7 +94,7 @@ GameObject* ObjectOf(T* p) {
         return p ? &p->gameObject() : nullptr;
 }
 template <typename T>
-bool PickFrom(GameObject* o, T*& out) {
+bool PickFrom(GameObject* o, T*& out, int nth) {
     if (!o) {
         out = nullptr;
         return true;
@@ -103,7 +104,12 @@ bool PickFrom(GameObject* o, T*& out) {
     } else if constexpr (std::is_same_v<T, Transform>) {
         out = &o->transform();
     } else {
-        T* c = o->GetComponent<T>();
+        T* c = nullptr;
+        for (const auto& owned : o->Components())
+            if (auto* t = dynamic_cast<T*>(owned.get()); t && nth-- == 0) {
+                c = t;
+                break;
+            }
         if (!c) return false;
         out = c;
     }
@@ -112,7 +118,7 @@ bool PickFrom(GameObject* o, T*& out) {
 template <typename T>
 ObjectRef MakeRef(T*& slot) {
     return {&typeid(T), &slot, [](const void* s) { return ObjectOf(*static_cast<T* const*>(s)); },
-            [](void* s, GameObject* o) { return PickFrom<T>(o, *static_cast<T**>(s)); }};
+            [](void* s, GameObject* o, int nth) { return PickFrom<T>(o, *static_cast<T**>(s), nth); }};
 }
 template <typename T>
 ObjectRefList MakeRefList(std::vector<T*>& list) {
@@ -120,14 +126,14 @@ ObjectRefList MakeRefList(std::vector<T*>& list) {
     return {&typeid(T), &list, [](const void* l) { return static_cast<const L*>(l)->size(); },
             [](void* l, size_t n) { return static_cast<L*>(l)->resize(n), true; },
             [](const void* l, size_t i) { return ObjectOf((*static_cast<const L*>(l))[i]); },
-            [](void* l, size_t i, GameObject* o) { return PickFrom<T>(o, (*static_cast<L*>(l))[i]); }};
+            [](void* l, size_t i, GameObject* o, int nth) { return PickFrom<T>(o, (*static_cast<L*>(l))[i], nth); }};
 }
 template <typename T, size_t N>
 ObjectRefList MakeRefList(std::array<T*, N>& list) {
     using L = std::array<T*, N>;
     return {&typeid(T), &list, [](const void*) { return N; }, [](void*, size_t n) { return n == N; },
             [](const void* l, size_t i) { return ObjectOf((*static_cast<const L*>(l))[i]); },
-            [](void* l, size_t i, GameObject* o) { return PickFrom<T>(o, (*static_cast<L*>(l))[i]); }};
+            [](void* l, size_t i, GameObject* o, int nth) { return PickFrom<T>(o, (*static_cast<L*>(l))[i], nth); }};
 }
 }  // namespace detail
 
@@ -174,14 +180,24 @@ public:
             Visit(name, &value, true);
         }
     }
-    /// Written through `set` so the component can react.
+    /// Written through `set` so the component can react. A setter may return a std::string: a
+    /// non-empty one says why the value was refused, and the visitor reports it (SetError()).
     template <typename T, typename Setter>
     void Property(std::string_view name, T current, Setter&& set) {
         if (!WantsFields()) return;
         m_wrote = false;
         Visit(name, &current, false);
-        if (m_wrote) set(current);
+        if (!m_wrote) return;
+        if constexpr (std::is_same_v<decltype(set(current)), std::string>) {
+            std::string why = set(current);
+            if (!why.empty() && m_setError.empty()) m_setError = std::move(why), m_setErrorField = name;
+        } else {
+            set(current);
+        }
     }
+    /// The first refusal of a Property setter during this visitor's walks, and its field.
+    const std::string& SetError() const { return m_setError; }
+    std::string_view SetErrorField() const { return m_setErrorField; }
     template <typename E, size_t N>
     void Choice(std::string_view name, E& value, const std::array<std::string_view, N>& names) {
         if (!WantsFields()) return;
@@ -208,6 +224,8 @@ public:
 protected:
     bool m_done = false;
     bool m_wrote = false;
+    std::string m_setError;
+    std::string_view m_setErrorField;
 };
 
 /// Formats numbers the way every read-out of the game prints them: plain decimal, shortest form

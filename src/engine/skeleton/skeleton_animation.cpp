@@ -1,19 +1,40 @@
 #include "engine/skeleton/skeleton_animation.h"
 
+#include "engine/data_directory.h"
 #include "engine/published.h"
+#include "engine/skeleton/skeleton_data.h"
 
 namespace engine {
 
-SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data) : m_pose(data), m_state(data) {
-    m_state.SetListener(this);
-    m_pose.SetToSetupPose();
-    m_pose.UpdateWorld();
+SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data) {
+    Use(std::move(data));
+}
+
+SkeletonAnimation::SkeletonAnimation() {
+    static const auto empty = std::make_shared<const SkeletonData>();
+    Use(empty);
+}
+
+void SkeletonAnimation::Use(std::shared_ptr<const SkeletonData> data) {
+    m_pose.emplace(data);
+    m_state.emplace(data);
+    m_state->SetListener(this);
+    m_pose->SetToSetupPose();
+    m_pose->UpdateWorld();
+}
+
+bool SkeletonAnimation::SetSkeletonFile(const std::string& file, std::string& error) {
+    SkeletonLoadResult loaded = LoadSkeletonData(DataDirectory() / file);
+    if (!loaded) return error = loaded.error, false;
+    m_file = file;
+    Use(std::move(loaded.data));
+    return true;
 }
 
 void SkeletonAnimation::AdvanceAnimation(float dt) {
-    m_state.Update(dt);
-    m_state.Apply(m_pose);
-    m_pose.UpdateWorld();
+    m_state->Update(dt);
+    m_state->Apply(*m_pose);
+    m_pose->UpdateWorld();
 }
 
 // Handlers are walked by index: one may register another, which then hears the next notification.
@@ -28,6 +49,11 @@ void SkeletonAnimation::OnComplete(TrackEntry& e) {
 }
 
 void SkeletonAnimation::Inspect(Inspector& in) {
+    in.Property("skeleton", m_file, [this](const std::string& file) {
+        std::string error;
+        SetSkeletonFile(file, error);
+        return error;
+    });
     in.Value("animation", CurrentAnimationName(0));
     in.Value("tintAlpha", Tint().a);
 }

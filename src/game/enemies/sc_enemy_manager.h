@@ -51,6 +51,8 @@ public:
     bool makeBoss = true;
     bool _let = true;
 
+    void Inspect(engine::Inspector& in) override;
+
     // --- Called by the agent --------------------------------------------------------------------
     /// A change of floor: `f1` is the new floor number minus 1; `b1` is handed on and never read.
     void MakeEnemy(int f1, bool b1);

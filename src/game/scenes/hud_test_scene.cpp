@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/data_directory.h"
 #include "engine/engine.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/layers.h"
@@ -143,7 +144,7 @@ bool BuildHudTest(engine::Engine& e, std::string& error) {
 }  // namespace
 
 std::filesystem::path HudTestLevelFile() {
-    return DataDirectory() / "levels" / "hud_test.json";
+    return engine::DataDirectory() / "levels" / "hud_test.json";
 }
 
 LevelCamera BuildLevelCamera(engine::World& world, engine::Vector3 position) {
@@ -172,7 +173,7 @@ const engine::Template& AddMoneyTemplate(engine::World& world) {
 
 bool BuildLevelHud(engine::World& world, Sc_GameManager& m, std::string& error) {
     UiBuilder ui(world);
-    const std::filesystem::path dir = DataDirectory() / "ui";
+    const std::filesystem::path dir = engine::DataDirectory() / "ui";
     if (!ui.BuildFile(dir / "hud.json", error) || !ui.BuildFile(dir / "panels.json", error)) return false;
 
     // Door icons: every child of the strip is one icon, so the start value follows the data.

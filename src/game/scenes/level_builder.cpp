@@ -1,5 +1,6 @@
 #include "game/scenes/level_builder.h"
 
+#include "engine/data_directory.h"
 #include "engine/engine.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/layers.h"
@@ -39,7 +40,7 @@ engine::BoxCollider2D& Box(GameObject& o, const LevelBox& b) {
 /// bullet pool's holder at his muzzle. Null with `error` when the skeleton cannot be read.
 Sc_Player* BuildAgent(engine::World& w, const LevelData& d, const LevelFixtures& f, std::string& error) {
     const LevelAgent& a = d.agent;
-    engine::SkeletonLoadResult skeleton = engine::LoadSkeletonData(DataDirectory() / a.skeleton);
+    engine::SkeletonLoadResult skeleton = engine::LoadSkeletonData(engine::DataDirectory() / a.skeleton);
     if (!skeleton) {
         error = skeleton.error;
         return nullptr;
@@ -101,7 +102,7 @@ bool BuildControls(engine::World& w, const LevelData& d, Sc_Player& player, std:
 }  // namespace
 
 std::filesystem::path LevelFile(std::string_view name) {
-    return DataDirectory() / "levels" / (std::string(name) + ".json");
+    return engine::DataDirectory() / "levels" / (std::string(name) + ".json");
 }
 
 bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
@@ -133,7 +134,7 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
         el->_Player = player;
         el->_manager = &manager;
     }
-    if (d.agent.startOnLoad) manager.gameObject().AddComponent<LevelOpening>(player);
+    if (d.agent.startOnLoad) manager.gameObject().AddComponent<LevelOpening>().player = player;
 
     if (!BuildLevelHud(w, manager, error)) return false;
     if (manager.panelStart) manager.panelStart->SetActive(d.showStartPanel);

@@ -1,11 +1,16 @@
 #include "game/scenes/level_opening.h"
 
+#include "engine/published.h"
 #include "game/player/sc_player.h"
 
 namespace game {
 
 void LevelOpening::Start() {
-    if (m_player) m_player->SetStart();
+    if (player) player->SetStart();
+}
+
+void LevelOpening::Inspect(engine::Inspector& in) {
+    in.Ref("player", player);
 }
 
 }  // namespace game

@@ -13,12 +13,12 @@ class Sc_Player;
 
 class LevelOpening : public engine::Component {
 public:
-    explicit LevelOpening(Sc_Player* player) : m_player(player) {}
+    LevelOpening() = default;
+
+    Sc_Player* player = nullptr;
 
     void Start() override;
-
-private:
-    Sc_Player* m_player;
+    void Inspect(engine::Inspector& in) override;
 };
 
 }  // namespace game

@@ -296,8 +296,4 @@ engine::Image* UiBuilder::RefImage(std::string_view ref) const {
     return obj ? obj->GetComponent<engine::Image>() : nullptr;
 }
 
-std::filesystem::path DataDirectory() {
-    return SL_DATA_DIR;
-}
-
 }  // namespace game

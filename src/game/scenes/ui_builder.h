@@ -59,7 +59,4 @@ private:
     std::unordered_map<std::string, engine::GameObject*> m_refs;
 };
 
-/// The folder of the game's data files (data/ in the source tree).
-std::filesystem::path DataDirectory();
-
 }  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+/// A pool: a parent object whose inactive children are the idle members, all made from one prefab
+/// while the scene is built, so nothing is created or destroyed in play. Taking hands out the first
+/// idle child; a finished member goes back as the last child, switched off, so members are used in
+/// turn.
+///
+/// Data: "prefab" (a name in data/prefabs) and "size". The members are made when the pool wakes
+/// (a pool that already has children, copied from data, keeps them). A prefab that cannot be read
+/// is logged once and leaves the pool empty; Take then returns null and the shooter fires nothing.
+///
+/// Ownership: the members are the pool object's children and belong to the World.
+
+#include <string>
+
+#include "engine/component.h"
+
+namespace engine {
+
+class Pool : public Component {
+public:
+    Pool() = default;
+    Pool(std::string prefab, int size) : m_prefab(std::move(prefab)), m_size(size) {}
+
+    /// The first idle member, still switched off; null when every member is out.
+    GameObject* Take() const;
+    /// Back as the last child, switched off.
+    void Return(GameObject& member);
+    int Idle() const;
+
+    void Awake() override;
+    void Inspect(Inspector& in) override;
+
+private:
+    std::string m_prefab;
+    int m_size = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "game/game_components.h"
+
+#include "engine/component_registry.h"
+#include "game/building/sc_door.h"
+#include "game/building/sc_dynamite_manager.h"
+#include "game/building/sc_elevator.h"
+#include "game/building/sc_floor.h"
+#include "game/building/sc_step.h"
+#include "game/control/sc_game_manager.h"
+#include "game/enemies/sc_enemy_manager.h"
+#include "game/frontend/sc_store_manager.h"
+#include "game/player/sc_camera.h"
+#include "game/player/sc_player.h"
+#include "game/scenes/level_opening.h"
+#include "game/services/sc_ad_banner.h"
+#include "game/services/sc_ad_video.h"
+#include "game/services/sc_audio_manager.h"
+
+namespace game {
+
+void RegisterGameComponents(engine::ComponentRegistry& r) {
+    r.Register<Sc_GameManager>();
+    r.Register<Sc_Player>();
+    r.Register<Sc_Camera>();
+    r.Register<Sc_Elevator>();
+    r.Register<Sc_Floor>();
+    r.Register<Sc_Step>();
+    r.Register<Sc_Door>();
+    r.Register<Sc_DynamiteManager>();
+    r.Register<Sc_EnemyManager>();
+    r.Register<Sc_StoreManager>();
+    r.Register<Sc_AudioManager>();
+    r.Register<Sc_AdBanner>();
+    r.Register<Sc_AdVideo>();
+    r.Register<LevelOpening>();
+}
+
+}  // namespace game
