@@ -26,7 +26,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/input/letterbox.h"
+#include "engine/canvas.h"
 #include "engine/math.h"
 
 union SDL_Event;

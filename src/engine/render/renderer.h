@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/letterbox.h"
+#include "engine/canvas.h"
 #include "engine/math.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/text_cache.h"
