@@ -11,14 +11,12 @@
 #include <string>
 
 #include "app/options.h"
-#include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_system.h"
 #include "engine/audio/mixer_backend.h"
 #include "engine/audio/synth.h"
 #include "engine/engine.h"
 #include "engine/input/sdl_input.h"
-#include "engine/platform/screen.h"
+#include "engine/platform/platform_services.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/script_driver.h"
@@ -57,13 +55,7 @@ private:
 };
 
 int RunHeadless(const app::Options& o, engine::Engine& e) {
-    // Headless runs build their scenes exactly as the window does: the same clips, a silent output,
-    // and a screen that records what the game asks of it.
-    engine::AudioSystem audio(std::make_unique<engine::SilentBackend>());
-    audio.LoadLibrary(std::filesystem::path(SL_DATA_DIR) / "audio", &e.GetLog());
-    audio.MakeCurrent();
-    engine::Screen screen(&e.GetLog());
-    screen.MakeCurrent();
+    engine::PlatformServices services(e, nullptr, std::filesystem::path(SL_DATA_DIR) / "audio");
     Screenshots shots(e);
     engine::ScriptDriver driver(e, std::cout, std::cerr);
     driver.SetScreenshotHandler(
@@ -143,13 +135,8 @@ int RunWindow(const app::Options& o, engine::Engine& e) {
             input.Handle(ev);
         }
     });
-    // Sound is best effort: without a device the game plays on in silence (the backend logs why).
-    engine::AudioSystem audio(std::make_unique<engine::MixerBackend>(&e.GetLog()));
-    audio.LoadLibrary(std::filesystem::path(SL_DATA_DIR) / "audio", &e.GetLog());
-    audio.MakeCurrent();
-    engine::Screen screen(window, &e.GetLog());
-    screen.MakeCurrent();
-    screen.SetKeepAwake(true);  // a phone-style game is played without touching the screen for a while
+    auto services =
+        std::make_unique<engine::PlatformServices>(e, window, std::filesystem::path(SL_DATA_DIR) / "audio");
     auto drawing = std::make_unique<engine::Renderer>(e, renderer);
     e.SetRenderHook([renderer, &drawing](engine::Engine&) {
         drawing->Draw();
@@ -165,7 +152,8 @@ int RunWindow(const app::Options& o, engine::Engine& e) {
     e.SetRenderHook({});
     Screenshots shots(e);
     int code = shots.AtExit(o) ? 0 : 1;
-    drawing.reset();  // its textures belong to the SDL renderer
+    drawing.reset();   // its textures belong to the SDL renderer
+    services.reset();  // its screen refers to the window
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
