@@ -88,8 +88,14 @@ TEST(GameWindowTest, FramesPumpItsEventsAndClosingItLeavesTheEngineRunning) {
     EXPECT_FALSE(SDL_GetWindowFlags(window->Native()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
     EXPECT_TRUE(f.e.QuitRequested());
 
+    // Once closed, frames no longer read the event queue (nor draw: the sanitizer build checks).
     window.reset();
-    f.Frames(2);  // a hook left pointing into the closed window trips the sanitizer build here
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+    SDL_PushEvent(&right);
+    f.Frames(2);
+    SDL_Event waiting{};
+    EXPECT_EQ(SDL_PollEvent(&waiting), 1) << "the event is still waiting";
+    SDL_Quit();
 }
 
 }  // namespace
