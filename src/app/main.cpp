@@ -1,31 +1,31 @@
 // street-level: the game's executable. Reads the command line, sets up the engine with the game's
 // scenes and runs the frame loop in a window, headless for a number of frames, or from a script.
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/options.h"
-#include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_system.h"
 #include "engine/audio/mixer_backend.h"
 #include "engine/audio/synth.h"
 #include "engine/engine.h"
-#include "engine/input/sdl_input.h"
-#include "engine/platform/screen.h"
+#include "engine/platform/game_window.h"
+#include "engine/platform/platform_services.h"
 #include "engine/render/offscreen_renderer.h"
-#include "engine/render/renderer.h"
 #include "engine/script_driver.h"
 #include "engine/settings_store.h"
 #include "game/scenes/scene_catalog.h"
 
 namespace {
+
+std::filesystem::path AudioDir() {
+    return std::filesystem::path(SL_DATA_DIR) / "audio";
+}
 
 std::string StartScene(const app::Options& o, engine::Engine& e) {
     if (o.scene.empty()) return e.Scenes().BuildList().front();
@@ -57,13 +57,6 @@ private:
 };
 
 int RunHeadless(const app::Options& o, engine::Engine& e) {
-    // Headless runs build their scenes exactly as the window does: the same clips, a silent output,
-    // and a screen that records what the game asks of it.
-    engine::AudioSystem audio(std::make_unique<engine::SilentBackend>());
-    audio.LoadLibrary(std::filesystem::path(SL_DATA_DIR) / "audio", &e.GetLog());
-    audio.MakeCurrent();
-    engine::Screen screen(&e.GetLog());
-    screen.MakeCurrent();
     Screenshots shots(e);
     engine::ScriptDriver driver(e, std::cout, std::cerr);
     driver.SetScreenshotHandler(
@@ -88,93 +81,21 @@ int RunHeadless(const app::Options& o, engine::Engine& e) {
     return code;
 }
 
-bool IsFullscreenToggle(const SDL_Event& ev) {
-    if (ev.type != SDL_KEYDOWN || ev.key.repeat) return false;
-    SDL_Scancode key = ev.key.keysym.scancode;
-    return key == SDL_SCANCODE_F11 ||
-           ((key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT));
-}
-
+// The window pumps its events and draws from the engine's hooks; this loop only feeds the clock.
 int RunWindow(const app::Options& o, engine::Engine& e) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-        std::fprintf(stderr,
-                     "street-level: no display to open the game window on (%s).\n"
-                     "Run it on a desktop session, or use --headless for runs without a display.\n",
-                     SDL_GetError());
-        return 1;
-    }
-    // With no display SDL falls back to an invisible off-screen driver; a window nobody can see is
-    // not what the player asked for, unless a driver was chosen on purpose.
-    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-        std::fprintf(stderr,
-                     "street-level: no display to open the game window on.\n"
-                     "Run it on a desktop session, or use --headless for runs without a display.\n");
-        SDL_Quit();
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("Street Level", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          1280, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // smooth edges on turned and scaled parts
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-               : nullptr;
-    if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!window || !renderer) {
-        std::fprintf(stderr, "street-level: could not open the game window (%s)\n", SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    engine::SdlInput input(e, width, height);
-    // Input maps window points through its letterbox, the renderer maps output pixels through its
-    // own; both are the same canvas placement, scaled by the display's pixel density.
-    e.SetInputHook([&input, window](engine::Engine& eng) {
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            if (ev.type == SDL_QUIT) eng.RequestQuit();
-            if (IsFullscreenToggle(ev)) {
-                bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                continue;
-            }
-            input.Handle(ev);
-        }
-    });
-    // Sound is best effort: without a device the game plays on in silence (the backend logs why).
-    engine::AudioSystem audio(std::make_unique<engine::MixerBackend>(&e.GetLog()));
-    audio.LoadLibrary(std::filesystem::path(SL_DATA_DIR) / "audio", &e.GetLog());
-    audio.MakeCurrent();
-    engine::Screen screen(window, &e.GetLog());
-    screen.MakeCurrent();
-    screen.SetKeepAwake(true);  // a phone-style game is played without touching the screen for a while
-    auto drawing = std::make_unique<engine::Renderer>(e, renderer);
-    e.SetRenderHook([renderer, &drawing](engine::Engine&) {
-        drawing->Draw();
-        SDL_RenderPresent(renderer);
-    });
     auto last = std::chrono::steady_clock::now();
     for (int64_t frame = 0; !e.QuitRequested() && (!o.frames || frame < *o.frames); ++frame) {
         auto now = std::chrono::steady_clock::now();
         e.RunFrame(std::chrono::duration<double>(now - last).count());
         last = now;
     }
-    e.SetInputHook({});
-    e.SetRenderHook({});
     Screenshots shots(e);
-    int code = shots.AtExit(o) ? 0 : 1;
-    drawing.reset();  // its textures belong to the SDL renderer
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return code;
+    return shots.AtExit(o) ? 0 : 1;
 }
 
 // Renders one sound recipe to a WAV file, so a sound can be auditioned outside the game.
 int WriteSound(const app::Options& o) {
-    auto recipe = std::filesystem::path(SL_DATA_DIR) / "audio" / (o.writeSound + ".json");
+    auto recipe = AudioDir() / (o.writeSound + ".json");
     engine::SynthResult result = engine::SynthesizeFile(recipe);
     if (!result.clip) {
         std::fprintf(stderr, "street-level: %s\n", result.error.c_str());
@@ -189,7 +110,7 @@ int WriteSound(const app::Options& o) {
 
 // Plays one sound recipe through the sound device and waits for it to end (music: one pass).
 int PlaySound(const app::Options& o) {
-    auto recipe = std::filesystem::path(SL_DATA_DIR) / "audio" / (o.playSound + ".json");
+    auto recipe = AudioDir() / (o.playSound + ".json");
     engine::SynthResult result = engine::SynthesizeFile(recipe);
     if (!result.clip) {
         std::fprintf(stderr, "street-level: %s\n", result.error.c_str());
@@ -198,7 +119,8 @@ int PlaySound(const app::Options& o) {
     engine::Log log;
     engine::MixerBackend mixer(&log);
     mixer.Play(1, *result.clip, 1.0f, false);
-    SDL_Delay(static_cast<Uint32>(result.clip->LengthSeconds() * 1000.0) + 100);
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(static_cast<int64_t>(result.clip->LengthSeconds() * 1000.0) + 100));
     return log.All().empty() ? 0 : 1;  // the backend logs only when no sound could be played
 }
 
@@ -235,6 +157,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The window goes last: the screen set up below refers to it.
+    std::unique_ptr<engine::GameWindow> window;
+    if (!options.headless) {
+        engine::WindowFailure failure;
+        window = engine::GameWindow::Open(e, {.title = "Street Level"}, failure);
+        if (!window) {
+            std::fprintf(stderr, "street-level: %s\n", failure.message.c_str());
+            if (failure.noDisplay)
+                std::fputs("Run it on a desktop session, or use --headless for runs without a display.\n",
+                           stderr);
+            return 1;
+        }
+    }
+    engine::PlatformServices services(e, window ? window->Native() : nullptr, AudioDir());
     int code = options.headless ? RunHeadless(options, e) : RunWindow(options, e);
     if (options.profile) e.Profile().Print(stderr);
     return code;

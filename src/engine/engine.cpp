@@ -19,7 +19,7 @@ constexpr double kStepSlack = 1e-9;
 
 Engine::Engine(EngineConfig config)
     : m_random(config.seed),
-      m_physics(std::make_unique<PhysicsWorld2D>(*this)),
+      m_physics(std::make_unique<PhysicsWorld2D>()),
       m_ui(std::make_unique<UiSystem>(*this)),
       m_ads(std::make_unique<AdService>(*this)),
       m_world(*this),

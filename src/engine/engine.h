@@ -21,8 +21,10 @@
 namespace engine {
 
 class AdService;
+class AudioSystem;
 class PhysicsWorld2D;
 class PrefabLibrary;
+class Screen;
 class SettingsStore;
 class UiSystem;
 
@@ -77,6 +79,15 @@ public:
     /// Defers the load to the next frame; an unknown name is logged and ignored.
     void LoadScene(std::string_view name);
 
+    /// Services the application sets up around the engine and owns: the sound library and the
+    /// screen. Components reach them through engine(); each is null until set (tools, most tests),
+    /// so callers check. The owner sets the slot back to null before the service goes, so objects
+    /// destroyed later (the engine's own teardown included) find nothing rather than a dead one.
+    void SetAudio(AudioSystem* audio) { m_audio = audio; }
+    AudioSystem* Audio() const { return m_audio; }
+    void SetScreen(Screen* screen) { m_screen = screen; }
+    Screen* GetScreen() const { return m_screen; }
+
     /// Platform pieces outside the engine core plug in here: reading the devices at the input phase,
     /// drawing at the render phase. Either may be empty (headless runs draw nothing).
     void SetInputHook(std::function<void(Engine&)> hook) { m_inputHook = std::move(hook); }
@@ -100,6 +111,8 @@ private:
     std::unique_ptr<PhysicsWorld2D> m_physics;
     std::unique_ptr<UiSystem> m_ui;
     std::unique_ptr<AdService> m_ads;
+    AudioSystem* m_audio = nullptr;
+    Screen* m_screen = nullptr;
     ComponentRegistry m_components;
     World m_world;  // its objects' hooks use everything above while they are destroyed
     std::unique_ptr<PrefabLibrary> m_prefabs;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_system.h"
+#include "engine/engine.h"
 #include "engine/published.h"
 
 namespace engine {
@@ -24,25 +25,25 @@ AudioSource::AudioSource(const AudioClip* clip, float volume, bool loop)
 
 void AudioSource::SetVolume(float volume) {
     m_volume = std::clamp(volume, 0.0f, 1.0f);
-    if (AudioSystem* audio = AudioSystem::Current()) audio->Backend().SetVolume(m_id, m_volume);
+    if (AudioSystem* audio = engine().Audio()) audio->Backend().SetVolume(m_id, m_volume);
 }
 
 void AudioSource::Play() {
-    AudioSystem* audio = AudioSystem::Current();
+    AudioSystem* audio = engine().Audio();
     if (audio && m_clip) audio->Backend().Play(m_id, *m_clip, m_volume, m_loop);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
-    if (AudioSystem* audio = AudioSystem::Current())
+    if (AudioSystem* audio = engine().Audio())
         audio->Backend().PlayOneShot(m_id, clip, m_volume * std::clamp(volumeScale, 0.0f, 1.0f));
 }
 
 void AudioSource::Stop() {
-    if (AudioSystem* audio = AudioSystem::Current()) audio->Backend().Stop(m_id);
+    if (AudioSystem* audio = engine().Audio()) audio->Backend().Stop(m_id);
 }
 
 bool AudioSource::IsPlaying() const {
-    AudioSystem* audio = AudioSystem::Current();
+    AudioSystem* audio = engine().Audio();
     return audio && audio->Backend().IsPlaying(m_id);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 /// A speaker on a scene object: one main clip (Play/Stop, optionally looping) plus any number of
-/// one-shots layered over it. Plays through AudioSystem::Current(); with none, it is silent.
+/// one-shots layered over it. Plays through engine().Audio(); with none, it is silent.
 ///
 /// The clip is not owned: it belongs to the AudioSystem's library (or whoever built it) and must
 /// outlive the source. Disabling or destroying the component stops everything it plays.

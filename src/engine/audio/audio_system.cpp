@@ -12,7 +12,6 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : m_backend(backend ? std::move(backend) : std::make_unique<SilentBackend>()) {}
 
 AudioSystem::~AudioSystem() {
-    if (s_current == this) s_current = nullptr;
     // The backend goes first: it may hold converted copies keyed by our clips.
     m_backend.reset();
 }

@@ -1,11 +1,11 @@
 #pragma once
 /// The audio of one run of the game: a backend and the library of clips built from the recipes.
 ///
-/// The application (or a test) constructs one, loads the recipes, and calls MakeCurrent(); every
-/// AudioSource then plays through AudioSystem::Current(). With no current system sources stay
-/// silent, so scenes work in tools and tests that never set one up. The system owns its backend and
-/// its clips; clips returned by Clip() live as long as the system. Destroying the current system
-/// clears Current(). Game thread only.
+/// The application (or a test) constructs one, loads the recipes, and hands it to the engine
+/// (Engine::SetAudio); every AudioSource then plays through engine().Audio(). With none set, sources
+/// stay silent, so scenes work in tools and tests that never set one up. The system owns its backend
+/// and its clips; clips returned by Clip() live as long as the system. Whoever set it on an engine
+/// takes it off again before destroying it. Game thread only.
 
 #include <filesystem>
 #include <memory>
@@ -28,9 +28,6 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    static AudioSystem* Current() { return s_current; }
-    void MakeCurrent() { s_current = this; }
-
     AudioBackend& Backend() { return *m_backend; }
 
     /// Builds every *.json recipe in `dir` (sorted by name), each clip named after its file's stem,
@@ -47,7 +44,6 @@ public:
     float MasterVolume() const { return m_master; }
 
 private:
-    static inline AudioSystem* s_current = nullptr;
     std::unique_ptr<AudioBackend> m_backend;
     // unique_ptr keeps each clip at one address for the backends' caches.
     std::unordered_map<std::string, std::unique_ptr<AudioClip>> m_clips;

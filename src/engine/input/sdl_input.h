@@ -1,7 +1,7 @@
 #pragma once
 /// Turns SDL events into what the engine understands: pointer presses on the canvas for the UI,
-/// joystick values in engine().Input(), and action presses of on-screen controls. The app feeds it
-/// every event from its poll loop during the engine's input phase; tests feed it hand-made events.
+/// joystick values in engine().Input(), and action presses of on-screen controls. The GameWindow
+/// feeds it every event it reads during the engine's input phase; tests feed it hand-made events.
 ///
 /// Default mapping (docs/controls.md):
 /// - Mouse: the left button is pointer -1. Fingers are pointers 0, 1, 2 … by the order they came
@@ -20,13 +20,13 @@
 ///
 /// Losing window focus lets go of everything held (keys, pads, pointers), since the releases would
 /// never arrive, and holds the game (Engine::Hold::FocusLost) until focus comes back; a phone
-/// sending the game to the background loses focus the same way. SDL_QUIT is left to the app,
-/// which owns the main loop: Handle returns false for it.
+/// sending the game to the background loses focus the same way. SDL_QUIT is left to the
+/// GameWindow, which turns it into a quit request: Handle returns false for it.
 
 #include <array>
 #include <cstdint>
 
-#include "engine/input/letterbox.h"
+#include "engine/canvas.h"
 #include "engine/math.h"
 
 union SDL_Event;

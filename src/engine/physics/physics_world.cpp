@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/component.h"
-#include "engine/engine.h"
 #include "engine/physics/box2d_bridge.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -45,7 +44,7 @@ struct PhysicsWorld2D::Filter final : b2ContactFilter {
     PhysicsWorld2D& world;
 };
 
-PhysicsWorld2D::PhysicsWorld2D(Engine&)
+PhysicsWorld2D::PhysicsWorld2D()
     : m_world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       m_listener(std::make_unique<Listener>(*this)),
       m_filter(std::make_unique<Filter>(*this)) {

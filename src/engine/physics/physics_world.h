@@ -41,14 +41,13 @@ class b2World;
 namespace engine {
 
 class Collider2D;
-class Engine;
 class Rigidbody2D;
 
 class PhysicsWorld2D {
 public:
     static constexpr float kDefaultTeleportDistance = 1.0f;
 
-    explicit PhysicsWorld2D(Engine& engine);
+    PhysicsWorld2D();
     ~PhysicsWorld2D();
     PhysicsWorld2D(const PhysicsWorld2D&) = delete;
     PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;

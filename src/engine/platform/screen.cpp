@@ -18,10 +18,6 @@ Screen::Screen(SDL_Window* window, Log* log) : m_window(window), m_log(log) {
     m_keepAwake = !SDL_IsScreenSaverEnabled();
 }
 
-Screen::~Screen() {
-    if (s_current == this) s_current = nullptr;
-}
-
 bool Screen::SetResolution(int width, int height, bool fullScreen) {
     if (width <= 0 || height <= 0) {
         if (m_log)

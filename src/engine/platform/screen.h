@@ -2,9 +2,10 @@
 /// The screen the game is shown on: window size, full-screen mode and whether the display may sleep.
 ///
 /// The application constructs one — for its window, or headless for runs and tests without one — and
-/// calls MakeCurrent(); game code then reaches it through Screen::Current(), which is null when no
-/// screen was set up (tools), so callers check. Destroying the current screen clears Current(). The
-/// screen does not own the window: the application keeps it alive for as long as the screen exists.
+/// hands it to the engine (Engine::SetScreen); game code then reaches it through
+/// engine().GetScreen(), which is null when no screen was set up (tools), so callers check. Whoever
+/// set it on an engine takes it off again before destroying it. The screen does not own the window:
+/// the application keeps it alive for as long as the screen exists.
 ///
 /// A headless screen never touches the platform but records every request, so the values read back
 /// are the ones last asked for. A windowed screen reads back what the window really is (the desktop
@@ -33,12 +34,8 @@ public:
     explicit Screen(Log* log = nullptr);
     /// For the application's window, which must outlive this object.
     Screen(SDL_Window* window, Log* log);
-    ~Screen();
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
-
-    static Screen* Current() { return s_current; }
-    void MakeCurrent() { s_current = this; }
 
     bool Headless() const { return m_window == nullptr; }
 
@@ -62,7 +59,6 @@ public:
 private:
     void ApplyMode(bool fullScreen);
 
-    static inline Screen* s_current = nullptr;
     SDL_Window* m_window = nullptr;
     Log* m_log = nullptr;
     ScreenSize m_size = kHeadlessSize;

@@ -81,11 +81,11 @@ void Renderer::Draw() {
 
     Camera* camera = nullptr;
     CollectWorld(camera);
-    float k = m_letterbox.Scale();
     Vector3 eye = camera ? camera->transform().Position() : Vector3{};
-    float ppu = (camera ? camera->PixelsPerUnit() : 100.0f) * k;
-    m_view = {vp.x + kCanvasWidth * 0.5f * k - eye.x * ppu, vp.y + kCanvasHeight * 0.5f * k + eye.y * ppu,
-              ppu};
+    float ppu = (camera ? camera->PixelsPerUnit() : 100.0f) * m_letterbox.Scale();
+    // The camera's eye sits at the canvas centre; world y runs up, target y down.
+    Vector2 centre = m_letterbox.CanvasToWindow({kCanvasWidth * 0.5f, kCanvasHeight * 0.5f});
+    m_view = {centre.x - eye.x * ppu, centre.y + eye.y * ppu, ppu};
 
     Color bg = camera ? camera->BackgroundColor() : Camera::kDefaultBackground;
     SDL_Color c = ToSdl(bg);

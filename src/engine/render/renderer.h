@@ -9,18 +9,18 @@
 ///    for elements under a pressed Button;
 /// 4. the advert overlay: the banner and the rewarded video.
 ///
-/// Draw() does not present; the owner of the window does. A steady frame allocates nothing: the
+/// Draw() does not present; the owner of the window (GameWindow) does. A steady frame allocates nothing: the
 /// draw list is reserved, textures are cached by size and text is re-rendered only when it changes.
 /// The renderer keeps references to the engine and the SDL renderer, which must outlive it; it
-/// owns its texture caches. It is driven by the app or a test (typically from the engine's render
-/// hook) and never by the engine itself.
+/// owns its texture caches. It is driven by the GameWindow or a test (typically from the engine's
+/// render hook) and never by the engine itself.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/input/letterbox.h"
+#include "engine/canvas.h"
 #include "engine/math.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/text_cache.h"

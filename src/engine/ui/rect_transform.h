@@ -17,27 +17,11 @@
 /// so a pulsing button is pressed where it is drawn. Transform position is not used for layout and
 /// rotation is left to the drawing: hit tests use the unrotated rect.
 
+#include "engine/canvas.h"
 #include "engine/component.h"
 #include "engine/math.h"
 
 namespace engine {
-
-inline constexpr float kCanvasWidth = 1920.0f;
-inline constexpr float kCanvasHeight = 1080.0f;
-
-/// An axis-aligned rect in canvas pixels: (x, y) is the top-left corner.
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    constexpr bool operator==(const Rect&) const = default;
-    constexpr float Right() const { return x + width; }
-    constexpr float Bottom() const { return y + height; }
-    constexpr Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    /// Edges count as inside on the top-left and outside on the bottom-right, so two abutting
-    /// elements never both take a press on their shared edge.
-    constexpr bool Contains(Vector2 p) const {
-        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
-    }
-};
 
 /// Where an element sits: its rect in its parent's layout units, and the mapping from those units
 /// to canvas pixels (per-axis scale, then offset) that its ancestors' scales add up to.

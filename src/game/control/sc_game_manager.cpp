@@ -25,7 +25,7 @@ void Sc_GameManager::Awake() {
 
 void Sc_GameManager::Start() {
     // A level is watched, not touched, for long stretches; the phone must not dim in the middle of it.
-    if (auto* screen = engine::Screen::Current()) screen->SetKeepAwake(true);
+    if (auto* screen = engine().GetScreen()) screen->SetKeepAwake(true);
     _audio = FindObjectOfType<Sc_AudioManager>();
     const bool sfxOff = Prefs().GetInt("SFX") != 0;
     const bool musicOff = Prefs().GetInt("Music") != 0;

@@ -139,7 +139,7 @@ void Sc_AudioManager::Inspect(engine::Inspector& in) {
 
 engine::GameObject& BuildAudioManager(engine::World& world) {
     engine::GameObject& object = world.CreateObject("AudioManager");
-    const engine::AudioSystem* audio = engine::AudioSystem::Current();
+    const engine::AudioSystem* audio = world.engine().Audio();
     auto clip = [audio](const char* name) { return audio ? audio->Clip(name) : nullptr; };
 
     object.AddComponent<engine::AudioSource>();

@@ -75,8 +75,8 @@ private:
 };
 
 /// Builds the manager's object ("AudioManager") in `world`: three sources (effects, menu music
-/// looping, game music looping) and every clip looked up by name in AudioSystem::Current(). With
-/// no current audio system the clips stay null and the sources silent. Returns the object.
+/// looping, game music looping) and every clip looked up by name in the engine's audio system. With
+/// none set up the clips stay null and the sources silent. Returns the object.
 engine::GameObject& BuildAudioManager(engine::World& world);
 
 }  // namespace game

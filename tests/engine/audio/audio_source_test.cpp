@@ -8,6 +8,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/recording_backend.h"
 #include "engine/engine.h"
+#include "support/fixture.h"
 
 namespace {
 
@@ -23,15 +24,22 @@ struct AudioSourceTest : ::testing::Test {
         auto backend = std::make_unique<engine::RecordingBackend>();
         rec = backend.get();
         audio = std::make_unique<engine::AudioSystem>(std::move(backend));
-        audio->MakeCurrent();
+        e.SetAudio(audio.get());
         shot = &audio->AddClip(Silence("shot", 0.25));
         music = &audio->AddClip(Silence("music", 20));
     }
+    /// A source on an object of its own, the way scenes place them.
+    engine::AudioSource& Speaker(const engine::AudioClip* clip, float volume, bool loop = false) {
+        return e.GetWorld().CreateObject("Speaker").AddComponent<engine::AudioSource>(clip, volume, loop);
+    }
+
     engine::RecordingBackend* rec = nullptr;
+    // The audio system outlives the engine, whose sources stop through it as they go.
     std::unique_ptr<engine::AudioSystem> audio;
     const engine::AudioClip* shot = nullptr;
     const engine::AudioClip* music = nullptr;
-    engine::AudioSource source{nullptr, 0.5f, false};
+    engine::Engine e{testing_support::QuietConfig()};
+    engine::AudioSource& source = Speaker(nullptr, 0.5f);
 };
 
 TEST_F(AudioSourceTest, OneShotsLayerOverTheLoopAndStopCutsEverything) {
@@ -72,7 +80,7 @@ TEST_F(AudioSourceTest, PlayRestartsTheMainSoundButKeepsTheOneShots) {
 }
 
 TEST_F(AudioSourceTest, VolumeFollowsWhilePlayingAndSourcesStayApart) {
-    engine::AudioSource other(shot, 1.0f);
+    engine::AudioSource& other = Speaker(shot, 1.0f);
     source.SetClip(music);
     source.SetLoop(true);
     source.Play();
@@ -86,7 +94,6 @@ TEST_F(AudioSourceTest, VolumeFollowsWhilePlayingAndSourcesStayApart) {
 }
 
 TEST_F(AudioSourceTest, ObjectLifecycleStartsAndStopsTheSource) {
-    engine::Engine e(engine::EngineConfig{.seed = 1, .echoLog = false, .dataDir = {}});
     engine::AudioSource* radio = nullptr;
     engine::GameObject* object = nullptr;
     const engine::AudioClip* clip = music;
@@ -111,14 +118,18 @@ TEST_F(AudioSourceTest, ObjectLifecycleStartsAndStopsTheSource) {
 }
 
 TEST_F(AudioSourceTest, WithoutAnAudioSystemSourcesAreSilent) {
-    audio.reset();
-    EXPECT_EQ(engine::AudioSystem::Current(), nullptr);
-    engine::AudioClip clip = Silence("c", 1);
-    source.SetClip(&clip);
+    // The same source before and after the engine loses its audio: nothing reaches the old system.
+    source.SetClip(music);
     source.Play();
-    source.PlayOneShot(clip);
+    ASSERT_TRUE(source.IsPlaying());
+    rec->Clear();
+    e.SetAudio(nullptr);
+    source.SetVolume(0.2f);
+    source.Play();
+    source.PlayOneShot(*shot);
     EXPECT_FALSE(source.IsPlaying());
     source.Stop();
+    EXPECT_TRUE(rec->Events().empty());
 }
 
 TEST_F(AudioSourceTest, LibraryLoadsEveryRecipeAndReportsBrokenOnes) {

@@ -44,14 +44,4 @@ TEST(ScreenTest, RefusesSizesThatAreNotPositive) {
     EXPECT_TRUE(log.Contains("Screen: refused a resolution of 0x600"));
 }
 
-TEST(ScreenTest, CurrentFollowsTheScreenInUse) {
-    EXPECT_EQ(engine::Screen::Current(), nullptr);
-    {
-        engine::Screen screen;
-        screen.MakeCurrent();
-        EXPECT_EQ(engine::Screen::Current(), &screen);
-    }
-    EXPECT_EQ(engine::Screen::Current(), nullptr);
-}
-
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/recording_backend.h"
 #include "engine/physics/layers.h"
+#include "engine/platform/screen.h"
 #include "engine/settings_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -43,7 +44,7 @@ protected:
         audio = std::make_unique<engine::AudioSystem>(std::move(backend));
         for (const char* name : {"click", "enemy_death", "money", "bonus500", "music_game", "music_menu"})
             audio->AddClip(engine::AudioClip{.name = name, .samples = std::vector<int16_t>(441)});
-        audio->MakeCurrent();
+        f.e.SetAudio(audio.get());
         f.e.Scenes().Register("SceneMenu", [](engine::Engine&) {});
         f.e.Scenes().Register("Level1", [](engine::Engine&) {});
     }
@@ -110,6 +111,14 @@ TEST_F(GameManagerTest, CreationShowsTheSavedScoreAndBalance) {
     EXPECT_EQ(gm->txMoney->GetText(), "315");
     EXPECT_EQ(Prefs().GetInt("Score"), 4200);
     EXPECT_EQ(f.e.Time().timeScale(), 1.0f);
+}
+
+TEST_F(GameManagerTest, ALevelKeepsTheScreenAwakeOnceItStarts) {
+    engine::Screen screen;  // headless: it keeps what it was asked
+    f.e.SetScreen(&screen);
+    Load();
+    EXPECT_TRUE(screen.KeepAwake());
+    f.e.SetScreen(nullptr);
 }
 
 TEST_F(GameManagerTest, ScoringAddsToTheSavedScoreWithItsSound) {

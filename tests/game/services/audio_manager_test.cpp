@@ -29,7 +29,7 @@ struct AudioManagerTest : ::testing::Test {
         auto backend = std::make_unique<engine::RecordingBackend>();
         rec = backend.get();
         audio = std::make_unique<engine::AudioSystem>(std::move(backend));
-        audio->MakeCurrent();
+        f.e.SetAudio(audio.get());
         for (const char* name :
              {"click", "shot", "light", "lose", "enemy_death", "money", "bonus500", "dynamite_beep"})
             audio->AddClip(Silence(name, 0.2));

@@ -1,4 +1,4 @@
-#include "engine/input/letterbox.h"
+#include "engine/canvas.h"
 
 #include <algorithm>
 

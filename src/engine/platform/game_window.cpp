@@ -1,0 +1,99 @@
+#include "engine/platform/game_window.h"
+
+#include <SDL.h>
+
+#include <string_view>
+
+#include "engine/engine.h"
+#include "engine/input/sdl_input.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+bool IsFullScreenToggle(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+    SDL_Scancode key = event.key.keysym.scancode;
+    return key == SDL_SCANCODE_F11 || ((key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) &&
+                                       (event.key.keysym.mod & KMOD_ALT));
+}
+
+bool IsFallbackWithoutDisplay(const char* current, const char* requested) {
+    if (requested && *requested) return false;
+    std::string_view driver = current ? current : "";
+    return driver == "offscreen" || driver == "dummy";
+}
+
+std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions& options,
+                                             WindowFailure& failure) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        failure = {true, std::string("no display to open the game window on (") + SDL_GetError() + ")."};
+        return nullptr;
+    }
+    // A window nobody can see is not what the player asked for, unless a driver was chosen on purpose.
+    if (IsFallbackWithoutDisplay(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
+        failure = {true, "no display to open the game window on."};
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // smooth edges on turned and scaled parts
+    SDL_Renderer* target =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+               : nullptr;
+    if (!target && window) target = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!window || !target) {
+        failure = {false, std::string("could not open the game window (") + SDL_GetError() + ")"};
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return nullptr;
+    }
+    return std::unique_ptr<GameWindow>(new GameWindow(engine, window, target));
+}
+
+GameWindow::GameWindow(Engine& engine, SDL_Window* window, SDL_Renderer* target)
+    : m_engine(engine), m_window(window), m_target(target) {
+    // Input maps window points through its letterbox, the renderer maps output pixels through its
+    // own; both are the same canvas placement, scaled by the display's pixel density.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    m_input = std::make_unique<SdlInput>(engine, width, height);
+    m_drawing = std::make_unique<Renderer>(engine, m_target);
+    engine.SetInputHook([this](Engine&) { PumpEvents(); });
+    engine.SetRenderHook([this](Engine&) { Present(); });
+}
+
+GameWindow::~GameWindow() {
+    m_engine.SetInputHook({});
+    m_engine.SetRenderHook({});
+    m_drawing.reset();  // its textures belong to the SDL renderer
+    m_input.reset();    // closes the game controllers it opened
+    SDL_DestroyRenderer(m_target);
+    SDL_DestroyWindow(m_window);
+    SDL_Quit();
+}
+
+void GameWindow::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) m_engine.RequestQuit();
+        if (IsFullScreenToggle(event)) {
+            ToggleFullScreen();
+            continue;
+        }
+        m_input->Handle(event);
+    }
+}
+
+void GameWindow::Present() {
+    m_drawing->Draw();
+    SDL_RenderPresent(m_target);
+}
+
+void GameWindow::ToggleFullScreen() {
+    bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+// The game window under SDL's dummy video driver: which keys switch full screen, when a driver
+// means there is no display, and the event pump and teardown as the frame loop drives them.
+
+#include "engine/platform/game_window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/engine.h"
+#include "support/fixture.h"
+
+namespace engine {
+namespace {
+
+SDL_Event KeyDown(SDL_Scancode code, Uint16 mod = KMOD_NONE, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+TEST(GameWindowKeysTest, OnlyFreshF11OrAltEnterPressesSwitchFullScreen) {
+    SDL_Event f11Up = KeyDown(SDL_SCANCODE_F11);
+    f11Up.type = SDL_KEYUP;
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {"F11", KeyDown(SDL_SCANCODE_F11), true},
+        {"left Alt + Enter", KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT), true},
+        {"right Alt + keypad Enter", KeyDown(SDL_SCANCODE_KP_ENTER, KMOD_RALT), true},
+        {"Enter alone", KeyDown(SDL_SCANCODE_RETURN), false},
+        {"Ctrl + Enter", KeyDown(SDL_SCANCODE_RETURN, KMOD_LCTRL), false},
+        {"held F11 repeating", KeyDown(SDL_SCANCODE_F11, KMOD_NONE, true), false},
+        {"F11 let go", f11Up, false},
+        {"Alt + Space", KeyDown(SDL_SCANCODE_SPACE, KMOD_LALT), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsFullScreenToggle(c.event), c.toggles) << c.name;
+}
+
+TEST(GameWindowDriverTest, InvisibleDriversMeanNoDisplayUnlessChosenOnPurpose) {
+    struct Case {
+        const char* current;
+        const char* requested;
+        bool noDisplay;
+    };
+    const Case cases[] = {
+        {"x11", nullptr, false},      {"wayland", "", false},
+        {"offscreen", nullptr, true}, {"dummy", nullptr, true},
+        {"dummy", "", true},          {"offscreen", "", true},
+        {"dummy", "dummy", false},    {"offscreen", "offscreen", false},
+        {nullptr, nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsFallbackWithoutDisplay(c.current, c.requested), c.noDisplay)
+            << (c.current ? c.current : "(none)") << " / " << (c.requested ? c.requested : "(unset)");
+}
+
+TEST(GameWindowTest, FramesPumpItsEventsAndClosingItLeavesTheEngineRunning) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);  // chosen on purpose, so the invisible driver is allowed
+    testing_support::EngineFixture f;
+    f.Load([](World&) {});
+    WindowFailure failure;
+    auto window = GameWindow::Open(f.e, {.title = "Test"}, failure);
+    ASSERT_NE(window, nullptr) << failure.message;
+
+    SDL_Event right = KeyDown(SDL_SCANCODE_RIGHT);
+    SDL_PushEvent(&right);
+    SDL_Event f11 = KeyDown(SDL_SCANCODE_F11);
+    SDL_PushEvent(&f11);
+    f.Frames(1);
+    EXPECT_FLOAT_EQ(f.e.Input().Horizontal(), 1.0f) << "keys reach the input";
+    EXPECT_TRUE(SDL_GetWindowFlags(window->Native()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_FALSE(f.e.QuitRequested());
+
+    SDL_PushEvent(&f11);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    f.Frames(1);
+    EXPECT_FALSE(SDL_GetWindowFlags(window->Native()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_TRUE(f.e.QuitRequested());
+
+    // Once closed, frames no longer read the event queue (nor draw: the sanitizer build checks).
+    window.reset();
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+    SDL_PushEvent(&right);
+    f.Frames(2);
+    SDL_Event waiting{};
+    EXPECT_EQ(SDL_PollEvent(&waiting), 1) << "the event is still waiting";
+    SDL_Quit();
+}
+
+}  // namespace
+}  // namespace engine
