@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     // A script's own output goes to stdout; the log reaches it through the `log` command.
     config.echoLog = options.script.empty();
     engine::Engine e(config);
-    game::RegisterScenes(e.Scenes());
+    game::RegisterScenes(e);
     std::string scene = StartScene(options, e);
     if (!e.Scenes().LoadScene(scene)) {
         std::fprintf(stderr, "street-level: no scene named \"%s\"\n", scene.c_str());

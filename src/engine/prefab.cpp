@@ -156,10 +156,16 @@ const Template& Prefab::AddTemplate(World& world, std::string name) const {
     // The template keeps the prefab alive; the file was checked when it was read.
     std::shared_ptr<const Prefab> self = shared_from_this();
     return world.AddTemplate(std::move(name), [self, &world](GameObject& root) {
+        // Instantiate has already put the copy where it was asked for; that placement wins.
+        Transform& t = root.transform();
+        const Vector3 position = t.LocalPosition();
+        const Quaternion rotation = t.LocalRotation();
         DataReader reader(self->m_source);
         ReferenceResolver refs;
         if (!self->Build(world, self->m_root, root, root, reader, refs) || !refs.Resolve(world, reader))
             world.engine().GetLog().Write(reader.Error());
+        t.SetLocalPosition(position);
+        t.SetLocalRotation(rotation);
     });
 }
 

@@ -29,7 +29,7 @@ protected:
     game::Sc_Elevator* el0 = nullptr;
     game::Sc_Elevator* el1 = nullptr;
     void SetUp() override {
-        game::RegisterScenes(e.Scenes());
+        game::RegisterScenes(e);
         e.Store().SetInt("Level", 1);
         e.Scenes().LoadScene("BuildingTest");
         e.RunFrame(1.0 / 60);

@@ -1,7 +1,12 @@
 #pragma once
-/// A level's layout as read from data/levels/NAME.json, before anything is put in a scene. The whole
-/// file is read and checked first, so a broken file builds nothing at all instead of half a tower.
-/// The format is described in docs/level-format.md.
+/// A level as read from data/levels/NAME.json (format: docs/level-format.md), before anything is put
+/// in a scene: the geometry a level designer edits (floors, slabs, doors, stairs, elevators, car),
+/// the facts the game's tables rely on, checked here, and per object a block of component settings
+/// that the builder hands to the components unchanged ("Sc_Elevator": {...}).
+///
+/// The whole file is read and checked first, so a broken layout builds nothing at all instead of
+/// half a tower. Component blocks are checked field by field when they are applied (see
+/// level_builder.h), which also builds nothing when a block is wrong.
 ///
 /// Ownership: plain values; nothing here points into a scene.
 
@@ -22,6 +27,13 @@ struct LevelBox {
     engine::Vector2 size;
 };
 
+/// Settings for the components of one object, keyed by component class, as written in the file,
+/// with the JSON path they were found at (for errors).
+struct ComponentSettings {
+    nlohmann::json blocks = nlohmann::json::object();
+    std::string path;
+};
+
 struct LevelFloor {
     int floor = 0;
     /// Solid stretches of the slab, [from x, to x]; what lies between them is a gap.
@@ -37,24 +49,21 @@ struct LevelFloor {
 struct LevelWall {
     std::string name;
     float x = 0, bottom = 0, top = 0, width = 0;
-    std::string tag;
-    int layer = 0;
-    std::string sprite;  // empty: an invisible stop
+    std::string prefab;  // "wall_outer" (drawn) or "wall_stop" (an invisible stop)
 };
 
 struct LevelEntryDoor {
     int floor = 0;
     float x = 0;
-    std::string dir;
-    float posXdoor = 0;
-    engine::Vector3 posOn, posLeft;
+    ComponentSettings settings;  // Sc_Door
 };
 
 struct LevelStairEnd {
     LevelBox zone;
-    std::string dir;
-    std::vector<engine::Vector3> path;       // the agent's: posUP on the upper end, posDown on the lower
-    std::vector<engine::Vector3> enemyPath;  // posUPEnemy / posDownEnemy
+    /// The agent's walk from this end (posUP on the upper end, posDown on the lower), read from
+    /// the Sc_Step settings for the checks and the flight's picture.
+    std::vector<engine::Vector3> path;
+    ComponentSettings settings;  // Sc_Step
 };
 
 struct LevelStaircase {
@@ -65,36 +74,27 @@ struct LevelStaircase {
 
 struct LevelElevator {
     std::string name;
-    int numElevator = 0;
     float x = 0;
-    std::string state;
-    float posStart = 0, bet_Floor = 0;
-    int max_Floor = 0;
-    std::string dir;
-    float sp = 0, addCol = 0;
     float cabinY = 0;    // where the cabin stands when the scene starts
     float shaftTop = 0;  // the cable hangs from here
     engine::Vector2 cabinSize;
     bool key2 = false;
+    // Read from the Sc_Elevator settings: the shaft and the jump zones follow the stops.
+    std::string state;
+    float posStart = 0, bet_Floor = 0;
+    int max_Floor = 0;
+    ComponentSettings settings;  // Sc_Elevator
 };
 
 struct LevelAgent {
     engine::Vector3 position;
-    std::string skeleton;
-    float spRun = 0, spRot = 0;
-    LevelBox standing, crouching;  // centre relative to the feet
-    engine::Vector2 groundCheck, groundCheckLose;
-    float groundCheckRadius = 0, groundCheckRadius2 = 0;
-    std::array<uint32_t, 6> whatIsGround{};
-    engine::Vector2 muzzle;
-    engine::Vector3 posStart;
-    float yWin = 0;
+    std::string prefab;
+    bool startOnLoad = false;
+    // Read from the Sc_Player settings for the checks.
     std::string startElevator;
     std::vector<std::string> endElevators;
-    bool startOnLoad = false;
-    /// A tower built without a boss counts its boss as beaten from the start, so the way down to the
-    /// street is decided by the door icons alone and the end elevators keep the stops the data gives.
-    bool dieBoss = false;
+    float yWin = 0;
+    ComponentSettings settings;  // Sc_Player and the agent's other components
 };
 
 struct LevelData {
@@ -108,12 +108,13 @@ struct LevelData {
     std::vector<LevelStaircase> staircases;
     std::vector<LevelElevator> elevators;
     LevelBox upGround;
-    float carX = 0, xCar = 0;
-    engine::Vector3 cameraPosition, cameraOffset;
-    float cameraEndFloor = 0, cameraEndFloor2 = 0;
-    LevelAgent agent;
-    std::vector<std::string> managerElevators;
+    float carX = 0;
+    engine::Vector3 cameraPosition;
+    ComponentSettings camera;   // Sc_Camera (and the camera object's other components)
+    ComponentSettings manager;  // Sc_GameManager
+    std::vector<std::string> managerElevators;  // read from the manager's Sc_elevators, for checks
     bool showStartPanel = true;
+    LevelAgent agent;
     /// UI objects in the UI builder's own format: the level's action buttons and read-out.
     nlohmann::json controls = nlohmann::json::array();
 
@@ -122,9 +123,12 @@ struct LevelData {
     const LevelElevator* Elevator(const std::string& name) const;
 };
 
-/// Reads and checks a level file. False with `error` as "<file>: <field>: <what is wrong>".
+/// Reads and checks a level file. False with `error` as "<file>: <json path>: <what is wrong>".
 bool ReadLevel(const std::filesystem::path& file, LevelData& out, std::string& error);
 /// The same from text in memory; `source` stands for the file name in errors.
 bool ReadLevelText(std::string_view text, std::string_view source, LevelData& out, std::string& error);
+
+/// The elevator an object path in the file names ("/Elevator1" → "Elevator1").
+std::string ElevatorNameOfPath(const std::string& path);
 
 }  // namespace game

@@ -1,9 +1,10 @@
 #include "game/scenes/scene_catalog.h"
 
 #include "engine/engine.h"
-#include "game/scenes/building_test_scene.h"
-#include "game/scenes/demo_scene.h"
-#include "game/scenes/hud_test_scene.h"
+#include "game/game_components.h"
+#include "game/scenes/sandbox/building_test_scene.h"
+#include "game/scenes/sandbox/demo_scene.h"
+#include "game/scenes/sandbox/hud_test_scene.h"
 
 namespace game {
 
@@ -13,7 +14,9 @@ const std::vector<std::string>& BuildList() {
     return list;
 }
 
-void RegisterScenes(engine::SceneManager& scenes) {
+void RegisterScenes(engine::Engine& e) {
+    RegisterGameComponents(e.Components());
+    engine::SceneManager& scenes = e.Scenes();
     scenes.SetBuildList(BuildList());
     RegisterDemoScene(scenes);
     RegisterHudTestScene(scenes);

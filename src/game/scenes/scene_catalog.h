@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace engine {
-class SceneManager;
+class Engine;
 }
 
 namespace game {
@@ -13,7 +13,8 @@ namespace game {
 /// Position 0 is the scene the app opens with; the music switch relies on positions 1 and 2.
 const std::vector<std::string>& BuildList();
 
-/// Registers the build list's scenes (and the test scenes outside it) with their builders.
-void RegisterScenes(engine::SceneManager& scenes);
+/// Registers the game's component classes, so data files can name them, and the build list's
+/// scenes (and the sandbox scenes outside it) with their builders.
+void RegisterScenes(engine::Engine& engine);
 
 }  // namespace game

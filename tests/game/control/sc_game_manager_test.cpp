@@ -13,7 +13,7 @@
 #include "engine/settings_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/scenes/hud_test_scene.h"
+#include "engine/prefab.h"
 #include "game/services/sc_audio_manager.h"
 #include "support/fixture.h"
 
@@ -72,7 +72,10 @@ protected:
             gm->music[0] = &w.CreateObject("Sound").AddComponent<engine::Image>();
             gm->music[1] = &w.CreateObject("Music").AddComponent<engine::Image>();
             probe = &w.CreateObject("Probe").AddComponent<WaitProbe>();
-            gm->Money = &game::AddMoneyTemplate(w);
+            std::string error;
+            auto money = w.engine().Prefabs().Get("money", error);
+            ASSERT_TRUE(money) << error;
+            gm->Money = &money->AddTemplate(w, "Money");
         });
         f.Frames(1);  // Start has run
         recorder->Clear();

@@ -14,7 +14,7 @@ namespace {
 TEST(BuildingTestSteadyFrames, RidingTheElevatorRoundItsStopsAllocatesNothing) {
     SKIP_ALLOCATION_CHECK_UNDER_SANITIZER();
     engine::Engine e(testing_support::QuietConfig());
-    game::RegisterScenes(e.Scenes());
+    game::RegisterScenes(e);
     e.Scenes().LoadScene("BuildingTest");
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) e.RunFrame(1.0 / 60.0);

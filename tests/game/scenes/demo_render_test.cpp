@@ -14,7 +14,7 @@ namespace {
 class DemoRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterScenes(e.Scenes());
+        game::RegisterScenes(e);
         e.Scenes().LoadScene("Demo");
         for (int i = 0; i < 120; ++i) e.RunFrame(1.0 / 60.0);
     }

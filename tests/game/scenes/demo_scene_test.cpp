@@ -2,7 +2,7 @@
 // stick, a crate that falls onto the floor, on-screen controls and the advert service. Also checks
 // the agent's skeleton file that the demo (and the game) loads.
 
-#include "game/scenes/demo_scene.h"
+#include "game/scenes/sandbox/demo_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,7 @@ TEST(AgentSkeletonTest, ShotsFlashAtAMuzzleThatPointsLeft) {
 class DemoSceneTest : public ::testing::Test {
 protected:
     DemoSceneTest() : e(engine::EngineConfig{.seed = 1, .echoLog = false, .dataDir = {}}) {
-        game::RegisterScenes(e.Scenes());
+        game::RegisterScenes(e);
         EXPECT_TRUE(e.Scenes().LoadScene("Demo"));
         Seconds(0.1);
         figure = e.GetWorld().FindObjectOfType<game::DemoFigure>();

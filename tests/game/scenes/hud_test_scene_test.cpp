@@ -1,4 +1,4 @@
-#include "game/scenes/hud_test_scene.h"
+#include "game/scenes/sandbox/hud_test_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ using game::Sc_GameManager;
 
 class HudTestSceneTest : public ::testing::Test {
 protected:
-    HudTestSceneTest() : e(testing_support::QuietConfig()) { game::RegisterScenes(e.Scenes()); }
+    HudTestSceneTest() : e(testing_support::QuietConfig()) { game::RegisterScenes(e); }
 
     std::string Run(const std::string& script, int* rc = nullptr) {
         std::ostringstream out, err;

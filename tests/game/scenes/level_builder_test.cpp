@@ -13,9 +13,9 @@
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_camera.h"
 #include "game/player/sc_player.h"
-#include "game/scenes/building_test_scene.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_data.h"
+#include "game/scenes/scene_catalog.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST(LevelBuilderTest, TestBuildingKeepsTheLevelFacts) {
     const game::LevelElevator* end = d.Elevator(d.agent.endElevators.at(0));
     ASSERT_NE(end, nullptr);
     EXPECT_NEAR(end->posStart - 3 * end->bet_Floor, d.FloorHeight(d.endFloor), 1e-3f);
-    EXPECT_TRUE(d.agent.dieBoss);
+    EXPECT_TRUE(d.agent.settings.blocks["Sc_Player"].value("dieBoss", false));
     EXPECT_LT(d.agent.yWin, d.FloorHeight(d.endFloor - 1));
     EXPECT_GT(d.agent.yWin, d.FloorHeight(d.endFloor));
 }
@@ -61,7 +61,7 @@ class LevelBuilderScene : public ::testing::Test {
 protected:
     engine::Engine e{engine::EngineConfig{.seed = 1, .echoLog = false, .dataDir = {}}};
     void SetUp() override {
-        game::RegisterBuildingTestScene(e.Scenes());
+        game::RegisterScenes(e);
         e.Scenes().LoadScene("BuildingTest");
         e.RunFrame(1.0 / 60);
     }
@@ -155,25 +155,30 @@ struct Broken {
     const char* field;
 };
 
+nlohmann::json& Player(nlohmann::json& j) {
+    return j["agent"]["settings"]["Sc_Player"];
+}
+
+// Layout faults are found when the file is read; nothing of the tower exists yet.
 TEST(LevelBuilderTest, BrokenFilesNameFileAndField) {
     const Broken cases[] = {
         {"missing height", [](nlohmann::json& j) { j.erase("betFloor"); }, "betFloor: missing"},
         {"text for a number", [](nlohmann::json& j) { j["floors"][2]["floor"] = "two"; }, "floors[2].floor:"},
-        {"misspelt key", [](nlohmann::json& j) { j["agent"]["spRn"] = 1; }, "agent.spRn: unknown field"},
-        {"bad layer", [](nlohmann::json& j) { j["agent"]["whatIsGround"][1][0] = "Lift"; },
-         "agent.whatIsGround[1][0]:"},
-        {"short stair path", [](nlohmann::json& j) { j["staircases"][0]["upper"]["posUP"].erase(3); },
-         "staircases[0].upper.posUP:"},
-        {"unknown start elevator", [](nlohmann::json& j) { j["agent"]["startElevator"] = "Nope"; },
-         "agent.startElevator:"},
-        {"yWin off the last storey", [](nlohmann::json& j) { j["agent"]["yWin"] = 0; }, "agent.yWin:"},
-        {"two enemy doors on a side",
-         [](nlohmann::json& j) {
-             j["floors"][1]["enemyDoorsLeft"] = {-6, -5};
-         },
+        {"a number for a slab edge", [](nlohmann::json& j) { j["floors"][3]["slabs"][0][1] = "x"; },
+         "floors[3].slabs[0][1]: expected a number"},
+        {"misspelt key", [](nlohmann::json& j) { j["agent"]["prefb"] = "agent"; }, "agent.prefb: unknown field"},
+        {"short stair path",
+         [](nlohmann::json& j) { j["staircases"][0]["upper"]["settings"]["Sc_Step"]["posUP"].erase(3); },
+         "staircases[0].upper.settings.Sc_Step.posUP:"},
+        {"unknown start elevator", [](nlohmann::json& j) { Player(j)["elStart"] = "/Nope"; },
+         "agent.settings.Sc_Player.elStart:"},
+        {"yWin off the last storey", [](nlohmann::json& j) { Player(j)["yWin"] = 0; },
+         "agent.settings.Sc_Player.yWin:"},
+        {"two enemy doors on a side", [](nlohmann::json& j) { j["floors"][1]["enemyDoorsLeft"] = {-6, -5}; },
          "floors[1].enemyDoorsLeft:"},
-        {"bad door direction", [](nlohmann::json& j) { j["entryDoors"][0]["_Dir"] = "Up"; },
-         "entryDoors[0]._Dir:"},
+        {"bad door direction", [](nlohmann::json& j) { j["entryDoors"][0]["settings"]["Sc_Door"]["_Dir"] = "Up"; },
+         "entryDoors[0].settings.Sc_Door._Dir:"},
+        {"a tower past reason", [](nlohmann::json& j) { j["endFloor"] = 100000; }, "endFloor: must be from 0"},
     };
     for (const Broken& c : cases) {
         nlohmann::json j = TestLevelJson();
@@ -188,6 +193,48 @@ TEST(LevelBuilderTest, BrokenFilesNameFileAndField) {
     std::string error;
     EXPECT_FALSE(game::ReadLevelText("{ \"floors\": [", "levels/cut.json", d, error));
     EXPECT_EQ(error.rfind("levels/cut.json: invalid JSON", 0), 0u) << error;
+}
+
+// Component settings are checked against the components themselves while the scene is built; a
+// wrong one still leaves the scene empty.
+TEST(LevelBuilderTest, BrokenSettingsNameTheFieldAndBuildNothing) {
+    const Broken cases[] = {
+        {"misspelt field", [](nlohmann::json& j) { Player(j)["spRn"] = 1; },
+         "agent.settings.Sc_Player.spRn: unknown field; Sc_Player has "},
+        {"wrong kind of value", [](nlohmann::json& j) { j["elevators"][0]["settings"]["Sc_Elevator"]["numElevator"] = "one"; },
+         "elevators[0].settings.Sc_Elevator.numElevator: expected a whole number"},
+        {"a component the object lacks", [](nlohmann::json& j) { j["agent"]["settings"]["Sc_Door"] = nlohmann::json::object(); },
+         "agent.settings.Sc_Door: Agent has no Sc_Door"},
+        {"a reference to nothing", [](nlohmann::json& j) { Player(j)["gmVelkor"] = "/Car/Headlights"; },
+         "agent.settings.Sc_Player.gmVelkor: no object at \"/Car/Headlights\""},
+        {"a reference to the wrong kind", [](nlohmann::json& j) { Player(j)["_manager"] = "/Car"; },
+         "agent.settings.Sc_Player._manager: \"/Car\" has no Sc_GameManager"},
+        {"a read-out", [](nlohmann::json& j) { Player(j)["position"] = {0, 0, 0}; },
+         "agent.settings.Sc_Player.position: is a read-out"},
+    };
+    for (const Broken& c : cases) {
+        nlohmann::json j = TestLevelJson();
+        c.edit(j);
+        engine::Engine e(engine::EngineConfig{.seed = 1, .echoLog = false, .dataDir = {}});
+        game::RegisterScenes(e);
+        const std::string text = j.dump();
+        e.Scenes().Register("Broken", [&text](engine::Engine& eng) {
+            LevelData d;
+            std::string error;
+            ASSERT_TRUE(game::ReadLevelText(text, "levels/broken.json", d, error)) << error;
+            EXPECT_FALSE(game::BuildLevel(eng, d, error));
+            EXPECT_EQ(error.rfind("levels/broken.json: ", 0), 0u) << error;
+            eng.GetLog().Write(error);
+        });
+        e.Scenes().LoadScene("Broken");
+        e.RunFrame(1.0 / 60);
+        const std::vector<std::string>& log = e.GetLog().All();
+        ASSERT_FALSE(log.empty()) << c.name;
+        EXPECT_NE(log.back().find(c.field), std::string::npos) << c.name << ": " << log.back();
+        // Only the services that outlive scenes may stay; nothing of the level does.
+        for (const auto& o : e.GetWorld().Objects())
+            EXPECT_TRUE(o->Name() == "AudioManager" || o->Name() == "AdBanner") << c.name << ": " << o->Name();
+    }
 }
 
 TEST(LevelBuilderTest, BrokenFileLogsOneLineAndLoadsEmpty) {

@@ -1,4 +1,4 @@
-#include "game/scenes/building_test_scene.h"
+#include "game/scenes/sandbox/building_test_scene.h"
 
 #include "engine/engine.h"
 #include "game/scenes/level_builder.h"

@@ -1,4 +1,4 @@
-#include "game/scenes/demo_scene.h"
+#include "game/scenes/sandbox/demo_scene.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ads/ad_service.h"
+#include "engine/data_directory.h"
 #include "engine/engine.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -87,7 +88,7 @@ void BuildRoom(engine::World& w) {
 }
 
 DemoFigure* BuildAgent(engine::Engine& e) {
-    auto path = std::filesystem::path(SL_DATA_DIR) / "skeletons" / "agent.json";
+    auto path = engine::DataDirectory() / "skeletons" / "agent.json";
     engine::SkeletonLoadResult loaded = engine::LoadSkeletonData(path);
     if (!loaded) {
         e.GetLog().Write("Demo: " + loaded.error);

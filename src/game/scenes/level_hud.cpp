@@ -1,0 +1,64 @@
+#include "game/scenes/level_hud.h"
+
+#include <memory>
+
+#include "engine/data_directory.h"
+#include "engine/data_file.h"
+#include "engine/engine.h"
+#include "engine/field_io.h"
+#include "engine/prefab.h"
+#include "game/control/sc_game_manager.h"
+#include "game/player/sc_camera.h"
+#include "game/scenes/level_data.h"
+#include "game/scenes/level_fixtures.h"
+#include "game/scenes/ui_builder.h"
+#include "game/services/sc_audio_manager.h"
+
+namespace game {
+
+LevelCamera BuildLevelCamera(LevelBuild& b, engine::Vector3 position, const ComponentSettings& settings) {
+    BuildAudioManager(b.world);
+    b.Spawn("ad_banner");
+    b.Spawn("ad_video");
+    std::string error;
+    // The camera's game manager names the template, so it must be there first.
+    if (auto money = b.world.engine().Prefabs().Get("money", error))
+        money->AddTemplate(b.world, "Money");
+    else
+        b.reader.Fail("", error);
+
+    // The camera carries the referee too: the end-floor flow reaches the follow through it.
+    engine::GameObject* camera = b.Spawn("level_camera");
+    if (!camera) return {};
+    camera->transform().SetPosition(position);
+    if (!b.Apply(*camera, settings)) return {};
+    return {camera->GetComponent<Sc_GameManager>(), camera->GetComponent<Sc_Camera>()};
+}
+
+bool BuildLevelHud(engine::World& world, Sc_GameManager& m, std::string& error) {
+    UiBuilder ui(world);
+    const std::filesystem::path dir = engine::DataDirectory() / "ui";
+    if (!ui.BuildFile(dir / "hud.json", error) || !ui.BuildFile(dir / "panels.json", error)) return false;
+
+    const std::filesystem::path file = dir / "hud_manager.json";
+    std::string text;
+    nlohmann::json settings;
+    if (!engine::ReadTextFile(file, text, error) || !engine::ParseJson(text, file.generic_string(), settings, error))
+        return false;
+    engine::DataReader reader(file.generic_string());
+    engine::ReferenceResolver refs;
+    if (!engine::ReadComponentBlocks(m.gameObject(), settings, "", reader, refs, nullptr) ||
+        !refs.Resolve(world, reader))
+        return error = reader.Error(), false;
+
+    // Door icons: every child of the strip is one icon, so the start value follows the data.
+    engine::GameObject* strip = world.FindByPath("HUD/DoorPlate/Doors");
+    if (!strip) return error = "data/ui/hud.json: no door icon strip at HUD/DoorPlate/Doors", false;
+    m.gm_Doors.clear();
+    for (int i = 0; i < strip->transform().ChildCount(); ++i)
+        m.gm_Doors.push_back(&strip->transform().GetChild(i)->gameObject());
+    m.doors = static_cast<int>(m.gm_Doors.size()) - 1;
+    return true;
+}
+
+}  // namespace game
