@@ -35,6 +35,9 @@ public:
     /// Runs `frames` frames of the fixed length.
     void Step(int64_t frames);
 
+    /// True when all of `s` is one finite decimal number; the script's reading of numbers.
+    static bool ParseReal(std::string_view s, double& v);
+
 private:
     struct Token {
         std::string text;
@@ -46,7 +49,11 @@ private:
     Outcome Execute(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
     /// `advert ...`: the simulated advertising service's test controls and read-out.
     Outcome Advert(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
-    bool Get(std::string_view what, std::string& value, std::string& error);
+    /// `get`, `active`, `list`, `set` and `until`: published fields and objects by name
+    /// (script_fields.cpp).
+    Outcome Fields(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
+    /// `until WHAT = VALUE [SECONDS]`: frames one at a time until the read-out matches.
+    Outcome Until(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
     /// A value that may hold spaces: one quoted word as it reads inside its quotes, otherwise the
     /// line as typed from the third token on (less trailing blanks, the comment already cut off).
     static std::string TextFromThirdToken(const std::string& raw, const std::vector<Token>& tokens);
