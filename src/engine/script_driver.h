@@ -1,7 +1,8 @@
 #pragma once
 /// Runs a headless session from a small command language (see docs/scripting.md), so that behaviour
 /// can be checked from outside the code: load a scene, step frames, read and write saved keys, press
-/// controls, move the joystick, read published fields and the log.
+/// controls, move the joystick, list the scene, read and write published fields, wait for a
+/// read-out to change, read the log.
 
 #include <cstdint>
 #include <functional>
