@@ -21,18 +21,13 @@ bool ParseInt(std::string_view s, int64_t& v) {
     return res.ec == std::errc() && res.ptr == s.data() + s.size();
 }
 
-bool ParseReal(std::string_view s, double& v) {
-    auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-    return res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(v);
-}
-
 std::string Quote(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
 bool RealArg(std::string_view command, std::string_view text, double lo, double hi, double& v,
              std::string& error) {
-    if (ParseReal(text, v) && v >= lo && v <= hi) return true;
+    if (ScriptDriver::ParseReal(text, v) && v >= lo && v <= hi) return true;
     error = std::string(command) + ": " + Quote(text) + " is not a number from " + FormatValue(lo) + " to " +
             FormatValue(hi);
     return false;
@@ -42,6 +37,11 @@ bool RealArg(std::string_view command, std::string_view text, double lo, double 
 
 ScriptDriver::ScriptDriver(Engine& engine, std::ostream& out, std::ostream& err)
     : m_engine(engine), m_out(out), m_err(err), m_logMark(engine.GetLog().NextIndex()) {}
+
+bool ScriptDriver::ParseReal(std::string_view s, double& v) {
+    auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+    return res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(v);
+}
 
 void ScriptDriver::Step(int64_t frames) {
     for (int64_t i = 0; i < frames && !m_engine.QuitRequested(); ++i) m_engine.RunFrame(kFrameTime);
@@ -212,23 +212,8 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
         m_engine.Input().SetJoystick(static_cast<float>(x), static_cast<float>(y));
         return Outcome::Next;
     }
-    if (cmd == "get") {
-        if (!want(1, "Component.field")) return Outcome::Bad;
-        std::string value;
-        if (!Get(tokens[1].text, value, error)) return Outcome::Bad;
-        m_out << tokens[1].text << " = " << value << "\n";
-        return Outcome::Next;
-    }
-    if (cmd == "active") {
-        if (!want(1, "an object path")) return Outcome::Bad;
-        GameObject* o = m_engine.GetWorld().FindByPath(tokens[1].text);
-        if (!o) {
-            error = "active: no object at " + Quote(tokens[1].text);
-            return Outcome::Bad;
-        }
-        m_out << tokens[1].text << " = " << FormatValue(o->ActiveInHierarchy()) << "\n";
-        return Outcome::Next;
-    }
+    if (cmd == "get" || cmd == "active" || cmd == "list" || cmd == "set") return Fields(raw, tokens, error);
+    if (cmd == "until") return Until(raw, tokens, error);
     if (cmd == "log") {
         if (!want(0, "no arguments")) return Outcome::Bad;
         Log& log = m_engine.GetLog();
@@ -332,72 +317,6 @@ ScriptDriver::Outcome ScriptDriver::Advert(const std::string& raw, const std::ve
     }
     error = "advert: unknown subcommand " + Quote(sub);
     return Outcome::Bad;
-}
-
-bool ScriptDriver::Get(std::string_view what, std::string& value, std::string& error) {
-    // Built-in read-outs of the runtime itself.
-    const GameTime& time = m_engine.Time();
-    if (what == "Scene.name") return value = m_engine.Scenes().ActiveName(), true;
-    if (what == "Scene.index")
-        return value = FormatValue(int64_t{m_engine.Scenes().ActiveBuildIndex()}), true;
-    if (what == "Time.time") return value = FormatValue(time.time()), true;
-    if (what == "Time.timeScale") return value = FormatValue(time.timeScale()), true;
-    if (what == "Time.frameCount") return value = FormatValue(static_cast<int64_t>(time.frameCount())), true;
-
-    // [PATH:]Component.field
-    std::string_view path;
-    size_t colon = what.rfind(':');
-    if (colon != std::string_view::npos) {
-        path = what.substr(0, colon);
-        what = what.substr(colon + 1);
-    }
-    size_t dot = what.find('.');
-    if (dot == std::string_view::npos || dot == 0 || dot + 1 == what.size()) {
-        error = "get: expected Component.field, got " + Quote(what);
-        return false;
-    }
-    std::string_view type = what.substr(0, dot), field = what.substr(dot + 1);
-
-    Component* component = nullptr;
-    if (!path.empty()) {
-        GameObject* o = m_engine.GetWorld().FindByPath(path);
-        if (!o) {
-            error = "get: no object at " + Quote(path);
-            return false;
-        }
-        if (type == "Transform") {
-            const Transform& t = o->transform();
-            if (field == "position") return value = FormatValue(t.Position()), true;
-            if (field == "localPosition") return value = FormatValue(t.LocalPosition()), true;
-            if (field == "eulerAngles") return value = FormatValue(t.EulerAngles()), true;
-            if (field == "localScale") return value = FormatValue(t.LocalScale()), true;
-            error = "get: Transform has no field " + Quote(field);
-            return false;
-        }
-        for (const auto& c : o->Components())
-            if (c->TypeName() == type) {
-                component = c.get();
-                break;
-            }
-        if (!component) {
-            error = "get: " + Quote(path) + " has no " + std::string(type);
-            return false;
-        }
-    } else {
-        component = m_engine.GetWorld().FindComponentByTypeName(type);
-        if (!component) {
-            error = "get: no active " + std::string(type) + " in the scene";
-            return false;
-        }
-    }
-    FieldReader reader(field);
-    component->Inspect(reader);
-    if (!reader.Found()) {
-        error = "get: " + std::string(type) + " publishes no field " + Quote(field);
-        return false;
-    }
-    value = reader.Value();
-    return true;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 /// Runs a headless session from a small command language (see docs/scripting.md), so that behaviour
 /// can be checked from outside the code: load a scene, step frames, read and write saved keys, press
-/// controls, move the joystick, read published fields and the log.
+/// controls, move the joystick, list the scene, read and write published fields, wait for a
+/// read-out to change, read the log.
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,9 @@ public:
     /// Runs `frames` frames of the fixed length.
     void Step(int64_t frames);
 
+    /// True when all of `s` is one finite decimal number; the script's reading of numbers.
+    static bool ParseReal(std::string_view s, double& v);
+
 private:
     struct Token {
         std::string text;
@@ -46,7 +50,11 @@ private:
     Outcome Execute(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
     /// `advert ...`: the simulated advertising service's test controls and read-out.
     Outcome Advert(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
-    bool Get(std::string_view what, std::string& value, std::string& error);
+    /// `get`, `active`, `list`, `set` and `until`: published fields and objects by name
+    /// (script_fields.cpp).
+    Outcome Fields(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
+    /// `until WHAT = VALUE [SECONDS]`: frames one at a time until the read-out matches.
+    Outcome Until(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
     /// A value that may hold spaces: one quoted word as it reads inside its quotes, otherwise the
     /// line as typed from the third token on (less trailing blanks, the comment already cut off).
     static std::string TextFromThirdToken(const std::string& raw, const std::vector<Token>& tokens);
