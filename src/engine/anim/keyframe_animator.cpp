@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
-#include "engine/color_hex.h"
 #include "engine/data_file.h"
 #include "engine/published.h"
 #include "engine/ui/image.h"
@@ -57,29 +56,19 @@ public:
     using DataReader::DataReader;
 
     bool Read(const Json& root, KeyframeClip& out) {
-        if (!root.is_object()) return Fail("", "expected an object");
-        if (!Known(root, "", {"name", "duration", "loop", "tracks"})) return false;
-        bool hasDuration = root.contains("duration");
-        if (hasDuration) {
-            if (!Number(root, "duration", "", out.duration)) return false;
-            if (out.duration < 0) return Fail("duration", "must not be negative");
-        }
-        if (root.contains("loop")) {
-            if (!root["loop"].is_boolean()) return Fail("loop", "expected true or false");
-            out.loop = root["loop"].get<bool>();
-        }
-        if (!root.contains("tracks")) return Fail("tracks", "missing");
-        const Json& tracks = root["tracks"];
-        if (!tracks.is_object()) return Fail("tracks", "expected an object");
-        for (const auto& [name, keys] : tracks.items()) {
-            std::string path = "tracks." + name;
-            bool ok = name == "position"   ? Vectors(keys, path, 0, false, out.position)
-                      : name == "scale"    ? Vectors(keys, path, 1, true, out.scale)
-                      : name == "rotation" ? Vectors(keys, path, 0, false, out.rotation)
-                      : name == "color"    ? Colors(keys, path, out.color)
-                                           : Fail(path, "unknown track (position, scale, rotation, color)");
-            if (!ok) return false;
-        }
+        if (!Keys(root, "", {"name", "duration", "loop", "tracks"})) return false;
+        const bool hasDuration = Get(root, "", "duration", false) != nullptr;
+        out.duration = Number(root, "", "duration", 0.0f);
+        if (Ok() && out.duration < 0) return Fail("duration", "must not be negative");
+        out.loop = Bool(root, "", "loop", false);
+        const Json* tracks = Get(root, "", "tracks");
+        if (!tracks || !Keys(*tracks, "tracks", {"position", "scale", "rotation", "color"})) return false;
+        // In the order the keys come out of the parser, so the first fault is the first one listed.
+        Colors(*tracks, out.color);
+        Vectors(*tracks, "position", 0, false, out.position);
+        Vectors(*tracks, "rotation", 0, false, out.rotation);
+        Vectors(*tracks, "scale", 1, true, out.scale);
+        if (!Ok()) return false;
         float last = 0;
         for (const auto* track : {&out.position, &out.scale, &out.rotation})
             if (!track->empty()) last = std::max(last, track->back().t);
@@ -91,58 +80,43 @@ public:
     }
 
 private:
-    bool Number(const Json& object, std::string_view field, const std::string& path, float& out) {
-        const Json& v = object[std::string(field)];
-        if (!v.is_number()) return Fail(Join(path, field), "expected a number");
-        out = v.get<float>();
-        if (!std::isfinite(out)) return Fail(Join(path, field), "expected a finite number");
+    // Key i of a track: an object of known fields whose time is not before the previous key's.
+    bool Key(const Json& key, const std::string& at, std::initializer_list<std::string_view> fields,
+             float previous, size_t index, float& t) {
+        if (!Keys(key, at, fields)) return false;
+        t = Number(key, at, "t");
+        if (!Ok()) return false;
+        if (t < 0) return Fail(Join(at, "t"), "must not be negative");
+        if (index > 0 && t < previous) return Fail(Join(at, "t"), "keys must be in time order");
         return true;
     }
-    bool KeyTime(const Json& key, const std::string& path, float previous, size_t index, float& t) {
-        if (!key.contains("t")) return Fail(Join(path, "t"), "missing");
-        if (!Number(key, "t", path, t)) return false;
-        if (t < 0) return Fail(Join(path, "t"), "must not be negative");
-        if (index > 0 && t < previous) return Fail(Join(path, "t"), "keys must be in time order");
-        return true;
-    }
-    bool Vectors(const Json& keys, const std::string& path, float fill, bool uniform,
+    void Vectors(const Json& tracks, std::string_view name, float fill, bool uniform,
                  std::vector<Vector3Keyframe>& out) {
-        if (!keys.is_array()) return Fail(path, "expected an array of keys");
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const Json& key = keys[i];
-            std::string at = path + "[" + std::to_string(i) + "]";
-            if (!key.is_object()) return Fail(at, "expected an object");
-            bool known =
-                uniform ? Known(key, at, {"t", "x", "y", "z", "s"}) : Known(key, at, {"t", "x", "y", "z"});
-            if (!known) return false;
+        const Json* keys = List(tracks, "tracks", name, false);
+        const std::string path = Join("tracks", name);
+        for (size_t i = 0; keys && Ok() && i < keys->size(); ++i) {
+            const Json& key = (*keys)[i];
+            const std::string at = Item(path, i);
             Vector3Keyframe k;
-            if (!KeyTime(key, at, out.empty() ? 0 : out.back().t, i, k.t)) return false;
-            float s = fill;
-            if (uniform && key.contains("s") && !Number(key, "s", at, s)) return false;
-            k.value = {s, s, s};
-            if (key.contains("x") && !Number(key, "x", at, k.value.x)) return false;
-            if (key.contains("y") && !Number(key, "y", at, k.value.y)) return false;
-            if (key.contains("z") && !Number(key, "z", at, k.value.z)) return false;
+            const float previous = out.empty() ? 0 : out.back().t;
+            const bool read = uniform ? Key(key, at, {"t", "x", "y", "z", "s"}, previous, i, k.t)
+                                      : Key(key, at, {"t", "x", "y", "z"}, previous, i, k.t);
+            if (!read) return;
+            const float s = uniform ? Number(key, at, "s", fill) : fill;
+            k.value = {Number(key, at, "x", s), Number(key, at, "y", s), Number(key, at, "z", s)};
             out.push_back(k);
         }
-        return true;
     }
-    bool Colors(const Json& keys, const std::string& path, std::vector<ColorKeyframe>& out) {
-        if (!keys.is_array()) return Fail(path, "expected an array of keys");
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const Json& key = keys[i];
-            std::string at = path + "[" + std::to_string(i) + "]";
-            if (!key.is_object()) return Fail(at, "expected an object");
-            if (!Known(key, at, {"t", "color"})) return false;
+    void Colors(const Json& tracks, std::vector<ColorKeyframe>& out) {
+        const Json* keys = List(tracks, "tracks", "color", false);
+        for (size_t i = 0; keys && Ok() && i < keys->size(); ++i) {
+            const Json& key = (*keys)[i];
+            const std::string at = Item("tracks.color", i);
             ColorKeyframe k;
-            if (!KeyTime(key, at, out.empty() ? 0 : out.back().t, i, k.t)) return false;
-            if (!key.contains("color")) return Fail(at + ".color", "missing");
-            const Json& c = key["color"];
-            if (!c.is_string() || !ParseColorHex(c.get<std::string>(), k.color))
-                return Fail(at + ".color", "expected \"#rrggbb\" or \"#rrggbbaa\"");
-            out.push_back(k);
+            if (!Key(key, at, {"t", "color"}, out.empty() ? 0 : out.back().t, i, k.t)) return;
+            const Json* c = Get(key, at, "color");
+            if (c && ColorIn(*c, Join(at, "color"), k.color)) out.push_back(k);
         }
-        return true;
     }
 };
 

@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 
 #include "engine/audio/synth_recipe.h"
+#include "engine/data_file.h"
 
 namespace engine::synth {
 
@@ -10,76 +13,56 @@ namespace {
 
 using nlohmann::json;
 
-std::string Join(const std::string& path, std::string_view key) {
-    return path.empty() ? std::string(key) : path + "." + std::string(key);
-}
-
-std::string Index(const std::string& path, size_t i) {
-    return path + "[" + std::to_string(i) + "]";
-}
-
 float MidiToFreq(float midi) {
     return 440.0f * std::pow(2.0f, (midi - 69.0f) / 12.0f);
 }
 
-// Collects the first fault only: one precise line is worth more to whoever wrote the recipe than a
-// cascade of follow-on complaints.
-class Parser {
+std::string Fmt(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// The shared reader plus what only recipes need: numbers checked against the range an instrument
+// can sensibly play, pitches written as note names, and names looked up in small tables.
+class RecipeReader : public DataReader {
 public:
-    explicit Parser(std::string_view source) : m_source(source) {}
+    using DataReader::DataReader;
 
-    bool Ok() const { return m_error.empty(); }
-    const std::string& Error() const { return m_error; }
-
-    void Fail(const std::string& path, const std::string& what) {
-        if (m_error.empty()) m_error = m_source + ": " + (path.empty() ? "" : path + ": ") + what;
+    // A number in lo..hi; absent gives `def`.
+    float Ranged(const json& obj, const std::string& path, std::string_view key, float def, float lo,
+                 float hi) {
+        const json* v = Get(obj, path, key, false);
+        return v ? InRange(*v, Join(path, key), def, lo, hi) : def;
     }
 
-    bool Object(const json& j, const std::string& path) {
-        if (j.is_object()) return true;
-        Fail(path, "expected an object");
-        return false;
+    float Required(const json& obj, const std::string& path, std::string_view key, float lo, float hi) {
+        const json* v = Get(obj, path, key);
+        return v ? InRange(*v, Join(path, key), lo, lo, hi) : lo;
     }
 
-    // A misspelt key would otherwise be silently ignored and leave a default in place.
-    void AllowOnly(const json& obj, const std::string& path, std::initializer_list<std::string_view> keys) {
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            bool known = false;
-            for (std::string_view k : keys) known = known || it.key() == k;
-            if (!known) Fail(Join(path, it.key()), "unknown field");
-        }
-    }
-
-    float Number(const json& obj, const std::string& path, const char* key, float def, float lo, float hi) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return def;
-        if (!it->is_number()) {
-            Fail(Join(path, key), "expected a number");
+    float InRange(const json& v, const std::string& path, float def, double lo, double hi) {
+        double d = def;
+        if (!NumberIn(v, path, d)) return def;
+        if (d < lo || d > hi) {
+            Fail(path, "must be between " + Fmt(lo) + " and " + Fmt(hi) + ", is " + Fmt(d));
             return def;
         }
-        const double v = it->get<double>();
-        if (!(v >= lo && v <= hi)) {
-            Fail(Join(path, key), "must be between " + Fmt(lo) + " and " + Fmt(hi) + ", is " + Fmt(v));
-            return def;
-        }
-        return static_cast<float>(v);
-    }
-
-    float Required(const json& obj, const std::string& path, const char* key, float lo, float hi) {
-        if (!obj.contains(key)) Fail(Join(path, key), "missing");
-        return Number(obj, path, key, lo, lo, hi);
+        return static_cast<float>(d);
     }
 
     // A pitch is a note name ("F#4"), a MIDI number, or "r"/"-" for a rest (returned as 0).
     float Pitch(const json& j, const std::string& path) {
+        if (!Ok()) return 0;
         if (j.is_number()) {
-            const double m = j.get<double>();
+            double m = 0;
+            if (!NumberIn(j, path, m)) return 0;
             if (m >= 0 && m <= 127) return MidiToFreq(static_cast<float>(m));
             Fail(path, "MIDI note must be between 0 and 127");
             return 0;
         }
         if (j.is_string()) {
-            const std::string s = j.get<std::string>();
+            const std::string& s = j.get_ref<const std::string&>();
             if (s == "r" || s == "-") return 0;
             const int midi = ParseNoteName(s);
             if (midi >= 0) return MidiToFreq(static_cast<float>(midi));
@@ -90,102 +73,85 @@ public:
         return 0;
     }
 
-    static std::string Fmt(double v) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%g", v);
-        return buf;
+    // An object whose keys are names the file chooses (instruments), so any key is allowed.
+    bool Map(const json& j, const std::string& path) {
+        return Ok() && (j.is_object() || Fail(path.empty() ? "(top)" : path, "expected an object"));
     }
 
-private:
-    std::string m_source;
-    std::string m_error;
+    // A name looked up in a table; `what` words the complaint ("unknown wave \"sqare\"").
+    template <typename T>
+    T Named(const json& obj, const std::string& path, std::string_view key, T def,
+            const std::map<std::string, T, std::less<>>& table, std::string_view what) {
+        const json* v = Get(obj, path, key, false);
+        std::string name;
+        if (!v || !TextIn(*v, Join(path, key), name)) return def;
+        auto it = table.find(name);
+        if (it != table.end()) return it->second;
+        Fail(Join(path, key), "unknown " + std::string(what) + " \"" + name + "\"");
+        return def;
+    }
 };
 
-Wave ParseWave(Parser& p, const json& obj, const std::string& path) {
+#define SL_INSTRUMENT_KEYS                                                                          \
+    "wave", "gain", "env", "filter", "fm", "drive", "freq", "freq_end", "sweep", "glide", "voices", \
+        "detune", "pan"
+
+void ParseEnvelope(RecipeReader& p, const json& obj, const std::string& path, Envelope& env) {
+    const json* e = p.Get(obj, path, "env", false);
+    const std::string at = DataReader::Join(path, "env");
+    if (!e || !p.Keys(*e, at, {"a", "d", "s", "r"})) return;
+    env.attack = p.Ranged(*e, at, "a", env.attack, 0, 10);
+    env.decay = p.Ranged(*e, at, "d", env.decay, 0, 30);
+    env.sustain = p.Ranged(*e, at, "s", env.sustain, 0, 1);
+    env.release = p.Ranged(*e, at, "r", env.release, 0, 10);
+}
+
+void ParseFilter(RecipeReader& p, const json& obj, const std::string& path, Filter& f) {
+    static const std::map<std::string, FilterType, std::less<>> kTypes = {{"lowpass", FilterType::LowPass},
+                                                                          {"highpass", FilterType::HighPass},
+                                                                          {"bandpass", FilterType::BandPass}};
+    const json* fj = p.Get(obj, path, "filter", false);
+    const std::string at = DataReader::Join(path, "filter");
+    if (!fj || !p.Keys(*fj, at, {"type", "cutoff", "cutoff_end", "sweep", "q"})) return;
+    f.type = p.Named(*fj, at, "type", FilterType::LowPass, kTypes, "filter");
+    f.cutoff = p.Required(*fj, at, "cutoff", 20, 20000);
+    f.cutoffEnd = p.Ranged(*fj, at, "cutoff_end", f.cutoff, 20, 20000);
+    f.sweep = p.Ranged(*fj, at, "sweep", 0, 0, 30);
+    f.q = p.Ranged(*fj, at, "q", f.q, 0.3f, 20);
+}
+
+void ParseFm(RecipeReader& p, const json& obj, const std::string& path, Instrument& inst) {
+    const json* fm = p.Get(obj, path, "fm", false);
+    const std::string at = DataReader::Join(path, "fm");
+    if (!fm || !p.Keys(*fm, at, {"ratio", "index", "index_end", "decay"})) return;
+    if (inst.wave != Wave::Sine) p.Fail(at, "frequency modulation needs wave \"sine\"");
+    inst.fm.ratio = p.Ranged(*fm, at, "ratio", 1, 0.01f, 32);
+    inst.fm.index = p.Required(*fm, at, "index", 0, 20);
+    inst.fm.indexEnd = p.Ranged(*fm, at, "index_end", inst.fm.index, 0, 20);
+    inst.fm.decay = p.Ranged(*fm, at, "decay", 0.3f, 0.001f, 30);
+}
+
+// The caller has checked the object's keys: a layer allows more of them than an instrument does.
+void ParseInstrument(RecipeReader& p, const json& obj, const std::string& path, Instrument& inst) {
     static const std::map<std::string, Wave, std::less<>> kWaves = {
         {"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle},
         {"saw", Wave::Saw},   {"noise", Wave::White},   {"white", Wave::White},
         {"pink", Wave::Pink}, {"brown", Wave::Brown}};
-    auto it = obj.find("wave");
-    if (it == obj.end()) return Wave::Sine;
-    if (!it->is_string()) {
-        p.Fail(Join(path, "wave"), "expected a string");
-        return Wave::Sine;
-    }
-    auto w = kWaves.find(it->get<std::string>());
-    if (w == kWaves.end()) {
-        p.Fail(Join(path, "wave"), "unknown wave \"" + it->get<std::string>() + "\"");
-        return Wave::Sine;
-    }
-    return w->second;
-}
-
-void ParseEnvelope(Parser& p, const json& obj, const std::string& path, Envelope& env) {
-    auto it = obj.find("env");
-    if (it == obj.end()) return;
-    const std::string at = Join(path, "env");
-    if (!p.Object(*it, at)) return;
-    p.AllowOnly(*it, at, {"a", "d", "s", "r"});
-    env.attack = p.Number(*it, at, "a", env.attack, 0, 10);
-    env.decay = p.Number(*it, at, "d", env.decay, 0, 30);
-    env.sustain = p.Number(*it, at, "s", env.sustain, 0, 1);
-    env.release = p.Number(*it, at, "r", env.release, 0, 10);
-}
-
-void ParseFilter(Parser& p, const json& obj, const std::string& path, Filter& f) {
-    auto it = obj.find("filter");
-    if (it == obj.end()) return;
-    const std::string at = Join(path, "filter");
-    if (!p.Object(*it, at)) return;
-    p.AllowOnly(*it, at, {"type", "cutoff", "cutoff_end", "sweep", "q"});
-    const std::string type = it->value("type", std::string("lowpass"));
-    if (type == "lowpass")
-        f.type = FilterType::LowPass;
-    else if (type == "highpass")
-        f.type = FilterType::HighPass;
-    else if (type == "bandpass")
-        f.type = FilterType::BandPass;
-    else
-        p.Fail(Join(at, "type"), "unknown filter \"" + type + "\"");
-    f.cutoff = p.Required(*it, at, "cutoff", 20, 20000);
-    f.cutoffEnd = p.Number(*it, at, "cutoff_end", f.cutoff, 20, 20000);
-    f.sweep = p.Number(*it, at, "sweep", 0, 0, 30);
-    f.q = p.Number(*it, at, "q", f.q, 0.3f, 20);
-}
-
-void ParseFm(Parser& p, const json& obj, const std::string& path, Instrument& inst) {
-    auto it = obj.find("fm");
-    if (it == obj.end()) return;
-    const std::string at = Join(path, "fm");
-    if (!p.Object(*it, at)) return;
-    p.AllowOnly(*it, at, {"ratio", "index", "index_end", "decay"});
-    if (inst.wave != Wave::Sine) p.Fail(at, "frequency modulation needs wave \"sine\"");
-    inst.fm.ratio = p.Number(*it, at, "ratio", 1, 0.01f, 32);
-    inst.fm.index = p.Required(*it, at, "index", 0, 20);
-    inst.fm.indexEnd = p.Number(*it, at, "index_end", inst.fm.index, 0, 20);
-    inst.fm.decay = p.Number(*it, at, "decay", 0.3f, 0.001f, 30);
-}
-
-const std::initializer_list<std::string_view> kInstrumentKeys = {
-    "wave",     "gain",  "env",   "filter", "fm",     "drive", "freq",
-    "freq_end", "sweep", "glide", "voices", "detune", "pan"};
-
-void ParseInstrument(Parser& p, const json& obj, const std::string& path, Instrument& inst) {
-    inst.wave = ParseWave(p, obj, path);
-    inst.gain = p.Number(obj, path, "gain", 1, 0, 4);
+    inst.wave = p.Named(obj, path, "wave", Wave::Sine, kWaves, "wave");
+    inst.gain = p.Ranged(obj, path, "gain", 1, 0, 4);
     ParseEnvelope(p, obj, path, inst.env);
     ParseFilter(p, obj, path, inst.filter);
     ParseFm(p, obj, path, inst);
-    inst.drive = p.Number(obj, path, "drive", 0, 0, 50);
-    inst.freq = p.Number(obj, path, "freq", 440, 10, 16000);
+    inst.drive = p.Ranged(obj, path, "drive", 0, 0, 50);
+    inst.freq = p.Ranged(obj, path, "freq", 440, 10, 16000);
     if (obj.contains("freq_end"))
-        inst.pitchRatio = p.Number(obj, path, "freq_end", 440, 10, 16000) / inst.freq;
+        inst.pitchRatio = p.Ranged(obj, path, "freq_end", 440, 10, 16000) / inst.freq;
     if (obj.contains("sweep"))
-        inst.pitchRatio = std::pow(2.0f, p.Number(obj, path, "sweep", 0, -72, 72) / 12);
-    inst.glide = p.Number(obj, path, "glide", 0, 0, 30);
-    inst.voices = static_cast<int>(p.Number(obj, path, "voices", 1, 1, 8));
-    inst.detuneCents = p.Number(obj, path, "detune", 0, 0, 100);
-    inst.pan = p.Number(obj, path, "pan", 0, -1, 1);
+        inst.pitchRatio = std::pow(2.0f, p.Ranged(obj, path, "sweep", 0, -72, 72) / 12);
+    inst.glide = p.Ranged(obj, path, "glide", 0, 0, 30);
+    inst.voices = static_cast<int>(p.Ranged(obj, path, "voices", 1, 1, 8));
+    inst.detuneCents = p.Ranged(obj, path, "detune", 0, 0, 100);
+    inst.pan = p.Ranged(obj, path, "pan", 0, -1, 1);
 }
 
 uint32_t NoteSeed(uint32_t base, size_t layer, size_t note) {
@@ -195,36 +161,33 @@ uint32_t NoteSeed(uint32_t base, size_t layer, size_t note) {
     return h ? h : 1;
 }
 
-void ParseEffect(Parser& p, const json& j, Recipe& r) {
-    p.AllowOnly(j, "",
-                {"kind", "length", "normalize_db", "seed", "lowpass", "highpass", "drive", "echo", "reverb",
-                 "layers"});
-    r.length = p.Required(j, "", "length", 0.01f, 30);
-    auto layers = j.find("layers");
-    if (layers == j.end() || !layers->is_array() || layers->empty()) {
-        p.Fail("layers", "expected a non-empty array");
-        return;
+// A list that must hold something: an empty one would make a silent clip, which is never meant.
+const json* NonEmptyList(RecipeReader& p, const json& obj, const std::string& path, std::string_view key) {
+    const json* list = p.List(obj, path, key);
+    if (list && list->empty()) {
+        p.Fail(DataReader::Join(path, key), "expected at least one entry");
+        return nullptr;
     }
-    for (size_t i = 0; i < layers->size() && p.Ok(); ++i) {
+    return list;
+}
+
+void ParseEffect(RecipeReader& p, const json& j, Recipe& r) {
+    r.length = p.Required(j, "", "length", 0.01f, 30);
+    const json* layers = NonEmptyList(p, j, "", "layers");
+    for (size_t i = 0; layers && i < layers->size() && p.Ok(); ++i) {
         const json& lj = (*layers)[i];
-        const std::string at = Index("layers", i);
-        if (!p.Object(lj, at)) return;
-        std::initializer_list<std::string_view> extra = {"start", "length", "notes", "step"};
-        std::vector<std::string_view> keys(kInstrumentKeys);
-        keys.insert(keys.end(), extra);
-        for (auto it = lj.begin(); it != lj.end(); ++it)
-            if (std::find(keys.begin(), keys.end(), it.key()) == keys.end())
-                p.Fail(Join(at, it.key()), "unknown field");
+        const std::string at = DataReader::Item("layers", i);
+        if (!p.Keys(lj, at, {SL_INSTRUMENT_KEYS, "start", "length", "notes", "step"})) return;
         Layer layer;
         ParseInstrument(p, lj, at, layer.inst);
-        const float start = p.Number(lj, at, "start", 0, 0, 30);
+        const float start = p.Ranged(lj, at, "start", 0, 0, 30);
         const float gate = p.Required(lj, at, "length", 0.001f, 30);
-        if (auto notes = lj.find("notes"); notes != lj.end()) {
+        if (lj.contains("notes")) {
             // An arpeggio: the same instrument restruck every `step` seconds at each pitch in turn.
-            if (!notes->is_array() || notes->empty()) p.Fail(Join(at, "notes"), "expected a non-empty array");
+            const json* notes = NonEmptyList(p, lj, at, "notes");
             const float step = p.Required(lj, at, "step", 0.001f, 10);
-            for (size_t n = 0; p.Ok() && n < notes->size(); ++n) {
-                const float f = p.Pitch((*notes)[n], Index(Join(at, "notes"), n));
+            for (size_t n = 0; notes && p.Ok() && n < notes->size(); ++n) {
+                const float f = p.Pitch((*notes)[n], DataReader::Item(DataReader::Join(at, "notes"), n));
                 if (f > 0) layer.notes.push_back({start + step * n, gate, f, 1, NoteSeed(r.seed, i, n)});
             }
         } else {
@@ -240,135 +203,142 @@ double Swung(double beat, double swing) {
     return std::abs(beat - whole - 0.5) < 1e-6 ? whole + swing : beat;
 }
 
-void ParseTrack(Parser& p, const json& tj, const std::string& at,
+// Both ways of writing a track reduce to (beat, length in beats, pitches, velocity).
+struct Hit {
+    double beat, beats;
+    std::vector<float> freqs;
+    float velocity;
+};
+
+// `[pitch or chord, beats, velocity?]`; false once the reader has failed.
+bool ParseEvent(RecipeReader& p, const json& ev, const std::string& at, double beat, Hit& hit) {
+    if (!ev.is_array() || ev.size() < 2 || ev.size() > 3)
+        return p.Fail(at, "expected [pitch or chord, beats, velocity?]");
+    hit = {beat, 0, {}, 1.0f};
+    hit.beats = p.InRange(ev[1], DataReader::Item(at, 1), 0, 0, 1024);
+    if (p.Ok() && hit.beats <= 0) return p.Fail(DataReader::Item(at, 1), "length in beats must be positive");
+    if (ev.size() == 3) hit.velocity = p.InRange(ev[2], DataReader::Item(at, 2), 1, 0, 1);
+    if (ev[0].is_array()) {
+        for (size_t k = 0; k < ev[0].size(); ++k)
+            hit.freqs.push_back(p.Pitch(ev[0][k], DataReader::Item(DataReader::Item(at, 0), k)));
+    } else {
+        hit.freqs.push_back(p.Pitch(ev[0], at));
+    }
+    std::erase(hit.freqs, 0.0f);
+    return p.Ok();
+}
+
+bool ParseTrack(RecipeReader& p, const json& tj, const std::string& at,
                 const std::map<std::string, Instrument>& insts, size_t trackIndex, double beatsTotal,
                 double secPerBeat, double swing, Recipe& r) {
-    p.AllowOnly(
-        tj, at,
-        {"instrument", "events", "pattern", "step", "note", "gate", "gain", "start", "repeat", "transpose"});
+    if (!p.Keys(tj, at,
+                {"instrument", "events", "pattern", "step", "note", "gate", "gain", "start", "repeat",
+                 "transpose"}))
+        return false;
     Layer layer;
-    auto ij = tj.find("instrument");
-    if (ij == tj.end()) return p.Fail(Join(at, "instrument"), "missing");
+    const std::string instAt = DataReader::Join(at, "instrument");
+    const json* ij = p.Get(tj, at, "instrument");
+    if (!ij) return false;
     if (ij->is_string()) {
-        auto found = insts.find(ij->get<std::string>());
+        auto found = insts.find(ij->get_ref<const std::string&>());
         if (found == insts.end())
-            return p.Fail(Join(at, "instrument"), "unknown instrument \"" + ij->get<std::string>() + "\"");
+            return p.Fail(instAt, "unknown instrument \"" + ij->get<std::string>() + "\"");
         layer.inst = found->second;
     } else if (ij->is_object()) {
-        ParseInstrument(p, *ij, Join(at, "instrument"), layer.inst);
+        if (!p.Keys(*ij, instAt, {SL_INSTRUMENT_KEYS})) return false;
+        ParseInstrument(p, *ij, instAt, layer.inst);
     } else {
-        return p.Fail(Join(at, "instrument"), "expected a name or an object");
+        return p.Fail(instAt, "expected a name or an object");
     }
-    layer.inst.gain *= p.Number(tj, at, "gain", 1, 0, 4);
-    const float gateFraction = p.Number(tj, at, "gate", 0.9f, 0.01f, 4);
-    const double startBeat = p.Number(tj, at, "start", 0, 0, 1024);
-    const int repeat = static_cast<int>(p.Number(tj, at, "repeat", 1, 1, 256));
-    const float transpose = std::pow(2.0f, p.Number(tj, at, "transpose", 0, -48, 48) / 12);
+    layer.inst.gain *= p.Ranged(tj, at, "gain", 1, 0, 4);
+    const float gateFraction = p.Ranged(tj, at, "gate", 0.9f, 0.01f, 4);
+    const double startBeat = p.Ranged(tj, at, "start", 0, 0, 1024);
+    const int repeat = static_cast<int>(p.Ranged(tj, at, "repeat", 1, 1, 256));
+    const float transpose = std::pow(2.0f, p.Ranged(tj, at, "transpose", 0, -48, 48) / 12);
 
-    // Both spellings reduce to (beat, length in beats, pitches, velocity).
-    struct Hit {
-        double beat, beats;
-        std::vector<float> freqs;
-        float velocity;
-    };
     std::vector<Hit> hits;
     double beat = startBeat;
-    if (auto pattern = tj.find("pattern"); pattern != tj.end()) {
-        if (!pattern->is_string()) return p.Fail(Join(at, "pattern"), "expected a string");
+    if (tj.contains("pattern")) {
+        const std::string pattern = p.Text(tj, at, "pattern");
         const double step = p.Required(tj, at, "step", 0.0625f, 16);
-        const float freq = tj.contains("note") ? p.Pitch(tj["note"], Join(at, "note")) : layer.inst.freq;
-        for (int rep = 0; rep < repeat; ++rep)
-            for (char c : pattern->get<std::string>()) {
+        const json* note = p.Get(tj, at, "note", false);
+        const float freq = note ? p.Pitch(*note, DataReader::Join(at, "note")) : layer.inst.freq;
+        for (int rep = 0; rep < repeat && p.Ok(); ++rep)
+            for (char c : pattern) {
                 if (c == '|' || c == ' ') continue;
                 const float vel = c == 'X' ? 1.0f : c == 'x' ? 0.7f : c == 'o' ? 0.4f : 0.0f;
                 if (vel == 0 && c != '.' && c != '-')
-                    return p.Fail(Join(at, "pattern"),
+                    return p.Fail(DataReader::Join(at, "pattern"),
                                   std::string("unknown step '") + c + "' (use X x o . -)");
                 if (vel > 0) hits.push_back({beat, step, {freq}, vel});
                 beat += step;
             }
-    } else if (auto events = tj.find("events"); events != tj.end() && events->is_array()) {
-        for (int rep = 0; rep < repeat && p.Ok(); ++rep)
-            for (size_t e = 0; e < events->size() && p.Ok(); ++e) {
-                const json& ev = (*events)[e];
-                const std::string eat = Index(Join(at, "events"), e);
-                if (!ev.is_array() || ev.size() < 2 || ev.size() > 3 || !ev[1].is_number())
-                    return p.Fail(eat, "expected [pitch or chord, beats, velocity?]");
-                const double beats = ev[1].get<double>();
-                if (beats <= 0) return p.Fail(eat, "length in beats must be positive");
-                Hit hit{beat, beats, {}, ev.size() == 3 && ev[2].is_number() ? ev[2].get<float>() : 1.0f};
-                if (ev[0].is_array()) {
-                    for (size_t k = 0; k < ev[0].size(); ++k)
-                        hit.freqs.push_back(p.Pitch(ev[0][k], Index(eat, 0)));
-                } else {
-                    hit.freqs.push_back(p.Pitch(ev[0], eat));
-                }
-                std::erase(hit.freqs, 0.0f);
+    } else if (tj.contains("events")) {
+        const json* events = p.List(tj, at, "events");
+        for (int rep = 0; events && rep < repeat && p.Ok(); ++rep)
+            for (size_t e = 0; e < events->size(); ++e) {
+                Hit hit;
+                if (!ParseEvent(p, (*events)[e], DataReader::Item(DataReader::Join(at, "events"), e), beat,
+                                hit))
+                    return false;
+                beat += hit.beats;
                 if (!hit.freqs.empty()) hits.push_back(std::move(hit));
-                beat += beats;
             }
     } else {
-        return p.Fail(at, "needs \"events\" (an array) or \"pattern\"");
+        return p.Fail(at, "needs \"events\" (a list) or \"pattern\"");
     }
+    if (!p.Ok()) return false;
     if (beat > beatsTotal + 1e-6)
-        return p.Fail(
-            at, "runs " + Parser::Fmt(beat) + " beats, longer than the loop's " + Parser::Fmt(beatsTotal));
+        return p.Fail(at, "runs " + Fmt(beat) + " beats, longer than the loop's " + Fmt(beatsTotal));
     for (const Hit& h : hits)
         for (float f : h.freqs)
             layer.notes.push_back({Swung(h.beat, swing) * secPerBeat, h.beats * gateFraction * secPerBeat,
                                    f * transpose, h.velocity,
                                    NoteSeed(r.seed, trackIndex, layer.notes.size())});
     r.layers.push_back(std::move(layer));
+    return true;
 }
 
-void ParseMusic(Parser& p, const json& j, Recipe& r) {
-    p.AllowOnly(j, "",
-                {"kind", "tempo", "bars", "beats_per_bar", "swing", "normalize_db", "seed", "lowpass",
-                 "highpass", "drive", "echo", "reverb", "instruments", "tracks"});
+void ParseMusic(RecipeReader& p, const json& j, Recipe& r) {
     const float tempo = p.Required(j, "", "tempo", 30, 300);
     const float bars = p.Required(j, "", "bars", 1, 256);
-    const float perBar = p.Number(j, "", "beats_per_bar", 4, 1, 16);
-    const float swing = p.Number(j, "", "swing", 0.5f, 0.5f, 0.75f);
+    const float perBar = p.Ranged(j, "", "beats_per_bar", 4, 1, 16);
+    const float swing = p.Ranged(j, "", "swing", 0.5f, 0.5f, 0.75f);
     const double secPerBeat = 60.0 / tempo;
     r.length = bars * perBar * secPerBeat;
     std::map<std::string, Instrument> insts;
-    if (auto ij = j.find("instruments"); ij != j.end()) {
-        if (!p.Object(*ij, "instruments")) return;
+    if (const json* ij = p.Get(j, "", "instruments", false); ij && p.Map(*ij, "instruments")) {
         for (auto it = ij->begin(); it != ij->end() && p.Ok(); ++it) {
-            const std::string at = Join("instruments", it.key());
-            if (!p.Object(*it, at)) return;
-            p.AllowOnly(*it, at, kInstrumentKeys);
+            const std::string at = DataReader::Join("instruments", it.key());
+            if (!p.Keys(*it, at, {SL_INSTRUMENT_KEYS})) return;
             ParseInstrument(p, *it, at, insts[it.key()]);
         }
     }
-    auto tracks = j.find("tracks");
-    if (tracks == j.end() || !tracks->is_array() || tracks->empty())
-        return p.Fail("tracks", "expected a non-empty array");
-    for (size_t t = 0; t < tracks->size() && p.Ok(); ++t) {
-        const std::string at = Index("tracks", t);
-        if (!p.Object((*tracks)[t], at)) return;
-        ParseTrack(p, (*tracks)[t], at, insts, t, bars * perBar, secPerBeat, swing, r);
-    }
+    const json* tracks = NonEmptyList(p, j, "", "tracks");
+    for (size_t t = 0; tracks && t < tracks->size() && p.Ok(); ++t)
+        ParseTrack(p, (*tracks)[t], DataReader::Item("tracks", t), insts, t, bars * perBar, secPerBeat, swing,
+                   r);
 }
 
-void ParseMaster(Parser& p, const json& j, Recipe& r) {
-    r.seed = static_cast<uint32_t>(p.Number(j, "", "seed", 1, 0, 1e9f));
-    r.normalizeDb = p.Number(j, "", "normalize_db", r.music ? -6.0f : -3.0f, -40, 0);
-    r.lowpass = p.Number(j, "", "lowpass", r.lowpass, 200, 20000);
-    r.highpass = p.Number(j, "", "highpass", r.highpass, 10, 2000);
-    r.drive = p.Number(j, "", "drive", 0, 0, 50);
-    if (auto e = j.find("echo"); e != j.end() && p.Object(*e, "echo")) {
-        p.AllowOnly(*e, "echo", {"delay", "feedback", "mix", "lowpass"});
+#undef SL_INSTRUMENT_KEYS
+
+void ParseMaster(RecipeReader& p, const json& j, Recipe& r) {
+    r.seed = static_cast<uint32_t>(p.Ranged(j, "", "seed", 1, 0, 1e9f));
+    r.normalizeDb = p.Ranged(j, "", "normalize_db", r.music ? -6.0f : -3.0f, -40, 0);
+    r.lowpass = p.Ranged(j, "", "lowpass", r.lowpass, 200, 20000);
+    r.highpass = p.Ranged(j, "", "highpass", r.highpass, 10, 2000);
+    r.drive = p.Ranged(j, "", "drive", 0, 0, 50);
+    if (const json* e = p.Get(j, "", "echo", false);
+        e && p.Keys(*e, "echo", {"delay", "feedback", "mix", "lowpass"})) {
         r.echo.delay = p.Required(*e, "echo", "delay", 0.01f, 2);
-        r.echo.feedback = p.Number(*e, "echo", "feedback", r.echo.feedback, 0, 0.95f);
-        r.echo.mix = p.Number(*e, "echo", "mix", r.echo.mix, 0, 1);
-        r.echo.lowpass = p.Number(*e, "echo", "lowpass", r.echo.lowpass, 100, 20000);
+        r.echo.feedback = p.Ranged(*e, "echo", "feedback", r.echo.feedback, 0, 0.95f);
+        r.echo.mix = p.Ranged(*e, "echo", "mix", r.echo.mix, 0, 1);
+        r.echo.lowpass = p.Ranged(*e, "echo", "lowpass", r.echo.lowpass, 100, 20000);
     }
-    if (auto v = j.find("reverb"); v != j.end() && p.Object(*v, "reverb")) {
-        p.AllowOnly(*v, "reverb", {"mix", "size", "damp"});
+    if (const json* v = p.Get(j, "", "reverb", false); v && p.Keys(*v, "reverb", {"mix", "size", "damp"})) {
         r.reverb.mix = p.Required(*v, "reverb", "mix", 0, 1);
-        r.reverb.size = p.Number(*v, "reverb", "size", r.reverb.size, 0, 0.95f);
-        r.reverb.damp = p.Number(*v, "reverb", "damp", r.reverb.damp, 0, 1);
+        r.reverb.size = p.Ranged(*v, "reverb", "size", r.reverb.size, 0, 0.95f);
+        r.reverb.damp = p.Ranged(*v, "reverb", "damp", r.reverb.damp, 0, 1);
     }
 }
 
@@ -390,20 +360,22 @@ int ParseNoteName(std::string_view s) {
 }
 
 bool ParseRecipe(const json& j, std::string_view source, Recipe& out, std::string& error) {
-    Parser p(source);
+    RecipeReader p(source);
     out = Recipe{};
-    if (p.Object(j, "")) {
-        const std::string kind =
-            j.contains("kind") && j["kind"].is_string() ? j["kind"].get<std::string>() : "";
-        if (kind == "music") {
-            out.music = true;
-            out.stereo = true;
-        } else if (kind != "effect") {
-            p.Fail("kind", "expected \"effect\" or \"music\"");
-        }
-        if (p.Ok()) ParseMaster(p, j, out);
-        if (p.Ok()) out.music ? ParseMusic(p, j, out) : ParseEffect(p, j, out);
-    }
+    // The master fields are shared; the rest of the top level depends on the kind, so each kind's
+    // list of known fields is checked before anything else is read.
+    const std::string kind = p.Map(j, "") ? p.Text(j, "", "kind", {"effect", "music"}) : "";
+    out.music = out.stereo = kind == "music";
+    if (kind == "music")
+        p.Keys(j, "",
+               {"kind", "tempo", "bars", "beats_per_bar", "swing", "normalize_db", "seed", "lowpass",
+                "highpass", "drive", "echo", "reverb", "instruments", "tracks"});
+    else
+        p.Keys(j, "",
+               {"kind", "length", "normalize_db", "seed", "lowpass", "highpass", "drive", "echo", "reverb",
+                "layers"});
+    ParseMaster(p, j, out);
+    if (p.Ok()) out.music ? ParseMusic(p, j, out) : ParseEffect(p, j, out);
     error = p.Error();
     return p.Ok();
 }

@@ -19,13 +19,15 @@
 /// Unknown keys are errors, so a misspelt field never silently does nothing.
 ///
 /// Errors name the file and the field (`data/ui/hud.json: objects[2].children[0].rect.size: expected
-/// two numbers`) and stop that file's build; objects made before the error stay in the scene.
+/// 2 numbers`) and stop that file's build; objects made before the error stay in the scene.
 /// The builder does not own what it creates: the objects belong to the World.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 class GameObject;
@@ -47,6 +49,11 @@ public:
     /// The same from text already in memory; `source` names it in errors.
     bool BuildText(std::string_view json, std::string_view source, std::string& error,
                    engine::GameObject* parent = nullptr);
+    /// Builds a list of objects already parsed out of a bigger file (a level's "controls"), so it is
+    /// not turned back into text and parsed again. `path` is where the list sits in `source`, and
+    /// errors carry both: `data/levels/x.json: controls[0].rect.size: expected 2 numbers`.
+    bool BuildJson(const nlohmann::json& objects, std::string_view source, const std::string& path,
+                   std::string& error, engine::GameObject* parent = nullptr);
 
     /// Objects by their "ref"; null when no object had it.
     engine::GameObject* Ref(std::string_view ref) const;

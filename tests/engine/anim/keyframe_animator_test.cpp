@@ -159,11 +159,16 @@ TEST(KeyframeClipTest, ErrorsNameTheField) {
         {R"({"tracks": {"position": [{"t": 0}, {"t": 1, "x": "far"}]}})",
          "c.json: tracks.position[1].x: expected a number"},
         {R"({"tracks": {"color": [{"t": 0.5, "color": "#fff"}, {"t": 1, "color": "#ffffff"}]}})",
-         "c.json: tracks.color[0].color: expected \"#rrggbb\" or \"#rrggbbaa\""},
+         "c.json: tracks.color[0].color: expected a colour \"#rrggbb\" or \"#rrggbbaa\""},
+        {R"({"tracks": {"rotation": [{"t": 0, "z": 0}, {"t": 1, "zz": 1}]}})",
+         "c.json: tracks.rotation[1].zz: unknown field"},
+        {R"({"tracks": {"position": {"t": 0}}})", "c.json: tracks.position: expected a list"},
+        {R"({"duration": "1", "tracks": {}})", "c.json: duration: expected a number"},
+        {R"({"speed": 2, "tracks": {}})", "c.json: speed: unknown field"},
         {R"({"tracks": {"color": [{"t": 0.5, "color": "#ffffff"}, {"t": 0.25, "color": "#ffffff"}]}})",
          "c.json: tracks.color[1].t: keys must be in time order"},
         {R"({"tracks": {"scale": [{"time": 0, "s": 1}]}})", "c.json: tracks.scale[0].time: unknown field"},
-        {R"({"tracks": {"wobble": []}})", "c.json: tracks.wobble: unknown track"},
+        {R"({"tracks": {"wobble": []}})", "c.json: tracks.wobble: unknown field"},
         {R"({"duration": 0.5, "tracks": {"position": [{"t": 1}]}})",
          "c.json: duration: is shorter than the last key"},
         {R"({"loop": true, "tracks": {}})", "c.json: duration: a looping clip needs a duration above 0"},
@@ -175,7 +180,11 @@ TEST(KeyframeClipTest, ErrorsNameTheField) {
     for (const Case& c : cases) {
         auto result = ParseKeyframeClip(c.json, "c.json");
         EXPECT_FALSE(result.clip) << c.json;
-        EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << result.error;
+        // The parser's own words after "invalid JSON" are its business; everything else is ours.
+        if (std::string_view(c.error).ends_with("invalid JSON"))
+            EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << result.error;
+        else
+            EXPECT_EQ(result.error, c.error);
     }
     EXPECT_NE(LoadKeyframeClip("/nonexistent/blink.json").error.find("cannot open"), std::string::npos);
 }

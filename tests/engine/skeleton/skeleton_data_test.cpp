@@ -19,7 +19,8 @@ struct BrokenFile {
 
 // Each file is a small valid skeleton with one thing wrong, so the error must point at that field.
 const BrokenFile kBrokenFiles[] = {
-    {"not an object", R"([1, 2])", "expected an object at the top level"},
+    {"not an object", R"([1, 2])", "(top): expected an object"},
+    {"bones not a list", R"({"bones":{"name":"root"}})", "bones: expected a list"},
     {"no bones", R"({"name":"agent"})", "bones: missing"},
     {"bone without a name", R"({"bones":[{"name":"root"},{"parent":"root"}]})", "bones[1].name: missing"},
     {"duplicate bone", R"({"bones":[{"name":"root"},{"name":"root"}]})",
@@ -70,6 +71,20 @@ const BrokenFile kBrokenFiles[] = {
      R"({"bones":[{"name":"root"}],"animations":{"idle":{"bones":{"root":{
         "rotate":[{"time":0,"value":0,"curve":[0.2,0,1.5,1]}]}}}}})",
      "animations.idle.bones.root.rotate[0].curve[2]: c2x must lie in 0..1"},
+    {"misspelt field deep in a key",
+     R"({"bones":[{"name":"root"}],"animations":{"idle":{"bones":{"root":{
+        "rotate":[{"time":0,"value":0},{"time":0.5,"angle":3}]}}}}})",
+     "animations.idle.bones.root.rotate[1].angle: unknown field"},
+    {"misspelt field in a declared part",
+     R"({"bones":[{"name":"root"}],"slots":[{"name":"gun","bone":"root"}],
+        "attachments":{"gun":{"flash":{"type":"circle","radius":0.1,"colour":"#ffffff"}}}})",
+     "attachments.gun.flash.colour: unknown field"},
+    {"non-numeric bezier handle",
+     R"({"bones":[{"name":"root"}],"animations":{"idle":{"bones":{"root":{
+        "rotate":[{"time":0,"value":0,"curve":[0.2,"up",0.8,1]}]}}}}})",
+     "animations.idle.bones.root.rotate[0].curve[1]: expected a number"},
+    {"empty slot name", R"({"bones":[{"name":"root"}],"slots":[{"name":"","bone":"root"}]})",
+     "slots[0].name: must not be empty"},
     {"animation of an unknown bone",
      R"({"bones":[{"name":"root"}],"animations":{"idle":{"bones":{"hip":{"rotate":[]}}}}})",
      "animations.idle.bones.hip: no bone named \"hip\""},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/published.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -77,19 +79,26 @@ TEST_F(UiBuilderTest, BuildsTheTreeWithLayoutGraphicsControlsAndStartingFlags) {
 
 TEST_F(UiBuilderTest, ErrorsNameTheFileAndTheField) {
     const std::pair<const char*, const char*> table[] = {
-        {R"({"objects": [ {"name": "A",})", "data/ui/test.json: not valid JSON"},
         {R"({"panels": []})", "data/ui/test.json: panels: unknown field"},
-        {R"({"objects": [{"rect": {}}]})", "data/ui/test.json: objects[0].name: expected a non-empty name"},
+        {R"({"objects": [{"rect": {}}]})", "data/ui/test.json: objects[0].name: missing"},
+        {R"({"objects": [{"name": ""}]})", "data/ui/test.json: objects[0].name: must not be empty"},
+        {R"({"objects": {"name": "A"}})", "data/ui/test.json: objects: expected a list"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "text": {"colour": "#fff"}}]}]})",
+         "data/ui/test.json: objects[0].children[0].text.colour: unknown field"},
+        {R"({"objects": [{"name": "A", "text": {"size": 0}}]})",
+         "data/ui/test.json: objects[0].text.size: must be from 1 to 1080"},
+        {R"({"objects": [{"name": "A", "rect": {"pos": [0, "top"]}}]})",
+         "data/ui/test.json: objects[0].rect.pos[1]: expected a number"},
         {R"({"objects": [{"name": "A", "colour": "#fff"}]})",
          "data/ui/test.json: objects[0].colour: unknown field"},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "rect": {"size": [10]}}]}]})",
-         "data/ui/test.json: objects[0].children[0].rect.size: expected two numbers"},
+         "data/ui/test.json: objects[0].children[0].rect.size: expected 2 numbers"},
         {R"({"objects": [{"name": "A", "rect": {"anchorMin": [0, 0]}}]})",
          "data/ui/test.json: objects[0].rect.anchorMax: missing; give both anchors"},
         {R"({"objects": [{"name": "A", "image": {"color": "red"}}]})",
          "data/ui/test.json: objects[0].image.color: expected a colour \"#rrggbb\" or \"#rrggbbaa\""},
         {R"({"objects": [{"name": "A", "text": {"align": "middle"}}]})",
-         "data/ui/test.json: objects[0].text.align: expected \"left\", \"centre\" or \"right\""},
+         "data/ui/test.json: objects[0].text.align: expected one of \"left\", \"centre\", \"right\""},
         {R"({"objects": [{"name": "A", "button": {"target": "Sc_Nobody", "operation": "BtnProbe"}}]})",
          "data/ui/test.json: objects[0].button.target: no active Sc_Nobody in the scene"},
         {R"({"objects": [{"name": "A", "button": {"target": "Sc_UiProbe", "operation": "BtnProbee"}}]})",
@@ -110,7 +119,48 @@ TEST_F(UiBuilderTest, ErrorsNameTheFileAndTheField) {
 TEST_F(UiBuilderTest, AMissingFileIsNamed) {
     std::string error;
     EXPECT_FALSE(builder.BuildFile("/nonexistent/ui/hud.json", error));
-    EXPECT_EQ(error, "/nonexistent/ui/hud.json: cannot be read");
+    EXPECT_EQ(error, "/nonexistent/ui/hud.json: cannot open file");
+}
+
+TEST_F(UiBuilderTest, BrokenJsonIsReportedWithTheParsersPosition) {
+    std::string error;
+    EXPECT_FALSE(Build(R"({"objects": [ {"name": "A",})", error));
+    EXPECT_EQ(error.rfind("data/ui/test.json: invalid JSON: parse error at line 1", 0), 0u) << error;
+}
+
+// A level file carries its own controls; they are built from the parsed list where they sit, and
+// errors point into the level file.
+TEST_F(UiBuilderTest, ObjectsInsideAnotherFileAreNamedByTheirPathThere) {
+    const std::pair<const char*, const char*> table[] = {
+        {R"({"floors": 3, "controls": [
+            {"name": "Fire", "ref": "fire", "button": {"target": "Sc_UiProbe", "operation": "BtnProbe"}},
+            {"name": "Hints", "children": [{"name": "Down"}, {"name": "Up", "rect": {"size": [120]}}]}]})",
+         "data/levels/building_test.json: controls[1].children[1].rect.size: expected 2 numbers"},
+        {R"({"controls": [{"name": "Jump", "colour": "#ffffff"}]})",
+         "data/levels/building_test.json: controls[0].colour: unknown field"},
+        {R"({"controls": {"name": "Jump"}})", "data/levels/building_test.json: controls: expected a list"},
+    };
+    for (const auto& [text, message] : table) {
+        const nlohmann::json level = nlohmann::json::parse(text);
+        game::UiBuilder fresh(f.world());
+        std::string error;
+        EXPECT_FALSE(fresh.BuildJson(level["controls"], "data/levels/building_test.json", "controls", error));
+        EXPECT_EQ(error, message);
+    }
+}
+
+TEST_F(UiBuilderTest, ObjectsInsideAnotherFileAreBuiltLikeAFilesObjects) {
+    const nlohmann::json level = nlohmann::json::parse(R"({"controls": [
+        {"name": "Fire", "ref": "fire", "rect": {"anchor": [1, 1], "size": [150, 150]},
+         "button": {"target": "Sc_UiProbe", "operation": "BtnProbe"}}]})");
+    std::string error;
+    ASSERT_TRUE(builder.BuildJson(level["controls"], "data/levels/building_test.json", "controls", error))
+        << error;
+    engine::GameObject* fire = builder.Ref("fire");
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->GetComponent<engine::RectTransform>()->SizeDelta(), (engine::Vector2{150, 150}));
+    ASSERT_TRUE(fire->GetComponent<engine::Button>()->Click());
+    EXPECT_EQ(probe->pressed, 1);
 }
 
 }  // namespace
