@@ -302,8 +302,9 @@ bool WriteField(Component& component, std::string_view name, const Json& value, 
         return false;
     }
     if (!reader.Ok()) {
-        // "set: field: message" reads better without the reader's source in front.
-        error = reader.Error().substr(5);
+        // The reader puts its source in front; the script names the command itself.
+        const std::string_view prefix = "set: ";
+        error = reader.Error().starts_with(prefix) ? reader.Error().substr(prefix.size()) : reader.Error();
         return false;
     }
     return true;

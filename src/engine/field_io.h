@@ -5,7 +5,7 @@
 ///
 /// How values are written in data:
 ///   bool, number, text          as JSON
-///   point                       [x, y] or [x, y, z]
+///   point                       [x, y] for a 2D field, [x, y, z] for a 3D one
 ///   colour                      "#rrggbb" or "#rrggbbaa"
 ///   lists                       JSON lists of the above
 ///   layer masks                 a list with one entry per mask, each a layer name or a list of them

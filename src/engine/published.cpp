@@ -42,8 +42,10 @@ std::string FormatReal(F v) {
     return std::string(buf, res.ptr);
 }
 
+// From a root, with the leading "/" the data and `set` read as "from a root", so a printed
+// reference can be written back as it stands.
 std::string PathOrNull(const GameObject* o) {
-    return o ? o->Path() : "null";
+    return o ? "/" + o->Path() : "null";
 }
 
 template <typename List, typename Item>

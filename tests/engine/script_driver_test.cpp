@@ -268,10 +268,10 @@ TEST_F(ScriptDriverTest, SetThenGetPrintsBackEveryKindOfValue) {
         {"Holder.tint", "\"#ff800040\"", "#ff800040"},  // quoted, or # would start a comment
         {"Holder.stops", "[0.5, 1, 2]", "[0.5, 1, 2]"},
         {"Holder.tags", "[\"a b\", \"c\"]", "[a b, c]"},
-        {"Holder.target", "/Other/Child", "Other/Child"},
-        {"Holder.target", "Eye", "Manager/Eye"},  // below the component's own object
+        {"Holder.target", "/Other/Child", "/Other/Child"},
+        {"Holder.target", "Eye", "/Manager/Eye"},  // below the component's own object
         {"Holder.target", "null", "null"},
-        {"Holder.marks", "[\"/Other\", \"Eye\"]", "[Other, Manager/Eye]"},
+        {"Holder.marks", "[\"/Other\", \"Eye\"]", "[/Other, /Manager/Eye]"},
         {"Holder.mode", "Run", "Run"},
         {"Other/Child:Transform.position", "[1, 2, 3]", "(1, 2, 3)"},
         {"Other/Child:Transform.localPosition", "(0, -1, 2)", "(0, -1, 2)"},

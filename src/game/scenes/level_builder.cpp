@@ -83,7 +83,7 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
     // they come before the references are filled.
     if (player && b.Ok() && !d.controls.empty()) {
         UiBuilder ui(w);
-        if (!ui.BuildText(nlohmann::json{{"objects", d.controls}}.dump(), d.file + ": controls", error)) {
+        if (!ui.BuildJson(d.controls, d.file, "controls", error)) {
             Discard(w, firstNew);
             return false;
         }
