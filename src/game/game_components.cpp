@@ -11,7 +11,7 @@
 #include "game/frontend/sc_store_manager.h"
 #include "game/player/sc_camera.h"
 #include "game/player/sc_player.h"
-#include "game/scenes/level_opening.h"
+#include "game/control/level_opening.h"
 #include "game/services/sc_ad_banner.h"
 #include "game/services/sc_ad_video.h"
 #include "game/services/sc_audio_manager.h"

@@ -9,7 +9,7 @@
 #include "game/scenes/level_data.h"
 #include "game/scenes/level_fixtures.h"
 #include "game/scenes/level_hud.h"
-#include "game/scenes/level_opening.h"
+#include "game/control/level_opening.h"
 #include "game/scenes/ui_builder.h"
 
 namespace game {

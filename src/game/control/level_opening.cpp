@@ -1,4 +1,4 @@
-#include "game/scenes/level_opening.h"
+#include "game/control/level_opening.h"
 
 #include "engine/published.h"
 #include "game/player/sc_player.h"
