@@ -1,5 +1,7 @@
 #include "engine/pool.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/prefab.h"
 #include "engine/published.h"
@@ -33,7 +35,7 @@ void Pool::Awake() {
     std::string error;
     std::shared_ptr<const Prefab> prefab = engine().Prefabs().Get(m_prefab, error);
     if (!prefab) return Print(gameObject().Path() + ": pool stays empty: " + error);
-    for (int i = 0; i < m_size; ++i)
+    for (int i = 0; i < std::min(m_size, kMaxMembers); ++i)
         if (!prefab->Instantiate(gameObject().world(), &gameObject(), error, /*active=*/false))
             return Print(gameObject().Path() + ": pool stays short: " + error);
 }

@@ -18,6 +18,9 @@ namespace engine {
 
 class Pool : public Component {
 public:
+    /// More members than any shooter could have in flight; a larger size in data is a slip.
+    static constexpr int kMaxMembers = 256;
+
     Pool() = default;
     Pool(std::string prefab, int size) : m_prefab(std::move(prefab)), m_size(size) {}
 
