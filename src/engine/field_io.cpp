@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/audio/audio_system.h"
 #include "engine/component.h"
+#include "engine/engine.h"
 #include "engine/physics/layers.h"
 #include "engine/world.h"
 
@@ -106,6 +108,16 @@ private:
         const Template* found = m_world ? m_world->FindTemplate(name) : nullptr;
         if (!found) return m_r.Fail(at, "no template is called " + Quote(name));
         *t.slot = found;
+        return true;
+    }
+    bool Put(ClipRef c, const Json& v, const std::string& at) {
+        if (v.is_null()) return *c.slot = nullptr, true;
+        std::string name;
+        if (!m_r.TextIn(v, at, name)) return false;
+        // Without any sound (a tool, a test with no audio) every clip stays empty and plays nothing;
+        // so does one whose recipe could not be read, which the library reported when it loaded.
+        const AudioSystem* audio = m_world ? m_world->engine().Audio() : nullptr;
+        *c.slot = audio ? audio->Clip(name) : nullptr;
         return true;
     }
     bool Put(ObjectRef r, const Json& v, const std::string& at) {

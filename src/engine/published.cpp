@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/color_hex.h"
 #include "engine/physics/layers.h"
 #include "engine/world.h"
@@ -112,6 +113,7 @@ std::string FormatField(const FieldRef& field) {
                        : std::to_string(*c.value);
         }
         std::string operator()(ObjectRef r) const { return PathOrNull(r.get(r.slot)); }
+        std::string operator()(ClipRef c) const { return *c.slot ? (*c.slot)->name : "null"; }
         std::string operator()(TemplateRef t) const { return *t.slot ? (*t.slot)->Name() : "null"; }
         std::string operator()(ObjectRefList r) const {
             std::string out = "[";

@@ -34,6 +34,7 @@
 namespace engine {
 
 class Template;
+struct AudioClip;
 
 /// "Sc_Elevator" for game::Sc_Elevator: the class name without namespaces.
 std::string ShortTypeName(const std::type_info& type);
@@ -76,6 +77,12 @@ struct ObjectRefList {
     bool (*set)(void* list, size_t i, GameObject* object, int nth);
 };
 
+/// A sound from the audio library, written in data by its name ("click"); stays null (silent) when
+/// the run has no sound or the library lacks it.
+struct ClipRef {
+    const AudioClip** slot;
+};
+
 /// A scene template the component copies at run time, written in data by the template's name.
 struct TemplateRef {
     const Template** slot;
@@ -83,7 +90,7 @@ struct TemplateRef {
 
 using FieldRef = std::variant<bool*, int*, float*, double*, std::string*, Vector2*, Vector3*, Color*,
                               std::vector<float>*, std::vector<Vector3>*, std::vector<std::string>*,
-                              TextArray, LayerMasks, ChoiceRef, ObjectRef, ObjectRefList, TemplateRef>;
+                              TextArray, LayerMasks, ChoiceRef, ObjectRef, ObjectRefList, TemplateRef, ClipRef>;
 
 namespace detail {
 template <typename T>
@@ -209,6 +216,9 @@ public:
     template <typename T>
     void Ref(std::string_view name, T*& slot) {
         if (WantsFields()) Visit(name, detail::MakeRef(slot), false);
+    }
+    void Clip(std::string_view name, const AudioClip*& slot) {
+        if (WantsFields()) Visit(name, ClipRef{&slot}, false);
     }
     void Template(std::string_view name, const engine::Template*& slot) {
         if (WantsFields()) Visit(name, TemplateRef{&slot}, false);

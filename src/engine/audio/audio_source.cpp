@@ -58,9 +58,10 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Inspect(Inspector& in) {
     Component::Inspect(in);
-    in.Value("clip", m_clip ? std::string_view(m_clip->name) : std::string_view());
+    in.Clip("clip", m_clip);
     in.Field("volume", m_volume);
     in.Field("loop", m_loop);
+    in.Field("playOnAwake", m_playOnAwake);
 }
 
 }  // namespace engine

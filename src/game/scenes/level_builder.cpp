@@ -38,15 +38,12 @@ Sc_Player* BuildAgent(LevelBuild& b, const LevelData& d) {
 
 /// One way-down sign per extendable elevator, then the barrier the open way replaces; the manager
 /// switches them as the way to the street opens.
-void BuildWayDown(engine::World& w, Sc_GameManager& manager) {
+void BuildWayDown(LevelBuild& b, Sc_GameManager& manager) {
     manager._elevators.clear();
-    for (Sc_Elevator* el : manager.Sc_elevators) {
-        if (!el) continue;
-        GameObject& sign = w.CreateObject("WayDown", &el->gameObject());
-        sign.SetActive(false);
-        manager._elevators.push_back(&sign);
-    }
-    manager._elevators.push_back(&w.CreateObject("StreetClosed"));
+    for (Sc_Elevator* el : manager.Sc_elevators)
+        if (GameObject* sign = el ? b.Spawn("way_down", &el->gameObject()) : nullptr)
+            manager._elevators.push_back(sign);
+    if (GameObject* closed = b.Spawn("street_closed")) manager._elevators.push_back(closed);
 }
 
 /// Everything a failed build made is switched off before anything in it wakes, then removed, so a
@@ -93,7 +90,7 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
         Discard(w, firstNew);
         return false;
     }
-    BuildWayDown(w, *camera.manager);
+    BuildWayDown(b, *camera.manager);
     if (!BuildLevelHud(w, *camera.manager, error)) return false;
     if (camera.manager->panelStart) camera.manager->panelStart->SetActive(d.showStartPanel);
     return true;

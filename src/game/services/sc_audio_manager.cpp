@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
+#include "engine/prefab.h"
 #include "engine/published.h"
 #include "engine/settings_store.h"
 #include "game/services/first_instance.h"
@@ -17,9 +18,6 @@ constexpr size_t kGameMusic = 2;
 // The build positions whose scenes own a tune: the menu, then the first level.
 constexpr int kMenuScenePosition = 1;
 constexpr int kGameScenePosition = 2;
-
-// Music sits under the effects so shots and clicks stay readable over it.
-constexpr float kMusicVolume = 0.6f;
 
 }  // namespace
 
@@ -125,6 +123,15 @@ void Sc_AudioManager::StopMusic() {
 
 void Sc_AudioManager::Inspect(engine::Inspector& in) {
     Component::Inspect(in);
+    in.Clip("_Click", _Click);
+    in.Clip("_Fire", _Fire);
+    in.Clip("_Light", _Light);
+    in.Clip("_Lose", _Lose);
+    in.Clip("_DeathEnemy", _DeathEnemy);
+    in.Clip("_Money", _Money);
+    in.Clip("_500", _500);
+    in.Clip("_DynamiteSiren", _DynamiteSiren);
+    in.Clip("_DynamiteBomb", _DynamiteBomb);
     in.RefList("_Audio", _Audio);
     in.Value("instance", instance == this);
     in.Value("sources", static_cast<int>(_Audio.size()));
@@ -137,25 +144,12 @@ void Sc_AudioManager::Inspect(engine::Inspector& in) {
     in.Operation("StopMusic", [this] { StopMusic(); });
 }
 
-engine::GameObject& BuildAudioManager(engine::World& world) {
-    engine::GameObject& object = world.CreateObject("AudioManager");
-    const engine::AudioSystem* audio = world.engine().Audio();
-    auto clip = [audio](const char* name) { return audio ? audio->Clip(name) : nullptr; };
-
-    object.AddComponent<engine::AudioSource>();
-    object.AddComponent<engine::AudioSource>(clip("music_menu"), kMusicVolume, true);
-    object.AddComponent<engine::AudioSource>(clip("music_game"), kMusicVolume, true);
-
-    auto& manager = object.AddComponent<Sc_AudioManager>();
-    manager._Click = clip("click");
-    manager._Fire = clip("shot");
-    manager._Light = clip("light");
-    manager._Lose = clip("lose");
-    manager._DeathEnemy = clip("enemy_death");
-    manager._Money = clip("money");
-    manager._500 = clip("bonus500");
-    manager._DynamiteSiren = clip("dynamite_beep");
-    manager._DynamiteBomb = clip("explosion");
+engine::GameObject* BuildAudioManager(engine::World& world) {
+    std::string error;
+    auto prefab = world.engine().Prefabs().Get("audio_manager", error);
+    engine::GameObject* object = prefab ? prefab->Instantiate(world, nullptr, error) : nullptr;
+    // Without it the level plays in silence; say why once.
+    if (!object) world.engine().GetLog().Write("AudioManager: " + error);
     return object;
 }
 

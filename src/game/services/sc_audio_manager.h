@@ -74,9 +74,10 @@ private:
     void StopSource(size_t index);
 };
 
-/// Builds the manager's object ("AudioManager") in `world`: three sources (effects, menu music
-/// looping, game music looping) and every clip looked up by name in the engine's audio system. With
-/// none set up the clips stay null and the sources silent. Returns the object.
-engine::GameObject& BuildAudioManager(engine::World& world);
+/// Builds the manager's object from data/prefabs/audio_manager.json: three sources (effects, menu
+/// music looping, game music looping) and every clip named there, looked up in the engine's audio
+/// system. With none set up the clips stay null and the sources silent. Null (logged) when the
+/// prefab cannot be read.
+engine::GameObject* BuildAudioManager(engine::World& world);
 
 }  // namespace game

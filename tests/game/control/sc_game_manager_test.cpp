@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/prefab.h"
+#include "game/game_components.h"
 #include "game/services/sc_audio_manager.h"
 #include "support/fixture.h"
 
@@ -45,6 +46,7 @@ protected:
         for (const char* name : {"click", "enemy_death", "money", "bonus500", "music_game", "music_menu"})
             audio->AddClip(engine::AudioClip{.name = name, .samples = std::vector<int16_t>(441)});
         f.e.SetAudio(audio.get());
+        game::RegisterGameComponents(f.e.Components());
         f.e.Scenes().Register("SceneMenu", [](engine::Engine&) {});
         f.e.Scenes().Register("Level1", [](engine::Engine&) {});
     }

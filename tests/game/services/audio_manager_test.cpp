@@ -11,6 +11,7 @@
 #include "engine/audio/recording_backend.h"
 #include "engine/engine.h"
 #include "engine/settings_store.h"
+#include "game/game_components.h"
 #include "game/services/sc_audio_manager.h"
 #include "support/fixture.h"
 
@@ -36,6 +37,7 @@ struct AudioManagerTest : ::testing::Test {
         audio->AddClip(Silence("explosion", 3.0));  // long enough to be cut off mid-way
         audio->AddClip(Silence("music_menu", 20));
         audio->AddClip(Silence("music_game", 20));
+        game::RegisterGameComponents(f.e.Components());
 
         // Build positions as the game's list uses them: 1 the menu, 2 the first level.
         for (const char* name : {"Open", "Menu", "Level", "Later"})
@@ -87,6 +89,7 @@ TEST(AudioManagerLifetimeTest, EachEngineStartsWithoutAnInstance) {
     for (int run = 0; run < 2; ++run) {
         {
             testing_support::EngineFixture f;
+            game::RegisterGameComponents(f.e.Components());
             f.Load([](engine::World& w) { game::BuildAudioManager(w); });
             ASSERT_NE(Sc_AudioManager::instance, nullptr) << "run " << run;
             EXPECT_EQ(Sc_AudioManager::instance->_Audio.size(), 3u);
