@@ -26,7 +26,41 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& text, std::str
     }
 }
 
+namespace {
+
+/// How deep objects and lists nest, outside strings; stops counting once past `limit`. The parser
+/// and every copy of its result recurse once per level, so a hostile file of a hundred thousand
+/// brackets would run them off the stack.
+size_t NestingDepth(std::string_view text, size_t limit) {
+    size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
 bool ParseJson(std::string_view text, std::string_view source, nlohmann::json& out, std::string& error) {
+    if (NestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+        error = std::string(source) + ": invalid JSON: nested more than " + std::to_string(kMaxJsonDepth) +
+                " levels deep";
+        return false;
+    }
     try {
         out = nlohmann::json::parse(text.begin(), text.end());
         return true;
@@ -173,7 +207,9 @@ bool DataReader::NumberIn(const Json& v, const std::string& path, double& out) {
 bool DataReader::NumberIn(const Json& v, const std::string& path, float& out) {
     double d = 0;
     if (!NumberIn(v, path, d)) return false;
-    if (std::fabs(d) > 1e30) return Fail(path, "number out of range");
+    if (std::fabs(d) > kMaxMagnitude)
+        return Fail(path, "must be between -" + std::to_string(static_cast<int>(kMaxMagnitude)) + " and " +
+                              std::to_string(static_cast<int>(kMaxMagnitude)));
     out = static_cast<float>(d);
     return true;
 }
@@ -189,7 +225,9 @@ bool DataReader::IntIn(const Json& v, const std::string& path, int& out, int min
         n = v.get<int64_t>();
     }
     if (n < min || n > max) {
-        if (max == 1000000000) return Fail(path, "must be " + std::to_string(min) + " or more");
+        // A bound the caller left at its default is not worth naming.
+        if (n < min && max == kDefaultMaxInt) return Fail(path, "must be " + std::to_string(min) + " or more");
+        if (n > max && min == kDefaultMinInt) return Fail(path, "must be at most " + std::to_string(max));
         return Fail(path, "must be from " + std::to_string(min) + " to " + std::to_string(max));
     }
     out = static_cast<int>(n);

@@ -17,7 +17,11 @@ namespace engine {
 /// The whole file as text; false with "<file>: cannot open file" or "<file>: cannot read file".
 bool ReadTextFile(const std::filesystem::path& path, std::string& text, std::string& error);
 
-/// Parses JSON; false with "<source>: invalid JSON: <where and why>".
+/// Deeper than any file of the game nests (a UI tree is about ten levels).
+inline constexpr size_t kMaxJsonDepth = 64;
+
+/// Parses JSON; false with "<source>: invalid JSON: <where and why>", also when objects and lists
+/// nest deeper than kMaxJsonDepth.
 bool ParseJson(std::string_view text, std::string_view source, nlohmann::json& out, std::string& error);
 
 /// The one reader every data file goes through (levels, prefabs, UI, skeletons, clips, sound
@@ -32,6 +36,12 @@ public:
     using Json = nlohmann::json;
 
     explicit DataReader(std::string_view source) : m_source(source) {}
+
+    /// No distance, size, speed or time in the game comes near this; a number past it is a slip
+    /// (or an attack) that would otherwise reach the physics engine and abort the game.
+    static constexpr double kMaxMagnitude = 1e6;
+    static constexpr int kDefaultMinInt = -1000000000;
+    static constexpr int kDefaultMaxInt = 1000000000;
 
     const std::string& Source() const { return m_source; }
     const std::string& Error() const { return m_error; }
@@ -54,8 +64,8 @@ public:
     // Members of an object, by key; a missing required member is a fault.
     float Number(const Json& j, const std::string& path, std::string_view key);
     float Number(const Json& j, const std::string& path, std::string_view key, float fallback);
-    int Int(const Json& j, const std::string& path, std::string_view key, int min = -1000000000,
-            int max = 1000000000);
+    int Int(const Json& j, const std::string& path, std::string_view key, int min = kDefaultMinInt,
+            int max = kDefaultMaxInt);
     bool Bool(const Json& j, const std::string& path, std::string_view key, bool fallback);
     std::string Text(const Json& j, const std::string& path, std::string_view key,
                      std::initializer_list<std::string_view> allowed = {});
@@ -70,7 +80,7 @@ public:
     // Values themselves, where `path` names the value.
     bool NumberIn(const Json& v, const std::string& path, float& out);
     bool NumberIn(const Json& v, const std::string& path, double& out);
-    bool IntIn(const Json& v, const std::string& path, int& out, int min = -1000000000, int max = 1000000000);
+    bool IntIn(const Json& v, const std::string& path, int& out, int min = kDefaultMinInt, int max = kDefaultMaxInt);
     bool BoolIn(const Json& v, const std::string& path, bool& out);
     bool TextIn(const Json& v, const std::string& path, std::string& out);
     bool PointIn(const Json& v, const std::string& path, Vector2& out);

@@ -30,14 +30,25 @@ public:
     Applier(DataReader& reader, ReferenceResolver* refs, World* world, GameObject* from)
         : m_r(reader), m_refs(refs), m_world(world), m_from(from) {}
 
-    bool Apply(FieldRef field, const Json& v, const std::string& at) {
+    bool Apply(FieldRef field, const Json& v, const std::string& at, const Limits* limits = nullptr) {
+        m_limits = limits;
         return std::visit([&](auto f) { return Put(f, v, at); }, field);
     }
 
 private:
     bool Put(bool* f, const Json& v, const std::string& at) { return m_r.BoolIn(v, at, *f); }
-    bool Put(int* f, const Json& v, const std::string& at) { return m_r.IntIn(v, at, *f); }
-    bool Put(float* f, const Json& v, const std::string& at) { return m_r.NumberIn(v, at, *f); }
+    bool Put(int* f, const Json& v, const std::string& at) {
+        if (!m_limits) return m_r.IntIn(v, at, *f);
+        return m_r.IntIn(v, at, *f, static_cast<int>(m_limits->min), static_cast<int>(m_limits->max));
+    }
+    bool Put(float* f, const Json& v, const std::string& at) {
+        float n = 0;
+        if (!m_r.NumberIn(v, at, n)) return false;
+        if (m_limits && (n < m_limits->min || n > m_limits->max))
+            return m_r.Fail(at, "must be from " + FormatValue(m_limits->min) + " to " + FormatValue(m_limits->max));
+        *f = n;
+        return true;
+    }
     bool Put(double* f, const Json& v, const std::string& at) { return m_r.NumberIn(v, at, *f); }
     bool Put(std::string* f, const Json& v, const std::string& at) { return m_r.TextIn(v, at, *f); }
     bool Put(Vector2* f, const Json& v, const std::string& at) { return m_r.PointIn(v, at, *f); }
@@ -157,6 +168,7 @@ private:
     }
 
     DataReader& m_r;
+    const Limits* m_limits = nullptr;
     ReferenceResolver* m_refs;
     World* m_world;
     GameObject* m_from;
@@ -177,7 +189,7 @@ public:
             m_reader.Fail(at, "is a read-out and cannot be set");
             return;
         }
-        if (m_applier.Apply(field, *it, at)) m_wrote = true;
+        if (m_applier.Apply(field, *it, at, FieldLimits())) m_wrote = true;
     }
     void Operation(std::string_view name, const std::function<void()>&) override {
         if (m_object.contains(name)) m_operations.emplace_back(name);
@@ -203,7 +215,7 @@ public:
         if (m_done || name != m_name) return;
         m_done = true;
         m_readOnly = readOnly;
-        if (!readOnly && m_applier.Apply(field, m_value, std::string(name))) m_wrote = true;
+        if (!readOnly && m_applier.Apply(field, m_value, std::string(name), FieldLimits())) m_wrote = true;
     }
     bool ReadOnly() const { return m_readOnly; }
 
@@ -281,6 +293,8 @@ bool ReadFields(Component& component, const Json& object, const std::string& pat
     ObjectFiller filler(object, path, applier, reader);
     component.Inspect(filler);
     if (!reader.Ok()) return false;
+    if (!filler.SetError().empty())
+        return reader.Fail(DataReader::Join(path, filler.SetErrorField()), filler.SetError());
     if (!filler.Operations().empty())
         return reader.Fail(DataReader::Join(path, filler.Operations().front()),
                            "is an operation, not a field");
@@ -309,6 +323,10 @@ bool WriteField(Component& component, std::string_view name, const Json& value, 
         error = component.TypeName() + " has no field " + Quote(name) + "; its fields are " + lister.FieldNames();
         return false;
     }
+    if (!one.SetError().empty()) {
+        error = std::string(name) + ": " + one.SetError();
+        return false;
+    }
     if (one.ReadOnly()) {
         error = component.TypeName() + "." + std::string(name) + " is a read-out and cannot be set";
         return false;
@@ -323,8 +341,9 @@ bool WriteField(Component& component, std::string_view name, const Json& value, 
 }
 
 Json ScriptValue(std::string_view text) {
-    Json v = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (v.is_discarded()) return Json(std::string(text));
+    Json v;
+    std::string ignored;
+    if (!ParseJson(text, "set", v, ignored)) return Json(std::string(text));
     return v;
 }
 

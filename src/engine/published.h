@@ -39,6 +39,13 @@ struct AudioClip;
 /// "Sc_Elevator" for game::Sc_Elevator: the class name without namespaces.
 std::string ShortTypeName(const std::type_info& type);
 
+/// The values a number may take from data or a script, for fields whose size drives an allocation or
+/// a loop (a stop count, a floor count). Every number is also held to the data reader's general
+/// bound.
+struct Limits {
+    double min, max;
+};
+
 /// A list of layer masks, written in data as lists of layer names.
 struct LayerMasks {
     uint32_t* masks;
@@ -159,6 +166,9 @@ public:
     void Field(std::string_view name, bool& v) { Visit(name, &v, false); }
     void Field(std::string_view name, int& v) { Visit(name, &v, false); }
     void Field(std::string_view name, float& v) { Visit(name, &v, false); }
+    /// A number held to `limits` when it is written.
+    void Field(std::string_view name, int& v, Limits limits) { Limited(name, &v, limits); }
+    void Field(std::string_view name, float& v, Limits limits) { Limited(name, &v, limits); }
     void Field(std::string_view name, double& v) { Visit(name, &v, false); }
     void Field(std::string_view name, std::string& v) { Visit(name, &v, false); }
     void Field(std::string_view name, Vector2& v) { Visit(name, &v, false); }
@@ -230,10 +240,20 @@ public:
 
     /// Lets a visitor stop the walk early once it has found what it looks for.
     bool Done() const { return m_done; }
+    /// While a visitor is inside Visit: the limits of that field, or null.
+    const Limits* FieldLimits() const { return m_limits; }
 
 protected:
+    template <typename T>
+    void Limited(std::string_view name, T* v, Limits limits) {
+        m_limits = &limits;
+        Visit(name, v, false);
+        m_limits = nullptr;
+    }
+
     bool m_done = false;
     bool m_wrote = false;
+    const Limits* m_limits = nullptr;
     std::string m_setError;
     std::string_view m_setErrorField;
 };

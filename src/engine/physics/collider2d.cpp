@@ -60,7 +60,13 @@ OrientedBox BoxCollider2D::WorldBox() const {
 
 void BoxCollider2D::Inspect(Inspector& in) {
     Collider2D::Inspect(in);
-    in.Field("size", m_size);
+    in.Property("size", m_size, [this](Vector2 size) {
+        // The physics engine aborts on a box with no area.
+        if (!(size.x >= kMinSize && size.y >= kMinSize))
+            return "expected a width and height of at least " + FormatValue(kMinSize);
+        m_size = size;
+        return std::string();
+    });
 }
 
 }  // namespace engine

@@ -96,6 +96,9 @@ public:
         SetTrigger(isTrigger);
     }
 
+    /// The smallest side data may give a box: the physics engine needs an area.
+    static constexpr float kMinSize = 0.01f;
+
     /// Full width and height in the object's local space (the object's scale applies on top).
     Vector2 Size() const { return m_size; }
     void SetSize(Vector2 size) { m_size = size; }

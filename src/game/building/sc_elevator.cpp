@@ -164,7 +164,7 @@ void Sc_Elevator::Inspect(engine::Inspector& in) {
     in.Field("sp", sp);
     in.Field("posStart", posStart);
     in.Field("bet_Floor", bet_Floor);
-    in.Field("max_Floor", max_Floor);
+    in.Field("max_Floor", max_Floor, {0, 500});
     in.Field("index_Floor", index_Floor);
     in.Field("_Dir", _Dir);
     in.Field("_Dir2", _Dir2);

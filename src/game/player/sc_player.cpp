@@ -147,7 +147,7 @@ void Sc_Player::CrouchReset() {
 
 void Sc_Player::Inspect(engine::Inspector& in) {
     Component::Inspect(in);
-    in.Field("endFloor", endFloor);
+    in.Field("endFloor", endFloor, {0, 500});
     in.Ref("_upGround", _upGround);
     in.Ref("tx_Test", tx_Test);
     in.Field("dieReason", dieReason);

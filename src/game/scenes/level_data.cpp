@@ -168,6 +168,8 @@ void ReadElevators(DataReader& r, const Json& top, LevelData& d) {
         e.cabinY = r.Number(j, at, "cabinY");
         e.shaftTop = r.Number(j, at, "shaftTop");
         e.cabinSize = r.Point2(j, at, "cabinSize");
+        if (r.Ok() && !(e.cabinSize.x > 0.1f && e.cabinSize.y > 0.1f))
+            r.Fail(at + ".cabinSize", "expected a width and height of at least 0.1");
         e.key2 = r.Bool(j, at, "key2", false);
         e.settings = Settings(r, j, at, true);
         if (const Json* el = Block(r, e.settings, "Sc_Elevator")) {
@@ -175,7 +177,7 @@ void ReadElevators(DataReader& r, const Json& top, LevelData& d) {
             e.state = r.Text(*el, where, "state", {"Idle", "Start"});
             e.posStart = r.Number(*el, where, "posStart");
             e.bet_Floor = r.Number(*el, where, "bet_Floor");
-            e.max_Floor = r.Int(*el, where, "max_Floor", 0);
+            e.max_Floor = r.Int(*el, where, "max_Floor", 0, 500);
             r.Text(*el, where, "_Dir", {"Up", "Down"});
             const float sp = r.Number(*el, where, "sp");
             if (r.Ok() && (sp <= 0 || e.bet_Floor <= 0))
@@ -277,6 +279,9 @@ bool ReadLevelText(std::string_view text, std::string_view source, LevelData& d,
         d.left = r.Number(*b, "building", "left");
         d.right = r.Number(*b, "building", "right");
         d.slabThickness = r.Number(*b, "building", "slabThickness");
+        if (r.Ok() && !(d.left < d.right)) r.Fail("building.right", "must lie right of building.left");
+        if (r.Ok() && !(d.slabThickness >= 0.05f && d.slabThickness < d.betFloor))
+            r.Fail("building.slabThickness", "must be at least 0.05 and thinner than a storey");
     }
     ReadFloors(r, top, d);
     ReadWalls(r, top, d);
