@@ -44,7 +44,10 @@ bool ScriptDriver::ParseReal(std::string_view s, double& v) {
 }
 
 void ScriptDriver::Step(int64_t frames) {
-    for (int64_t i = 0; i < frames && !m_engine.QuitRequested(); ++i) m_engine.RunFrame(kFrameTime);
+    for (int64_t i = 0; i < frames && !m_engine.QuitRequested() && m_framesLeft != 0; ++i) {
+        m_engine.RunFrame(kFrameTime);
+        if (m_framesLeft > 0) --m_framesLeft;
+    }
 }
 
 bool ScriptDriver::Tokenize(const std::string& line, std::vector<Token>& tokens, size_t& commentAt,
@@ -103,6 +106,8 @@ int ScriptDriver::Run(std::istream& in, std::string_view sourceName) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        // Editors on some systems start a UTF-8 file with a byte-order mark.
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         std::string error;
         size_t commentAt = 0;
         Outcome outcome = Outcome::Bad;
@@ -113,6 +118,8 @@ int ScriptDriver::Run(std::istream& in, std::string_view sourceName) {
         m_out.flush();
         if (outcome == Outcome::Quit) return kOk;
         if (outcome == Outcome::Bad) {
+            // A bad line can be a whole file's worth of bytes; the start of it says enough.
+            if (error.size() > kMaxErrorLength) error = error.substr(0, kMaxErrorLength) + "...";
             m_err << sourceName << ":" << number << ": " << error << "\n";
             return kBadLine;
         }

@@ -21,6 +21,8 @@ public:
     /// Exit codes of Run.
     static constexpr int kOk = 0;
     static constexpr int kBadLine = 2;
+    /// Longest message about a bad line, in bytes.
+    static constexpr size_t kMaxErrorLength = 300;
 
     /// Writes results to `out` and the message about a bad line to `err`.
     ScriptDriver(Engine& engine, std::ostream& out, std::ostream& err);
@@ -33,8 +35,15 @@ public:
     /// Runs every line; stops at `quit`, at the end, or at the first bad line.
     int Run(std::istream& in, std::string_view sourceName);
 
-    /// Runs `frames` frames of the fixed length.
+    /// The first `log` also prints the lines kept from `index` on (0: from the engine's start, so a
+    /// script sees what happened before it began, such as a save file moved aside).
+    void IncludeLogFrom(uint64_t index) { m_logMark = index; }
+
+    /// Runs `frames` frames of the fixed length (fewer once the frame budget is spent).
     void Step(int64_t frames);
+    /// At most `frames` frames for the rest of the run, whatever the script asks; negative is no
+    /// limit (the default). Lets a machine-written script run without hanging its caller.
+    void SetFrameBudget(int64_t frames) { m_framesLeft = frames; }
 
     /// True when all of `s` is one finite decimal number; the script's reading of numbers.
     static bool ParseReal(std::string_view s, double& v);
@@ -65,6 +74,7 @@ private:
     std::ostream& m_err;
     ScreenshotHandler m_screenshot;
     uint64_t m_logMark = 0;
+    int64_t m_framesLeft = -1;
 };
 
 }  // namespace engine

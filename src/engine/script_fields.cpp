@@ -410,7 +410,7 @@ ScriptDriver::Outcome ScriptDriver::Until(const std::string& raw, const std::vec
             return Outcome::Bad;
         }
         if (l == Lookup::Found && Matches(value, wanted)) return Outcome::Next;
-        if (frame == frames) break;
+        if (frame == frames || m_framesLeft == 0) break;
         if (m_engine.QuitRequested()) {
             error = "until: the game quit while waiting for " + name + " = " + wanted;
             return Outcome::Bad;
