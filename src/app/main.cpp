@@ -59,6 +59,7 @@ private:
 int RunHeadless(const app::Options& o, engine::Engine& e) {
     Screenshots shots(e);
     engine::ScriptDriver driver(e, std::cout, std::cerr);
+    driver.IncludeLogFrom(0);  // what the store said on opening (a save moved aside) is news too
     driver.SetScreenshotHandler(
         [&shots](const std::string& file, std::string& error) { return shots.Take(file, error); });
     int code = 0;

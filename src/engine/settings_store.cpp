@@ -1,5 +1,7 @@
 #include "engine/settings_store.h"
 
+#include <cstdio>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -171,8 +173,29 @@ SettingsStore::Attempt SettingsStore::Open(const std::string& name) {
         if (rc != SQLITE_OK) return failRc(rc);
     }
 
+    if ((rc = LoadRows(m_db, m_cache)) != SQLITE_DONE)
+        return fail(IsUnreadable(rc) ? Failure::Unreadable : Failure::Unavailable, sqlite3_errmsg(m_db));
+
+    // WAL with synchronous=NORMAL: a write that returned survives a crash of the game, and a power
+    // cut can at worst lose the newest writes, never corrupt the file.
+    if ((rc = run("PRAGMA journal_mode=WAL", nullptr)) != SQLITE_OK) return failRc(rc);
+    if ((rc = run("PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return failRc(rc);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return {};
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory(Log& log) {
+    std::unique_ptr<SettingsStore> store(new SettingsStore(log));
+    Attempt attempt = store->Open(":memory:");
+    if (attempt.failure != Failure::None)
+        log.Write("Settings store could not start (" + attempt.message +
+                  "); settings will not be saved this run");
+    return store;
+}
+
+int SettingsStore::LoadRows(sqlite3* db, Cache& out) {
     sqlite3_stmt* load = nullptr;
-    rc = sqlite3_prepare_v2(m_db, kLoad, -1, &load, nullptr);
+    int rc = sqlite3_prepare_v2(db, kLoad, -1, &load, nullptr);
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(load);
         if (rc != SQLITE_ROW) break;
@@ -190,30 +213,35 @@ SettingsStore::Attempt SettingsStore::Open(const std::string& name) {
         } else {
             continue;  // a kind this build does not know; the next write to the key replaces it
         }
-        m_cache.insert_or_assign(std::string(key, sqlite3_column_bytes(load, 0)), std::move(value));
+        out.insert_or_assign(std::string(key, sqlite3_column_bytes(load, 0)), std::move(value));
     }
-    if (rc != SQLITE_DONE) {
-        std::string message = sqlite3_errmsg(m_db);
-        sqlite3_finalize(load);
-        return fail(IsUnreadable(rc) ? Failure::Unreadable : Failure::Unavailable, std::move(message));
-    }
+    // Finalizing keeps the failing step's message for sqlite3_errmsg.
     sqlite3_finalize(load);
-
-    // WAL with synchronous=NORMAL: a write that returned survives a crash of the game, and a power
-    // cut can at worst lose the newest writes, never corrupt the file.
-    if ((rc = run("PRAGMA journal_mode=WAL", nullptr)) != SQLITE_OK) return failRc(rc);
-    if ((rc = run("PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return failRc(rc);
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    return {};
+    return rc;
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory(Log& log) {
-    std::unique_ptr<SettingsStore> store(new SettingsStore(log));
-    Attempt attempt = store->Open(":memory:");
-    if (attempt.failure != Failure::None)
-        log.Write("Settings store could not start (" + attempt.message +
-                  "); settings will not be saved this run");
-    return store;
+bool SettingsStore::ReadOnlyCopy(const fs::path& file, Cache& out) {
+    // "immutable" reads the file as it is, without the -wal and -shm files a read-only folder
+    // could not hold; the name goes in as a URI, so the characters URIs reserve are escaped.
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    const int rc = LoadRows(db, out);
+    sqlite3_close(db);
+    return rc == SQLITE_DONE;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& file, Log& log) {
@@ -242,8 +270,24 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& file, Log
         store->m_file = file;
         return store;
     }
-    if (first.failure != Failure::Unreadable || !fs::is_regular_file(file, ec))
+    if (first.failure != Failure::Unreadable || !fs::is_regular_file(file, ec)) {
+        // A good file in a folder we may not write (a read-only home, a copied save): play with its
+        // values rather than with fresh ones, and say that nothing will stick.
+        Cache saved;
+        if (fs::is_regular_file(file, ec) && ReadOnlyCopy(file, saved)) {
+            store->Open(":memory:");
+            for (const auto& [key, value] : saved) {
+                if (value.kind == Kind::Int)
+                    store->SetInt(key, value.i);
+                else
+                    store->SetString(key, value.s);
+            }
+            log.Write(where + " can only be read (" + first.message +
+                      "); playing with its settings, but changes will not be saved this run");
+            return store;
+        }
         return inMemory("could not be opened (" + first.message + ")");
+    }
 
     fs::path aside;
     std::string moveError;

@@ -82,6 +82,10 @@ private:
     explicit SettingsStore(Log& log) : m_log(log) {}
 
     Attempt Open(const std::string& name);
+    /// Reads every row into `out`; SQLITE_DONE when all were read.
+    static int LoadRows(sqlite3* db, Cache& out);
+    /// Every key of a file that may only be read; false when it cannot be read as a store.
+    static bool ReadOnlyCopy(const std::filesystem::path& file, Cache& out);
     void Close();
     Value& Slot(std::string_view key);
     /// Steps a write statement and readies it for reuse; returns SQLite's message on failure.
