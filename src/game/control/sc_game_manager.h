@@ -109,12 +109,18 @@ public:
     void BtnMoney1();
     void BtnNextLevel();
 
-    // --- Start panel and gadgets (filled in with that panel) ------------------------------------
+    // --- Start panel and gadgets -----------------------------------------------------------------
+    /// The level caption and the shield choice, or the caption alone for 2 s when both stocks are
+    /// empty.
     void CheckShield();
+    /// Rebuilds the two gadget icons from "Shield" and "Invisible"; charges a chosen shield to its
+    /// stock once its last charge is gone. `n` carries no value.
     void MakeGmGadget(int n);
     void BtnNextStart();
     void Btnshield1();
     void Btnshield2();
+    /// Closes the panel after `t` seconds, starts the game music and the agent's start routine.
+    engine::Sequence IE_PanelStart(float t);
 
     /// The text the HUD shows for a stored score: padded so every reachable score reads six digits.
     static std::string FormatScore(int score);
@@ -126,6 +132,9 @@ private:
     Sc_AudioManager* Audio();
     /// The player's boss-killed flag; false while the level has no player.
     bool BossKilled() const;
+    /// A start-panel control's stock count and look: dimmed to alpha 0.4 while that stock is empty.
+    void ShowShieldStock(int index, int stock);
+    void ChooseShield(int kind);
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// Hooks of the lose, continue and win flow and of the start panel. Each is reached already (door
+// Hooks of the lose, continue and win flow. Each is reached already (door
 // visits, the advert component, the controls) and does nothing until its flow is built.
 #include "game/control/sc_game_manager.h"
 
@@ -20,14 +20,5 @@ void Sc_GameManager::BtnMoney1() {}  // the paid continue of the game-over panel
 
 void Sc_GameManager::BtnNextLevel() {}  // the level-complete panel's next-level control
 
-void Sc_GameManager::CheckShield() {}  // the start panel: level caption and the shield choice
-
-void Sc_GameManager::MakeGmGadget(int) {}  // the gadget icons: worn shield and invisibility
-
-void Sc_GameManager::BtnNextStart() {}  // the start panel's continue without a shield
-
-void Sc_GameManager::Btnshield1() {}  // the start panel's first-kind shield
-
-void Sc_GameManager::Btnshield2() {}  // the start panel's second-kind shield
 
 }  // namespace game

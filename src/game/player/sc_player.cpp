@@ -267,15 +267,4 @@ engine::Sequence Sc_Player::IE_DelayDie2Sit() {
     co_return;
 }
 
-void Sc_Player::BtnInvisible() {}
-engine::Sequence Sc_Player::IE_AddAlpha() {
-    co_return;
-}
-engine::Sequence Sc_Player::IE_EndInvisible() {
-    co_return;
-}
-engine::Sequence Sc_Player::IE_AddAlpha2() {
-    co_return;
-}
-
 }  // namespace game
