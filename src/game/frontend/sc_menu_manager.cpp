@@ -80,7 +80,9 @@ bool Sc_MenuManager::RegisterName(engine::SettingsStore& store, const std::strin
     const int slot = store.GetInt("CountName") + 1;
     store.SetInt("CountName", slot);
     store.SetString("N" + std::to_string(slot), t);
-    store.SetInt("N" + t, 1);
+    // A name that is the number of its own slot would write its marker over the slot and lose the
+    // name; the slot itself already answers the marker test for it.
+    if (t != std::to_string(slot)) store.SetInt("N" + t, 1);
     store.SetString("Name", t);
     return true;
 }

@@ -6,7 +6,8 @@
 /// in use), the name slots "N1" … (names in the order they were registered), the name markers
 /// ("N" + name = 1) and each name's score slots (name + "Score" + 1…10). Lengths of names are
 /// counted in 16-bit units. A name made only of digits shares its key with the name slot of that
-/// number: once that many names are registered it reads as known and is selected, not registered.
+/// number: once that many names are registered it reads as known and is selected, not registered;
+/// a name that is the number of the slot it is about to take keeps its slot and writes no marker.
 ///
 /// Ownership: every pointer is a scene reference the builder fills in from data/ui/menu_manager.json;
 /// the manager owns none, and each may be null in a partial scene. Operations are published so the
