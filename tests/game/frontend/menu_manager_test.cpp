@@ -15,6 +15,7 @@
 #include "game/frontend/sc_splash.h"
 #include "game/frontend/sc_test_alpha.h"
 #include "game/services/sc_ad_banner.h"
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -246,6 +247,16 @@ TEST_F(MenuTest, BannerIsHiddenOnceAVisitAndTheFigureStaysTranslucent) {
     banner.AddComponent<game::Sc_AdBanner>();
     f.Frames(1);
     EXPECT_TRUE(menu->onVisible);
+}
+
+TEST_F(MenuTest, SteadyMenuFramesWhileTypingAllocateNothing) {
+    SKIP_ALLOCATION_CHECK_UNDER_SANITIZER();
+    field->Focus();
+    field->Insert("Mara");
+    f.Frames(120);  // the caret has blinked and the video has loaded
+    const uint64_t before = testing_support::AllocationCount();
+    f.Frames(120);
+    EXPECT_EQ(testing_support::AllocationCount(), before);
 }
 
 TEST_F(MenuTest, RateBadgeOpensTheStorePageOnly) {
