@@ -3,8 +3,8 @@
 #include "engine/anim/keyframe_animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider2d.h"
-#include "engine/pool.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/pool.h"
 #include "engine/render/camera.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -14,6 +14,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
 
 namespace engine {
 
@@ -55,6 +56,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
     r.Register<Text>();
     r.Register<Button>();
     r.Register<Joystick>();
+    r.Register<TextField>();
     r.Register<Pool>();
 }
 

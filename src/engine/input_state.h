@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -33,11 +34,18 @@ public:
         m_operations[Index(action)] = std::move(operation);
     }
 
+    /// Presses of any kind so far — a key, a gamepad button, a click or a finger — counted by the
+    /// platform layer, for screens that move on at any touch (the splash screens). Compare two
+    /// readings; the count only grows.
+    uint32_t AnyPresses() const { return m_anyPresses; }
+    void NoteAnyPress() { ++m_anyPresses; }
+
 private:
     static size_t Index(Action a) { return static_cast<size_t>(a); }
 
     float m_horizontal = 0;
     float m_vertical = 0;
+    uint32_t m_anyPresses = 0;
     std::array<std::string, kActionCount> m_operations{"Jump", "Fire", "BtnInvisible", "BtnPause"};
 };
 

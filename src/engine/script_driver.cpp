@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/published.h"
 #include "engine/settings_store.h"
+#include "engine/ui/text_field.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -92,9 +93,14 @@ bool ScriptDriver::Tokenize(const std::string& line, std::vector<Token>& tokens,
 }
 
 std::string ScriptDriver::TextFromThirdToken(const std::string& raw, const std::vector<Token>& tokens) {
-    if (tokens.size() < 3) return {};
-    if (tokens.size() == 3 && tokens[2].quoted) return tokens[2].text;
-    std::string text = raw.substr(tokens[2].start);
+    return TextFromToken(raw, tokens, 2);
+}
+
+std::string ScriptDriver::TextFromToken(const std::string& raw, const std::vector<Token>& tokens,
+                                        size_t first) {
+    if (tokens.size() <= first) return {};
+    if (tokens.size() == first + 1 && tokens[first].quoted) return tokens[first].text;
+    std::string text = raw.substr(tokens[first].start);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
         text.pop_back();
     return text;
@@ -219,6 +225,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
         m_engine.Input().SetJoystick(static_cast<float>(x), static_cast<float>(y));
         return Outcome::Next;
     }
+    if (cmd == "type" || cmd == "typekey") return Type(raw, tokens, error);
     if (cmd == "get" || cmd == "active" || cmd == "list" || cmd == "set") return Fields(raw, tokens, error);
     if (cmd == "until") return Until(raw, tokens, error);
     if (cmd == "log") {
@@ -243,6 +250,53 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
     if (cmd == "advert") return Advert(raw, tokens, error);
     error = "unknown command " + Quote(cmd);
     return Outcome::Bad;
+}
+
+ScriptDriver::Outcome ScriptDriver::Type(const std::string& raw, const std::vector<Token>& tokens,
+                                         std::string& error) {
+    const std::string& cmd = tokens[0].text;
+    if (tokens.size() < 2) {
+        error = cmd == "type" ? "type: expected a text" : "typekey: expected a key name";
+        return Outcome::Bad;
+    }
+    // Typing starts where a player's would: in the field that has the keyboard, else the first one
+    // on screen, tapped first.
+    UiSystem& ui = m_engine.Ui();
+    TextField* field = ui.FocusedField();
+    if (!field) {
+        field = m_engine.GetWorld().FindObjectOfType<TextField>();
+        if (field) field->Focus();
+    }
+    if (!field || !field->Focused()) {
+        m_out << cmd << ": no text field to type into\n";
+        return Outcome::Next;
+    }
+    if (cmd == "type") {
+        field->Insert(TextFromToken(raw, tokens, 1));
+        return Outcome::Next;
+    }
+    const std::string& key = tokens[1].text;
+    if (tokens.size() != 2) {
+        error = "typekey: expected one key name";
+        return Outcome::Bad;
+    }
+    if (key == "backspace")
+        field->Backspace();
+    else if (key == "delete")
+        field->Delete();
+    else if (key == "left" || key == "right")
+        field->MoveCaret(key == "left" ? -1 : 1);
+    else if (key == "home")
+        field->Home();
+    else if (key == "end")
+        field->End();
+    else if (key == "enter")
+        field->EndEdit();
+    else {
+        error = "typekey: " + Quote(key) + " is not one of backspace, delete, left, right, home, end, enter";
+        return Outcome::Bad;
+    }
+    return Outcome::Next;
 }
 
 ScriptDriver::Outcome ScriptDriver::Advert(const std::string& raw, const std::vector<Token>& tokens,

@@ -57,6 +57,9 @@ private:
     enum class Outcome { Next, Quit, Bad };
 
     Outcome Execute(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
+    /// `type TEXT` and `typekey KEY`: the focused text field (else the first one, focused first) as
+    /// the keyboard would edit it.
+    Outcome Type(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
     /// `advert ...`: the simulated advertising service's test controls and read-out.
     Outcome Advert(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
     /// `get`, `active`, `list`, `set` and `until`: published fields and objects by name
@@ -67,6 +70,8 @@ private:
     /// A value that may hold spaces: one quoted word as it reads inside its quotes, otherwise the
     /// line as typed from the third token on (less trailing blanks, the comment already cut off).
     static std::string TextFromThirdToken(const std::string& raw, const std::vector<Token>& tokens);
+    /// The same from token `first` on.
+    static std::string TextFromToken(const std::string& raw, const std::vector<Token>& tokens, size_t first);
     bool Tokenize(const std::string& line, std::vector<Token>& tokens, size_t& commentAt, std::string& error);
 
     Engine& m_engine;

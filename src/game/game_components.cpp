@@ -6,12 +6,17 @@
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_floor.h"
 #include "game/building/sc_step.h"
+#include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
 #include "game/enemies/sc_enemy_manager.h"
+#include "game/frontend/sc_menu_manager.h"
+#include "game/frontend/sc_splash.h"
+#include "game/frontend/sc_splash1.h"
 #include "game/frontend/sc_store_manager.h"
+#include "game/frontend/sc_test_alpha.h"
+#include "game/frontend/sc_velkor.h"
 #include "game/player/sc_camera.h"
 #include "game/player/sc_player.h"
-#include "game/control/level_opening.h"
 #include "game/services/sc_ad_banner.h"
 #include "game/services/sc_ad_video.h"
 #include "game/services/sc_audio_manager.h"
@@ -29,6 +34,11 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Sc_DynamiteManager>();
     r.Register<Sc_EnemyManager>();
     r.Register<Sc_StoreManager>();
+    r.Register<Sc_Splash1>();
+    r.Register<Sc_Splash>();
+    r.Register<Sc_MenuManager>();
+    r.Register<Sc_Velkor>();
+    r.Register<Sc_TestAlpha>();
     r.Register<Sc_AudioManager>();
     r.Register<Sc_AdBanner>();
     r.Register<Sc_AdVideo>();

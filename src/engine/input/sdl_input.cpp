@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/ui/text_field.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -92,9 +93,25 @@ float AxisValue(Sint16 raw) {
 }  // namespace
 
 SdlInput::SdlInput(Engine& engine, int windowWidth, int windowHeight)
-    : m_engine(engine), m_letterbox(windowWidth, windowHeight) {}
+    : m_engine(engine), m_letterbox(windowWidth, windowHeight) {
+    // Desktop SDL delivers text from the start; nothing wants it until a field is focused, and an
+    // IME left on would pop up its candidates over the game at every key.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+    m_engine.Ui().SetTextInputHook([this](bool on, Rect area) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+        if (!on) return SDL_StopTextInput();
+        // Window coordinates, so the IME puts its candidate list next to the field.
+        Vector2 topLeft = m_letterbox.CanvasToWindow({area.x, area.y});
+        float k = m_letterbox.Scale();
+        SDL_Rect r{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), static_cast<int>(area.width * k),
+                   static_cast<int>(area.height * k)};
+        SDL_SetTextInputRect(&r);
+        SDL_StartTextInput();
+    });
+}
 
 SdlInput::~SdlInput() {
+    m_engine.Ui().SetTextInputHook({});
     for (Pad& pad : m_pads)
         if (pad.handle) SDL_GameControllerClose(pad.handle);
 }
@@ -106,10 +123,31 @@ int SdlInput::GamepadCount() const {
 
 bool SdlInput::Handle(const SDL_Event& event) {
     UiSystem& ui = m_engine.Ui();
+    if ((event.type == SDL_KEYDOWN && !event.key.repeat) || event.type == SDL_CONTROLLERBUTTONDOWN ||
+        (event.type == SDL_MOUSEBUTTONDOWN && event.button.which != SDL_TOUCH_MOUSEID) ||
+        (event.type == SDL_FINGERDOWN && event.tfinger.touchId != SDL_MOUSE_TOUCHID))
+        m_engine.Input().NoteAnyPress();
     switch (event.type) {
         case SDL_KEYDOWN:
+            // While a field has the keyboard, keys edit the text and do not move or fire anything.
+            if (TextField* field = ui.FocusedField())
+                return HandleFieldKey(*field, event.key.keysym.scancode, event.key.keysym.mod);
+            [[fallthrough]];
         case SDL_KEYUP:
             return HandleKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+
+        case SDL_TEXTINPUT:
+            if (TextField* field = ui.FocusedField()) {
+                field->Insert(event.text.text);
+                return true;
+            }
+            return false;
+        case SDL_TEXTEDITING:
+            if (TextField* field = ui.FocusedField()) {
+                field->SetComposition(event.edit.text);
+                return true;
+            }
+            return false;
 
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -206,6 +244,48 @@ bool SdlInput::HandleKey(int scancode, bool down, bool repeat) {
     Action action;
     if (!KeyAction(scancode, action)) return false;
     if (down && !repeat) m_engine.Ui().PressAction(action);
+    return true;
+}
+
+bool SdlInput::HandleFieldKey(TextField& field, int scancode, int mod) {
+    const bool command = (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    switch (scancode) {
+        case SDL_SCANCODE_BACKSPACE:
+            field.Backspace();
+            break;
+        case SDL_SCANCODE_DELETE:
+            field.Delete();
+            break;
+        case SDL_SCANCODE_LEFT:
+            field.MoveCaret(-1);
+            break;
+        case SDL_SCANCODE_RIGHT:
+            field.MoveCaret(1);
+            break;
+        case SDL_SCANCODE_HOME:
+            field.Home();
+            break;
+        case SDL_SCANCODE_END:
+            field.End();
+            break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:
+            field.EndEdit();
+            break;
+        case SDL_SCANCODE_V:
+        case SDL_SCANCODE_INSERT:
+            if (scancode == SDL_SCANCODE_V ? command : (mod & KMOD_SHIFT) != 0) {
+                if (char* clip = SDL_GetClipboardText()) {
+                    field.Insert(clip);
+                    SDL_free(clip);
+                }
+            }
+            break;
+        default:
+            break;
+    }
     return true;
 }
 

@@ -18,6 +18,12 @@
 /// overrides the on-screen stick. Actions press the Button bound in InputState's action table (see
 /// UiSystem::PressAction); held keys do not repeat.
 ///
+/// While a TextField has the keyboard (UiSystem::FocusedField), key presses edit it instead:
+/// Backspace, Delete, the arrows, Home and End, Enter or Esc to finish, Ctrl+V (Cmd+V) or
+/// Shift+Insert to paste; SDL_TEXTINPUT and SDL_TEXTEDITING (an IME's composition) go to it as
+/// well. Key releases still count, so a key held before the field was tapped is let go of cleanly.
+/// The UI's text input hook, set here, starts and stops SDL's text input and the on-screen keyboard.
+///
 /// Losing window focus lets go of everything held (keys, pads, pointers), since the releases would
 /// never arrive, and holds the game (Engine::Hold::FocusLost) until focus comes back; a phone
 /// sending the game to the background loses focus the same way. SDL_QUIT is left to the
@@ -35,6 +41,7 @@ struct _SDL_GameController;
 namespace engine {
 
 class Engine;
+class TextField;
 
 class SdlInput {
 public:
@@ -51,7 +58,7 @@ public:
 
     /// Keeps a reference to the engine, which must outlive this.
     explicit SdlInput(Engine& engine, int windowWidth = 1920, int windowHeight = 1080);
-    /// Closes the game controllers it opened.
+    /// Closes the game controllers it opened and takes its text input hook off the UI.
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
@@ -86,6 +93,7 @@ private:
     };
 
     bool HandleKey(int scancode, bool down, bool repeat);
+    bool HandleFieldKey(TextField& field, int scancode, int mod);
     void PublishKeys();
     Pad* FindPad(int32_t id, bool claim);
     void PublishPad(Pad& pad);

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
 
 namespace engine {
 
@@ -111,6 +112,10 @@ UiSystem::Hit UiSystem::HitAt(Vector2 canvasPos) {
                     hit.joystick = j;
                     return hit;
                 }
+                if (auto* f = dynamic_cast<TextField*>(c.get())) {
+                    hit.field = f;
+                    return hit;
+                }
             }
         }
         return hit;
@@ -148,6 +153,9 @@ void UiSystem::PointerDown(int pointerId, Vector2 canvasPos) {
     // control underneath.
     if (InsideCanvas(canvasPos) && m_engine.Ads().HandlePointer(canvasPos)) return;
     Hit hit = HitAt(canvasPos);
+    // The press that lands elsewhere confirms what was typed before the control below acts.
+    if (hit.field) return SetFocus(hit.field);
+    if (m_focus) SetFocus(nullptr);
     bool takeButton = hit.button && hit.button->Interactable();
     bool takeStick = hit.joystick && !hit.joystick->Held();
     if (!takeButton && !takeStick) return;
@@ -221,10 +229,43 @@ bool UiSystem::PressOperation(std::string_view operation) {
         for (const auto& c : o.Components()) {
             auto* b = dynamic_cast<Button*>(c.get());
             // Click can change the object list, so the walk ends at the first control that takes it.
-            if (b && b->OperationName() == operation && b->Interactable() && b->Click()) return true;
+            if (!b || b->OperationName() != operation || !b->Interactable()) continue;
+            if (m_focus) SetFocus(nullptr);
+            if (b->Click()) return true;
         }
     }
     return false;
+}
+
+// --- Text entry -------------------------------------------------------------------------------------
+
+void UiSystem::SetFocus(TextField* field) {
+    if (field == m_focus) return;
+    TextField* old = m_focus;
+    m_focus = field;
+    if (old) {
+        old->SetFocusFlag(false);
+        if (old->target && !old->onEndEdit.empty()) old->target->InvokeOperation(old->onEndEdit);
+    }
+    // The end-of-edit operation may have hidden the new field or focused another one.
+    if (m_focus != field) return;
+    if (field && !field->IsActiveAndEnabled()) {
+        m_focus = nullptr;
+        field = nullptr;
+    }
+    if (field) field->SetFocusFlag(true);
+    if (!m_textInputHook) return;
+    Rect area{};
+    if (field)
+        if (auto* rect = field->gameObject().GetComponent<RectTransform>()) area = rect->CanvasRect();
+    if (field || old) m_textInputHook(field != nullptr, area);
+}
+
+void UiSystem::DropFocus(TextField& field) {
+    if (m_focus != &field) return;
+    m_focus = nullptr;
+    field.SetFocusFlag(false);
+    if (m_textInputHook) m_textInputHook(false, {});
 }
 
 bool UiSystem::PressAction(Action action) {

@@ -20,8 +20,14 @@
 ///
 /// Controls are clicked from inside PointerUp and PressOperation; their operations may activate,
 /// hide or destroy UI, which takes effect for the next event.
+///
+/// Text fields: a press that lands on a TextField focuses it; a press anywhere else, or a control
+/// pressed by name, ends its edit first (its end-of-edit operation runs before the control's), as a
+/// tap on a phone's OK button does. The platform layer is told through the text input hook when
+/// the keyboard is wanted, and feeds the focused field its text events.
 
 #include <array>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +41,7 @@ class Button;
 class Component;
 class Engine;
 class Joystick;
+class TextField;
 
 /// One element of the draw order, with its layout already worked out.
 struct UiDrawItem {
@@ -80,6 +87,19 @@ public:
     /// PressOperation with the operation the action is bound to in engine().Input().
     bool PressAction(Action action);
 
+    // --- Text entry ----------------------------------------------------------------------------------
+    /// The field that has the keyboard, or null.
+    TextField* FocusedField() const { return m_focus; }
+    /// Gives the keyboard to `field` (null: to nobody). The field that had it ends its edit, and its
+    /// end-of-edit operation runs, before the new one is focused.
+    void SetFocus(TextField* field);
+    /// Takes the keyboard from `field` without ending its edit (it was hidden or destroyed).
+    void DropFocus(TextField& field);
+    /// Called with true and the field's canvas rect when a field takes the keyboard, false when none
+    /// has it any more: the platform starts and stops its text input (and on-screen keyboard).
+    using TextInputHook = std::function<void(bool on, Rect area)>;
+    void SetTextInputHook(TextInputHook hook) { m_textInputHook = std::move(hook); }
+
     // --- Called by the UI components ----------------------------------------------------------------
     void Register(RectTransform& rect);
     void Unregister(RectTransform& rect);
@@ -91,6 +111,7 @@ private:
         RectTransform* element = nullptr;
         Button* button = nullptr;
         Joystick* joystick = nullptr;
+        TextField* field = nullptr;
     };
     struct Pointer {
         int id = 0;
@@ -111,6 +132,8 @@ private:
     std::vector<RectTransform*> m_roots;
     std::vector<UiDrawItem> m_draw;
     std::array<Pointer, kMaxPointers> m_pointers{};
+    TextField* m_focus = nullptr;
+    TextInputHook m_textInputHook;
 };
 
 }  // namespace engine

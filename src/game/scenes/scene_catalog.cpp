@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "game/game_components.h"
+#include "game/scenes/front_end_scenes.h"
 #include "game/scenes/sandbox/building_test_scene.h"
 #include "game/scenes/sandbox/demo_scene.h"
 #include "game/scenes/sandbox/hud_test_scene.h"
@@ -21,10 +22,13 @@ void RegisterScenes(engine::Engine& e) {
     RegisterDemoScene(scenes);
     RegisterHudTestScene(scenes);
     RegisterBuildingTestScene(scenes);
+    RegisterFrontEndScenes(scenes);
     // Until each scene's own builder lands, a scene holds a single object named after it, so that
     // loading, scene positions and the frame loop can be exercised end to end.
-    for (const std::string& name : BuildList())
+    for (const std::string& name : BuildList()) {
+        if (name == "SceneOpening" || name == "SceneSplash" || name == "SceneMenu") continue;
         scenes.Register(name, [name](engine::Engine& e) { e.GetWorld().CreateObject(name); });
+    }
 }
 
 }  // namespace game

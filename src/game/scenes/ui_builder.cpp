@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
 #include "engine/world.h"
 
 namespace game {
@@ -140,6 +141,49 @@ private:
         return true;
     }
 
+    // After the children: the field's texts are children of it, named by their path below it.
+    bool TextEntry(const Json& j, const std::string& at, engine::GameObject& obj) {
+        if (!Keys(j, at,
+                  {"target", "onValueChanged", "onEndEdit", "characterLimit", "value", "display",
+                   "placeholder"}))
+            return false;
+        auto& field = obj.AddComponent<engine::TextField>();
+        if (j.contains("target")) {
+            const std::string target = Text(j, at, "target");
+            if (!Ok()) return false;
+            field.target = m_world.FindComponentByTypeName(target);
+            if (!field.target) return Fail(Join(at, "target"), "no active " + target + " in the scene");
+            for (const char* key : {"onValueChanged", "onEndEdit"}) {
+                if (!j.contains(key)) continue;
+                std::string op = Text(j, at, key);
+                if (!Ok()) return false;
+                engine::OperationFinder finder(op);
+                field.target->Inspect(finder);
+                if (!finder.Found()) return Fail(Join(at, key), target + " has no operation " + op);
+                (std::string_view(key) == "onEndEdit" ? field.onEndEdit : field.onValueChanged) = op;
+            }
+        } else if (j.contains("onValueChanged") || j.contains("onEndEdit")) {
+            return Fail(Join(at, "target"), "missing; the operations need a target");
+        }
+        int limit = 0;
+        if (const Json* v = Get(j, at, "characterLimit", false);
+            v && IntIn(*v, Join(at, "characterLimit"), limit, 0, 10000))
+            field.characterLimit = limit;
+        for (auto [key, slot] :
+             {std::pair{"value", &field.textComponent}, std::pair{"display", &field.display},
+              std::pair{"placeholder", &field.placeholder}}) {
+            if (!j.contains(key)) continue;
+            const std::string path = Text(j, at, key);
+            if (!Ok()) return false;
+            engine::Transform* child = obj.transform().Find(path);
+            engine::Text* text = child ? child->gameObject().GetComponent<engine::Text>() : nullptr;
+            if (!text)
+                return Fail(Join(at, key), "no child \"" + path + "\" with a text below " + obj.Name());
+            *slot = text;
+        }
+        return Ok();
+    }
+
     // Names and refs are what scene code finds things by, so an empty one is always a slip.
     std::string Name(const Json& j, const std::string& at, std::string_view key) {
         std::string name = Text(j, at, key);
@@ -148,7 +192,9 @@ private:
     }
 
     bool Object(const Json& j, const std::string& at, engine::GameObject* parent) {
-        if (!Keys(j, at, {"name", "ref", "active", "rect", "scale", "image", "text", "button", "children"}))
+        if (!Keys(j, at,
+                  {"name", "ref", "active", "rect", "scale", "image", "text", "button", "textField",
+                   "children"}))
             return false;
         const std::string name = Name(j, at, "name");
         if (!Ok()) return false;
@@ -171,6 +217,8 @@ private:
         }
         if (const Json* kids = List(j, at, "children", false);
             kids && !Objects(*kids, Join(at, "children"), &obj))
+            return false;
+        if (const Json* f = Get(j, at, "textField", false); f && !TextEntry(*f, Join(at, "textField"), obj))
             return false;
         // Switched off last, so a hidden panel's controls still found their targets while it was on.
         bool active = true;

@@ -15,6 +15,9 @@
 ///               "valign": "top|middle|bottom", "raycast": bool}
 ///   "button"   {"target": "Sc_GameManager", "operation": "BtnPause"}: the target is the first active
 ///              component of that class in the scene, so it must exist before the UI is built
+///   "textField" {"target": "Sc_MenuManager", "onValueChanged": "ChangeName", "onEndEdit": "SaveName",
+///               "characterLimit": 18, "value": "Value", "display": "Display", "placeholder": "Hint"}:
+///              a TextField; value, display and placeholder name child objects with a Text
 ///   "children" [ objects ]
 /// Unknown keys are errors, so a misspelt field never silently does nothing.
 ///

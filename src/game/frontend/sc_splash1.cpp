@@ -1,0 +1,43 @@
+#include "game/frontend/sc_splash1.h"
+
+#include "engine/engine.h"
+#include "engine/platform/screen.h"
+#include "engine/published.h"
+
+namespace game {
+
+void Sc_Splash1::Awake() {
+    if (auto* screen = engine().GetScreen()) screen->SetResolution(1920, 1080, true);
+    m_presses = engine().Input().AnyPresses();
+    StartCoroutine(IE_LOAD1());
+    StartCoroutine(IE_LOAD());
+}
+
+engine::Sequence Sc_Splash1::IE_LOAD1() {
+    co_await engine::WaitForSeconds{0.2f};
+    if (_Act) _Act->SetActive(true);
+}
+
+engine::Sequence Sc_Splash1::IE_LOAD() {
+    co_await engine::WaitForSeconds{2.5f};
+    Skip();
+}
+
+void Sc_Splash1::Skip() {
+    if (m_leaving) return;
+    m_leaving = true;
+    LoadScene("SceneSplash");
+}
+
+void Sc_Splash1::Update() {
+    // Players tap through a studio mark they have seen before; nobody should have to wait for it.
+    if (engine().Input().AnyPresses() != m_presses) Skip();
+}
+
+void Sc_Splash1::Inspect(engine::Inspector& in) {
+    Component::Inspect(in);
+    in.Ref("_Act", _Act);
+    in.Operation("Skip", [this] { Skip(); });
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "game/frontend/sc_velkor.h"
+
+#include "engine/engine.h"
+#include "engine/platform/open_url.h"
+#include "engine/published.h"
+
+namespace game {
+
+void Sc_Velkor::OnPointerUp() {
+    engine::OpenUrl(storePage, engine().GetLog());
+}
+
+void Sc_Velkor::Inspect(engine::Inspector& in) {
+    Component::Inspect(in);
+    in.Field("storePage", storePage);
+    in.Operation("OnPointerUp", [this] { OnPointerUp(); });
+}
+
+}  // namespace game
