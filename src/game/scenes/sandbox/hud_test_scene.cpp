@@ -39,7 +39,6 @@ bool BuildHudTest(engine::Engine& e, std::string& error) {
     if (level.manager) b.Apply(level.manager->gameObject(), managerSettings);
     if (!level.manager || !b.Finish()) return error = b.Error(), false;
     if (!BuildLevelHud(e.GetWorld(), *level.manager, error)) return false;
-    // Until the start panel can close itself the test scene keeps it out of the way of the HUD.
     if (level.manager->panelStart) level.manager->panelStart->SetActive(startPanel);
     return true;
 }
