@@ -45,7 +45,11 @@ std::string FormatReal(F v) {
 // From a root, with the leading "/" the data and `set` read as "from a root", so a printed
 // reference can be written back as it stands.
 std::string PathOrNull(const GameObject* o) {
-    return o ? "/" + o->Path() : "null";
+    if (!o) return "null";
+    // Appending, not `"/" + string`: GCC 12 misreads that insert-at-front as an overlapping copy.
+    std::string out = "/";
+    out += o->Path();
+    return out;
 }
 
 template <typename List, typename Item>
@@ -73,12 +77,25 @@ std::string FormatValue(float v) {
     return FormatReal(v);
 }
 
+// Built by appending: GCC 12 warns falsely about `"(" + string`, an insert at the front.
 std::string FormatValue(Vector2 v) {
-    return "(" + FormatValue(v.x) + ", " + FormatValue(v.y) + ")";
+    std::string out = "(";
+    out += FormatValue(v.x);
+    out += ", ";
+    out += FormatValue(v.y);
+    out += ')';
+    return out;
 }
 
 std::string FormatValue(Vector3 v) {
-    return "(" + FormatValue(v.x) + ", " + FormatValue(v.y) + ", " + FormatValue(v.z) + ")";
+    std::string out = "(";
+    out += FormatValue(v.x);
+    out += ", ";
+    out += FormatValue(v.y);
+    out += ", ";
+    out += FormatValue(v.z);
+    out += ')';
+    return out;
 }
 
 std::string FormatField(const FieldRef& field) {
