@@ -15,8 +15,8 @@ namespace engine {
 
 std::string ShortTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
     size_t colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
@@ -118,7 +118,8 @@ std::string FormatField(const FieldRef& field) {
             return Bracketed(*v, [](const std::string& s) { return s; });
         }
         std::string operator()(TextArray a) const {
-            return Bracketed(std::span<std::string>(a.items, a.count), [](const std::string& s) { return s; });
+            return Bracketed(std::span<std::string>(a.items, a.count),
+                             [](const std::string& s) { return s; });
         }
         std::string operator()(LayerMasks m) const {
             return Bracketed(std::span<uint32_t>(m.masks, m.count), MaskNames);
