@@ -229,11 +229,17 @@ void Sc_Player::StartWalking(float drive, float facingDeg) {
         return;
     x = drive;
     Face(facingDeg);
-    if (sit) return;  // crouched, he only turns
+    if (sit) return;                 // crouched, he only turns
+    if (AtWalkBound(drive)) return;  // facing the outer wall, he stands instead of walking on the spot
     SetAnimation(0, "walk2", true);
     walk = true;
     _State = ItemState::Walk;
     idle = false;
+}
+
+bool Sc_Player::AtWalkBound(float drive) const {
+    const float px = transform().Position().x;
+    return (drive > 0 && px >= kWalkBound) || (drive < 0 && px <= -kWalkBound);
 }
 
 Sc_Elevator* Sc_Player::RiddenElevator() const {

@@ -1,7 +1,9 @@
 #include "game/scenes/scene_catalog.h"
 
 #include "engine/engine.h"
+#include "engine/physics/physics_world.h"
 #include "game/game_components.h"
+#include "game/scenes/collision_layers.h"
 #include "game/scenes/sandbox/building_test_scene.h"
 #include "game/scenes/sandbox/demo_scene.h"
 #include "game/scenes/sandbox/hud_test_scene.h"
@@ -16,6 +18,7 @@ const std::vector<std::string>& BuildList() {
 
 void RegisterScenes(engine::Engine& e) {
     RegisterGameComponents(e.Components());
+    SetUpCollisionLayers(e.Physics());
     engine::SceneManager& scenes = e.Scenes();
     scenes.SetBuildList(BuildList());
     RegisterDemoScene(scenes);
