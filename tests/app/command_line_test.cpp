@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -94,6 +96,18 @@ TEST(CommandLine, PlayerTerminalShowsProblemsButNotTheRunningCommentary) {
     EXPECT_EQ(quiet.out, "");
     const Outcome verbose = RunGame(SL_APP_PATH, args + " --verbose", env);
     EXPECT_NE(verbose.out.find("Advert: service initialised for app"), std::string::npos) << verbose.out;
+
+    // A windowed run (SDL_VIDEODRIVER chosen on purpose stands in for a desktop) keeps the whole
+    // log in its file, and still nothing on the terminal.
+    const fs::path saves = Scratch("window-log") / "saves";
+    const Outcome window =
+        RunGame(SL_APP_PATH, "--frames 200 --scene BuildingTest --data-dir " + saves.string(), env);
+    EXPECT_EQ(window.code, 0);
+    EXPECT_EQ(window.out, "");
+    std::ifstream file(saves / "street-level.log");
+    std::stringstream log;
+    log << file.rdbuf();
+    EXPECT_NE(log.str().find("Advert: service initialised for app"), std::string::npos) << log.str();
 }
 
 // The program finds its data relative to itself: installed (bin/ beside share/street-level/), or
