@@ -1,6 +1,9 @@
 // street-level: the game's executable. Reads the command line, sets up the engine with the game's
 // scenes and runs the frame loop in a window, headless for a number of frames, or from a script.
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +16,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer_backend.h"
 #include "engine/audio/synth.h"
+#include "engine/data_directory.h"
 #include "engine/engine.h"
 #include "engine/platform/game_window.h"
 #include "engine/platform/platform_services.h"
@@ -23,22 +27,115 @@
 
 namespace {
 
-std::filesystem::path AudioDir() {
-    return std::filesystem::path(SL_DATA_DIR) / "audio";
+namespace fs = std::filesystem;
+
+fs::path AudioDir() {
+    return engine::DataDirectory() / "audio";
 }
 
-std::string StartScene(const app::Options& o, engine::Engine& e) {
-    if (o.scene.empty()) return e.Scenes().BuildList().front();
-    return o.scene;
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+// The scenes a run can start in, build list first; asked of an engine that keeps its settings in
+// memory, so naming a wrong scene leaves nothing on disk.
+std::vector<std::string> SceneNames() {
+    engine::Engine catalogue(engine::EngineConfig{.seed = 1, .echoLog = false, .dataDir = {}});
+    game::RegisterScenes(catalogue);
+    std::vector<std::string> names = catalogue.Scenes().BuildList();
+    for (const std::string& n : catalogue.Scenes().Names())
+        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    return names;
+}
+
+std::vector<std::string> SoundNames() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(AudioDir(), ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool HasName(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+int Fail(const std::string& message, int code = 2) {
+    std::fprintf(stderr, "street-level: %s\n", message.c_str());
+    return code;
+}
+
+// Found next to the program, installed or in a build folder; without it every sprite would be a
+// placeholder box, so the run stops here instead.
+bool FindData(const char* argv0) {
+    const fs::path programDir = engine::ProgramDirectory(argv0);
+    if (auto dir = engine::FindDataDirectory(programDir)) {
+        engine::SetDataDirectory(*dir);
+        return true;
+    }
+    std::string looked;
+    for (const fs::path& dir : engine::DataDirectoryCandidates(programDir))
+        looked += (looked.empty() ? "" : ", ") + dir.string();
+    Fail("cannot find the game's data (looked in " + looked +
+         "). Reinstall the game, or run the street-level built in this checkout.");
+    return false;
+}
+
+// A screenshot that could not be written is found out before the run, not after every frame of it.
+bool ScreenshotTargetOk(const std::string& file, std::string& error) {
+    fs::path folder = fs::path(file).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return error = "cannot write the screenshot " + file + ": no folder " + folder.string(), false;
+    if (::access(folder.c_str(), W_OK) != 0)
+        return error = "cannot write the screenshot " + file + ": the folder " + folder.string() +
+                       " is not writable",
+               false;
+    if (fs::is_directory(file, ec))
+        return error = "cannot write the screenshot " + file + ": it is a folder", false;
+    return true;
+}
+
+// A windowed run keeps the whole log of its last run under the XDG state folder (or --data-dir),
+// so the terminal can stay down to the lines a player should read.
+fs::path LogFile(const app::Options& o) {
+    if (!o.dataDir.empty()) return fs::path(o.dataDir) / "street-level.log";
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "street-level" / "street-level.log";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".local" / "state" / "street-level" / "street-level.log";
+    return {};
+}
+
+std::FILE* OpenLogFile(const fs::path& file) {
+    if (file.empty()) return nullptr;
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    return std::fopen(file.c_str(), "w");
+}
+
+void PrintHelp() {
+    std::fputs(app::kUsage, stdout);
+    std::printf("\nScenes: %s\n", Joined(SceneNames()).c_str());
+    std::printf("  (no --scene starts at the opening scene, %s)\n", game::BuildList().front().c_str());
+    std::printf("Sounds: %s\n", Joined(SoundNames()).c_str());
 }
 
 // Screenshots are drawn by the software renderer into a 1920x1080 surface, made on the first
 // request, so headless runs that take none stay as fast as before and need no display.
 class Screenshots {
 public:
-    explicit Screenshots(engine::Engine& e) : m_engine(e) {}
+    Screenshots(engine::Engine& e, double scale) : m_engine(e), m_scale(scale) {}
     bool Take(const std::string& file, std::string& error) {
-        if (!m_offscreen) m_offscreen = std::make_unique<engine::OffscreenRenderer>(m_engine);
+        if (!m_offscreen)
+            m_offscreen = std::make_unique<engine::OffscreenRenderer>(
+                m_engine, engine::RendererOptions{}, static_cast<int>(engine::kCanvasWidth * m_scale + 0.5),
+                static_cast<int>(engine::kCanvasHeight * m_scale + 0.5));
         if (!m_offscreen->Ok()) return error = m_offscreen->Error(), false;
         return m_offscreen->SaveScreenshot(file, error);
     }
@@ -53,11 +150,12 @@ public:
 
 private:
     engine::Engine& m_engine;
+    double m_scale;
     std::unique_ptr<engine::OffscreenRenderer> m_offscreen;
 };
 
 int RunHeadless(const app::Options& o, engine::Engine& e) {
-    Screenshots shots(e);
+    Screenshots shots(e, o.screenshotScale);
     engine::ScriptDriver driver(e, std::cout, std::cerr);
     driver.IncludeLogFrom(0);  // what the store said on opening (a save moved aside) is news too
     driver.SetScreenshotHandler(
@@ -90,18 +188,14 @@ int RunWindow(const app::Options& o, engine::Engine& e) {
         e.RunFrame(std::chrono::duration<double>(now - last).count());
         last = now;
     }
-    Screenshots shots(e);
+    Screenshots shots(e, o.screenshotScale);
     return shots.AtExit(o) ? 0 : 1;
 }
 
 // Renders one sound recipe to a WAV file, so a sound can be auditioned outside the game.
 int WriteSound(const app::Options& o) {
-    auto recipe = AudioDir() / (o.writeSound + ".json");
-    engine::SynthResult result = engine::SynthesizeFile(recipe);
-    if (!result.clip) {
-        std::fprintf(stderr, "street-level: %s\n", result.error.c_str());
-        return 2;
-    }
+    engine::SynthResult result = engine::SynthesizeFile(AudioDir() / (o.writeSound + ".json"));
+    if (!result.clip) return Fail(result.error);
     if (!engine::WriteWav(*result.clip, o.writeSoundFile)) {
         std::fprintf(stderr, "street-level: cannot write %s\n", o.writeSoundFile.c_str());
         return 1;
@@ -111,18 +205,20 @@ int WriteSound(const app::Options& o) {
 
 // Plays one sound recipe through the sound device and waits for it to end (music: one pass).
 int PlaySound(const app::Options& o) {
-    auto recipe = AudioDir() / (o.playSound + ".json");
-    engine::SynthResult result = engine::SynthesizeFile(recipe);
-    if (!result.clip) {
-        std::fprintf(stderr, "street-level: %s\n", result.error.c_str());
-        return 2;
-    }
+    engine::SynthResult result = engine::SynthesizeFile(AudioDir() / (o.playSound + ".json"));
+    if (!result.clip) return Fail(result.error);
     engine::Log log;
+    log.SetEcho(false);
     engine::MixerBackend mixer(&log);
+    if (!mixer.IsOpen()) {
+        return Fail("cannot play " + o.playSound + ": " + mixer.Failure() + "; --write-sound " + o.playSound +
+                        " FILE renders it to a WAV file instead",
+                    1);
+    }
     mixer.Play(1, *result.clip, 1.0f, false);
     std::this_thread::sleep_for(
         std::chrono::milliseconds(static_cast<int64_t>(result.clip->LengthSeconds() * 1000.0) + 100));
-    return log.All().empty() ? 0 : 1;  // the backend logs only when no sound could be played
+    return 0;
 }
 
 }  // namespace
@@ -130,16 +226,31 @@ int PlaySound(const app::Options& o) {
 int main(int argc, char** argv) {
     app::Options options;
     std::string error;
-    if (!app::ParseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "street-level: %s\n\n%s", error.c_str(), app::kUsage);
-        return 2;
-    }
+    if (!app::ParseOptions(argc, argv, options, error))
+        return Fail(error + "\nRun street-level --help for the options, scenes and sounds.");
+    if (!FindData(argc > 0 ? argv[0] : nullptr)) return 1;
     if (options.help) {
-        std::fputs(app::kUsage, stdout);
+        PrintHelp();
         return 0;
     }
+    for (const std::string* sound : {&options.writeSound, &options.playSound})
+        if (!sound->empty() && !HasName(SoundNames(), *sound))
+            return Fail("no sound named \"" + *sound + "\"; the sounds are: " + Joined(SoundNames()));
     if (!options.writeSound.empty()) return WriteSound(options);
     if (!options.playSound.empty()) return PlaySound(options);
+
+    if (!options.scene.empty() && !HasName(SceneNames(), options.scene))
+        return Fail("no scene named \"" + options.scene + "\"; the scenes are: " + Joined(SceneNames()));
+    if (!options.screenshot.empty() && !ScreenshotTargetOk(options.screenshot, error)) return Fail(error);
+    if (!options.headless) {
+        engine::WindowFailure failure;
+        if (!engine::GameWindow::DisplayAvailable(failure)) {
+            Fail(failure.message);
+            std::fputs("Run it on a desktop session, or use --headless for runs without a display.\n",
+                       stderr);
+            return 1;
+        }
+    }
 
     engine::EngineConfig config;
     config.seed = options.seed.value_or(
@@ -150,13 +261,13 @@ int main(int argc, char** argv) {
                                              : std::filesystem::path(options.dataDir);
     // A script's own output goes to stdout; the log reaches it through the `log` command.
     config.echoLog = options.script.empty();
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile(
+        options.headless ? nullptr : OpenLogFile(LogFile(options)), &std::fclose);
     engine::Engine e(config);
+    e.GetLog().SetVerbose(options.verbose);
+    e.GetLog().SetFile(logFile.get());
     game::RegisterScenes(e);
-    std::string scene = StartScene(options, e);
-    if (!e.Scenes().LoadScene(scene)) {
-        std::fprintf(stderr, "street-level: no scene named \"%s\"\n", scene.c_str());
-        return 2;
-    }
+    e.Scenes().LoadScene(options.scene.empty() ? e.Scenes().BuildList().front() : options.scene);
 
     // The window goes last: the screen set up below refers to it.
     std::unique_ptr<engine::GameWindow> window;
@@ -164,7 +275,7 @@ int main(int argc, char** argv) {
         engine::WindowFailure failure;
         window = engine::GameWindow::Open(e, {.title = "Street Level"}, failure);
         if (!window) {
-            std::fprintf(stderr, "street-level: %s\n", failure.message.c_str());
+            Fail(failure.message, 1);
             if (failure.noDisplay)
                 std::fputs("Run it on a desktop session, or use --headless for runs without a display.\n",
                            stderr);
@@ -174,5 +285,6 @@ int main(int argc, char** argv) {
     engine::PlatformServices services(e, window ? window->Native() : nullptr, AudioDir());
     int code = options.headless ? RunHeadless(options, e) : RunWindow(options, e);
     if (options.profile) e.Profile().Print(stderr);
+    e.GetLog().SetFile(nullptr);
     return code;
 }

@@ -7,33 +7,49 @@ namespace app {
 
 const char* const kUsage =
     "Usage: street-level [options]\n"
+    "       street-level --play-sound NAME\n"
+    "       street-level --write-sound NAME FILE\n"
     "\n"
     "  --headless         run without a window or sound (needs --frames or --script)\n"
     "  --frames N         run N frames, then exit\n"
     "  --seed N           seed the random source (headless runs default to 1)\n"
-    "  --data-dir DIR     keep saved settings in DIR instead of the default folder\n"
+    "  --data-dir DIR     keep saved settings (and the log of a windowed run) in DIR\n"
     "  --scene NAME       start in scene NAME instead of the opening scene\n"
     "  --script FILE      run a headless script (- reads standard input); see docs/scripting.md\n"
-    "  --screenshot FILE  write the last frame (1920x1080) as a PNG at exit, also headless\n"
+    "  --screenshot FILE  write the last frame as a PNG at exit, also headless\n"
+    "  --screenshot-scale F  draw that screenshot at F times 1920x1080 (0.1 to 1; default 1)\n"
     "  --profile          print the time spent in each phase of the frame at exit\n"
-    "  --play-sound NAME  play the sound recipe data/audio/NAME.json once and exit\n"
-    "  --write-sound NAME FILE  render the sound recipe data/audio/NAME.json to a WAV file\n"
-    "  --help             show this text\n";
+    "  --verbose          also print the game's running commentary (advert events and the like)\n"
+    "  --play-sound NAME  play one of the game's sounds once and exit\n"
+    "  --write-sound NAME FILE  render one of the game's sounds to a WAV file\n"
+    "  --help             show this text, the scenes and the sounds\n";
 
 namespace {
+
+// Whole numbers say which of the three ways they went wrong: not a number, below zero, too big.
 template <typename T>
-bool ParseNumber(std::string_view s, T& v) {
+bool ParseCount(std::string_view option, std::string_view s, T max, T& v, std::string& error) {
+    const std::string shown = std::string(option) + " needs a whole number from 0 to " + std::to_string(max);
+    if (!s.empty() && s.front() == '-') return error = shown + ", not \"" + std::string(s) + "\"", false;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    if (r.ec == std::errc::result_out_of_range ||
+        (r.ec == std::errc() && r.ptr == s.data() + s.size() && v > max))
+        return error = std::string(option) + " is at most " + std::to_string(max) + ", not \"" +
+                       std::string(s) + "\"",
+               false;
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size())
+        return error = shown + ", not \"" + std::string(s) + "\"", false;
+    return true;
 }
+
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
-        auto value = [&](std::string& out) {
+        auto value = [&](std::string& out, const char* what) {
             if (i + 1 >= argc) {
-                error = std::string(a) + " needs a value";
+                error = std::string(a) + " needs " + what;
                 return false;
             }
             out = argv[++i];
@@ -46,31 +62,40 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.help = true;
         } else if (a == "--profile") {
             o.profile = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--frames") {
             int64_t n = 0;
-            if (!value(v)) return false;
-            if (!ParseNumber(v, n) || n < 0)
-                return error = "--frames needs a whole number, not \"" + v + "\"", false;
+            if (!value(v, "a number of frames") || !ParseCount(a, v, kMaxFrames, n, error)) return false;
             o.frames = n;
         } else if (a == "--seed") {
             uint64_t n = 0;
-            if (!value(v)) return false;
-            if (!ParseNumber(v, n)) return error = "--seed needs a whole number, not \"" + v + "\"", false;
+            if (!value(v, "a whole number") || !ParseCount(a, v, UINT64_MAX, n, error)) return false;
             o.seed = n;
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return false;
+            if (!value(o.dataDir, "a folder")) return false;
             if (o.dataDir.empty()) return error = "--data-dir needs a folder", false;
         } else if (a == "--scene") {
-            if (!value(o.scene)) return false;
+            if (!value(o.scene, "a scene name (see --help)")) return false;
         } else if (a == "--play-sound") {
-            if (!value(o.playSound)) return false;
+            if (!value(o.playSound, "a sound name (see --help)")) return false;
         } else if (a == "--write-sound") {
-            if (!value(o.writeSound) || !value(o.writeSoundFile)) return false;
+            if (i + 2 >= argc)
+                return error = "--write-sound needs a sound name and a file: --write-sound NAME FILE", false;
+            o.writeSound = argv[++i];
+            o.writeSoundFile = argv[++i];
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return false;
+            if (!value(o.screenshot, "a file name")) return false;
             if (o.screenshot.empty()) return error = "--screenshot needs a file name", false;
+        } else if (a == "--screenshot-scale") {
+            if (!value(v, "a number from 0.1 to 1")) return false;
+            double f = 0;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), f);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !(f >= 0.1 && f <= 1.0))
+                return error = "--screenshot-scale needs a number from 0.1 to 1, not \"" + v + "\"", false;
+            o.screenshotScale = f;
         } else if (a == "--script") {
-            if (!value(o.script)) return false;
+            if (!value(o.script, "a file (- reads standard input)")) return false;
         } else {
             error = "unknown option \"" + std::string(a) + "\"";
             return false;

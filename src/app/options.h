@@ -11,6 +11,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool profile = false;
+    bool verbose = false;
     std::optional<int64_t> frames;
     std::optional<uint64_t> seed;
     std::string dataDir;
@@ -18,6 +19,8 @@ struct Options {
     std::string script;
     /// Where to write the last frame as a PNG at exit; empty for none.
     std::string screenshot;
+    /// The screenshot's size as a share of 1920x1080.
+    double screenshotScale = 1.0;
     std::string writeSound, writeSoundFile;
     std::string playSound;
 };
@@ -26,5 +29,8 @@ struct Options {
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
 
 extern const char* const kUsage;
+
+/// Largest --frames: about 48 years of play at 60 frames a second, far below overflow anywhere.
+constexpr int64_t kMaxFrames = 100'000'000'000;
 
 }  // namespace app

@@ -67,7 +67,7 @@ SettingsStore& Component::Prefs() const {
 }
 
 void Component::Print(std::string_view line) const {
-    engine().GetLog().Write(line);
+    engine().GetLog().Note(line);
 }
 
 void Component::LoadScene(std::string_view name) const {

@@ -15,8 +15,14 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Appended, not `"\"" + string`: GCC 12 misreads that insert-at-front as an overlapping copy.
 std::string Quote(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    out += s;
+    out += '"';
+    return out;
 }
 
 std::string What(const std::type_info& type) {
@@ -260,7 +266,8 @@ bool ReferenceResolver::Resolve(World& world, DataReader& reader) {
         }
         const bool set = p.inList ? p.list.set(p.list.list, p.index, o, nth) : p.ref.set(p.ref.slot, o, nth);
         if (!set) {
-            reader.Fail(p.where, Quote(p.path) + " has no " + ShortTypeName(type) + "; expected " + What(type));
+            reader.Fail(p.where,
+                        Quote(p.path) + " has no " + ShortTypeName(type) + "; expected " + What(type));
             break;
         }
     }
@@ -306,8 +313,8 @@ bool ReadFields(Component& component, const Json& object, const std::string& pat
         bool known = false;
         for (const FieldLister::Entry& e : lister.entries) known = known || (!e.operation && e.name == key);
         if (!known)
-            return reader.Fail(DataReader::Join(path, key), "unknown field; " + component.TypeName() +
-                                                                 " has " + lister.FieldNames());
+            return reader.Fail(DataReader::Join(path, key),
+                               "unknown field; " + component.TypeName() + " has " + lister.FieldNames());
     }
     return true;
 }
@@ -320,7 +327,8 @@ bool WriteField(Component& component, std::string_view name, const Json& value, 
     if (!one.Done()) {
         FieldLister lister;
         component.Inspect(lister);
-        error = component.TypeName() + " has no field " + Quote(name) + "; its fields are " + lister.FieldNames();
+        error =
+            component.TypeName() + " has no field " + Quote(name) + "; its fields are " + lister.FieldNames();
         return false;
     }
     if (!one.SetError().empty()) {

@@ -8,10 +8,19 @@ Log::Log() : m_ring(kMaxLines) {
     for (std::string& line : m_ring) line.reserve(kLineReserve);
 }
 
-void Log::Write(std::string_view line) {
-    if (m_echo) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
+namespace {
+// One line each on a terminal or in the file, even when a library's message carries line breaks.
+void PutLine(std::FILE* out, std::string_view line) {
+    for (char c : line) std::fputc(c == '\n' || c == '\r' ? ' ' : c, out);
+    std::fputc('\n', out);
+}
+}  // namespace
+
+void Log::Append(std::string_view line, bool problem) {
+    if (m_echo && (problem || m_verbose)) PutLine(stderr, line);
+    if (m_file) {
+        PutLine(m_file, line);
+        if (problem) std::fflush(m_file);
     }
     m_ring[m_next % kMaxLines].assign(line);
     ++m_next;

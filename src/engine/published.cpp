@@ -16,8 +16,8 @@ namespace engine {
 
 std::string ShortTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
     size_t colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
@@ -46,7 +46,11 @@ std::string FormatReal(F v) {
 // From a root, with the leading "/" the data and `set` read as "from a root", so a printed
 // reference can be written back as it stands.
 std::string PathOrNull(const GameObject* o) {
-    return o ? "/" + o->Path() : "null";
+    if (!o) return "null";
+    // Appending, not `"/" + string`: GCC 12 misreads that insert-at-front as an overlapping copy.
+    std::string out = "/";
+    out += o->Path();
+    return out;
 }
 
 template <typename List, typename Item>
@@ -74,12 +78,25 @@ std::string FormatValue(float v) {
     return FormatReal(v);
 }
 
+// Built by appending: GCC 12 warns falsely about `"(" + string`, an insert at the front.
 std::string FormatValue(Vector2 v) {
-    return "(" + FormatValue(v.x) + ", " + FormatValue(v.y) + ")";
+    std::string out = "(";
+    out += FormatValue(v.x);
+    out += ", ";
+    out += FormatValue(v.y);
+    out += ')';
+    return out;
 }
 
 std::string FormatValue(Vector3 v) {
-    return "(" + FormatValue(v.x) + ", " + FormatValue(v.y) + ", " + FormatValue(v.z) + ")";
+    std::string out = "(";
+    out += FormatValue(v.x);
+    out += ", ";
+    out += FormatValue(v.y);
+    out += ", ";
+    out += FormatValue(v.z);
+    out += ')';
+    return out;
 }
 
 std::string FormatField(const FieldRef& field) {
@@ -102,7 +119,8 @@ std::string FormatField(const FieldRef& field) {
             return Bracketed(*v, [](const std::string& s) { return s; });
         }
         std::string operator()(TextArray a) const {
-            return Bracketed(std::span<std::string>(a.items, a.count), [](const std::string& s) { return s; });
+            return Bracketed(std::span<std::string>(a.items, a.count),
+                             [](const std::string& s) { return s; });
         }
         std::string operator()(LayerMasks m) const {
             return Bracketed(std::span<uint32_t>(m.masks, m.count), MaskNames);

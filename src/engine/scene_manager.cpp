@@ -11,6 +11,13 @@ void SceneManager::Register(std::string name, Builder builder) {
     m_scenes.push_back({std::move(name), std::move(builder)});
 }
 
+std::vector<std::string> SceneManager::Names() const {
+    std::vector<std::string> names;
+    names.reserve(m_scenes.size());
+    for (const Entry& e : m_scenes) names.push_back(e.name);
+    return names;
+}
+
 bool SceneManager::Has(std::string_view name) const {
     return BuilderFor(name) != nullptr;
 }

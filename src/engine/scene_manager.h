@@ -17,6 +17,8 @@ public:
 
     void Register(std::string name, Builder builder);
     bool Has(std::string_view name) const;
+    /// Every registered name, in the order registered.
+    std::vector<std::string> Names() const;
     /// Scene names in build order; scenes registered but not listed can still be loaded by name
     /// (test scenes), and have no position.
     void SetBuildList(std::vector<std::string> names) { m_buildList = std::move(names); }

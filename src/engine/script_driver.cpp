@@ -22,8 +22,14 @@ bool ParseInt(std::string_view s, int64_t& v) {
     return res.ec == std::errc() && res.ptr == s.data() + s.size();
 }
 
+// Appended, not `"\"" + string`: GCC 12 misreads that insert-at-front as an overlapping copy.
 std::string Quote(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    out += s;
+    out += '"';
+    return out;
 }
 
 bool RealArg(std::string_view command, std::string_view text, double lo, double hi, double& v,

@@ -20,8 +20,14 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Appended, not `"\"" + string`: GCC 12 misreads that insert-at-front as an overlapping copy.
 std::string Quote(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    out += s;
+    out += '"';
+    return out;
 }
 
 // Whether a read-out is there: `NotYet` is for objects and components that may still appear (a
@@ -107,7 +113,8 @@ std::string NoObjectAt(const World& world, std::string_view path) {
         const Transform* next = name.empty() ? nullptr : at->Find(name);
         if (!next || next->gameObject().IsDestroyed()) break;
         at = next;
-        found += "/" + std::string(name);
+        found += '/';
+        found += name;
     }
     const std::string children = ChildNames(*at);
     return message + "; " + Quote(found) +

@@ -244,8 +244,8 @@ TEST_F(BuildingTestPlay, EveryDoorOnTheWayThenTheRideToTheStreetAndTheWalkToTheC
     EXPECT_EQ(el0->index_Floor, el0->max_Floor);
     EXPECT_EQ(p->transform().Parent(), nullptr);
     EXPECT_NEAR(p->transform().Position().y, p->posFloor[6], 0.03f);
-    // The walk ends at xCar, where ReachCar seats him by the level's fixed seat rule (level 1), which
-    // lies far below this small tower's street.
+    // The walk ends at xCar, where ReachCar seats him on this small tower's street: the level's seat
+    // table (level 1: -46.92) lies ten floors below it.
     float lastX = X();
     bool towardCar = true;
     ASSERT_TRUE(Until(
@@ -257,7 +257,7 @@ TEST_F(BuildingTestPlay, EveryDoorOnTheWayThenTheRideToTheStreetAndTheWalkToTheC
         10));
     EXPECT_TRUE(towardCar);
     EXPECT_FLOAT_EQ(X(), -6.48f);
-    EXPECT_FLOAT_EQ(p->transform().Position().y, -46.92f);
+    EXPECT_FLOAT_EQ(p->transform().Position().y, p->posFloor[6]);
     EXPECT_EQ(p->transform().LocalScale(), (engine::Vector3{0.7f, 0.7f, 0}));
     EXPECT_EQ(p->_State, game::Sc_Player::ItemState::Idle);
 }
@@ -294,7 +294,7 @@ TEST(BuildingTestScript, PlaysThePathHeadlessThroughTheBinary) {
              "YesWin",
              "Sc_Player.moveToCar = true",
              "Sc_Player.moveToCar = false",
-             "Agent:Transform.position = (-6.48, -46.92, -4)",
+             "Agent:Transform.position = (-6.48, -18.102, -4)",  // seated on this tower's street
              "Sc_Player.whyDie = fall",
              "Sc_Player.dieReason = 1",
              "Sc_Player._State = Die",

@@ -34,7 +34,7 @@ void AdService::SetPauseWhileAdvertInFront(bool pause) {
 
 void AdService::Initialize(std::string_view appId) {
     m_initialized = true;
-    m_engine.GetLog().Write("Advert: service initialised for app " + std::string(appId));
+    m_engine.GetLog().Note("Advert: service initialised for app " + std::string(appId));
 }
 
 BannerView AdService::CreateBanner(std::string_view unitId, BannerEvents events) {
@@ -117,24 +117,24 @@ void AdService::Deliver(Event& event) {
         BannerEvents& on = b->events;
         switch (event.kind) {
             case EventKind::Loaded:
-                log.Write("Advert: banner loaded");
+                log.Note("Advert: banner loaded");
                 if (on.onLoaded) on.onLoaded();
                 break;
             case EventKind::FailedToLoad:
-                log.Write("Advert: banner failed to load: " + event.text);
+                log.Note("Advert: banner failed to load: " + event.text);
                 if (on.onFailedToLoad) on.onFailedToLoad(event.text);
                 break;
             case EventKind::Opening:
-                log.Write("Advert: banner opening");
+                log.Note("Advert: banner opening");
                 if (on.onOpening) on.onOpening();
                 break;
             case EventKind::LeavingApplication:
-                log.Write("Advert: banner leaving the application");
-                log.Write("Advert: would open the advertiser's page");
+                log.Note("Advert: banner leaving the application");
+                log.Note("Advert: would open the advertiser's page");
                 if (on.onLeavingApplication) on.onLeavingApplication();
                 break;
             case EventKind::Closed:
-                log.Write("Advert: banner closed");
+                log.Note("Advert: banner closed");
                 if (on.onClosed) on.onClosed();
                 break;
             case EventKind::FailedToShow:
@@ -148,29 +148,29 @@ void AdService::Deliver(Event& event) {
     RewardedVideoEvents& on = v->events;
     switch (event.kind) {
         case EventKind::Loaded:
-            log.Write("Advert: video loaded");
+            log.Note("Advert: video loaded");
             if (on.onLoaded) on.onLoaded();
             break;
         case EventKind::FailedToLoad:
-            log.Write("Advert: video failed to load: " + event.text);
+            log.Note("Advert: video failed to load: " + event.text);
             if (on.onFailedToLoad) on.onFailedToLoad(event.text);
             break;
         case EventKind::Opening:
-            log.Write("Advert: video opening");
+            log.Note("Advert: video opening");
             if (on.onOpening) on.onOpening();
             break;
         case EventKind::FailedToShow:
-            log.Write("Advert: video failed to show: " + event.text);
+            log.Note("Advert: video failed to show: " + event.text);
             if (on.onFailedToShow) on.onFailedToShow(event.text);
             break;
         case EventKind::Reward: {
             AdReward reward{std::move(event.text), event.amount};
-            log.Write("Advert: video reward earned: " + reward.type + " " + FormatValue(reward.amount));
+            log.Note("Advert: video reward earned: " + reward.type + " " + FormatValue(reward.amount));
             if (on.onUserEarnedReward) on.onUserEarnedReward(reward);
             break;
         }
         case EventKind::Closed:
-            log.Write("Advert: video closed");
+            log.Note("Advert: video closed");
             if (on.onClosed) on.onClosed();
             break;
         case EventKind::LeavingApplication:

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -24,16 +26,37 @@ void Say(Log* log, const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+// ALSA prints its own lines straight to stderr while SDL probes for a device (eight of them on a
+// machine without a sound card); we say once, in our log, that the game plays silently. SDL loads
+// libasound itself, so we reach the same library's error hook the same way and leave it quiet.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaErrors() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static const bool done = [] {
+        void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!lib) return true;
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+            set(&IgnoreAlsaError);
+        return true;  // the library stays loaded, so the hook stays in place
+    }();
+    (void)done;
+}
+
 }  // namespace
 
 MixerBackend::MixerBackend(Log* log) {
+    SilenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Say(log, std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
+        m_failure = std::string("no sound device (") + SDL_GetError() + ")";
+        Say(log, "audio: " + m_failure + ", playing silently");
         return;
     }
     m_sdlInit = true;
     if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        Say(log, std::string("audio: cannot open the mixer (") + Mix_GetError() + "), playing silently");
+        m_failure = std::string("cannot open the sound device (") + Mix_GetError() + ")";
+        Say(log, "audio: " + m_failure + ", playing silently");
         return;
     }
     m_open = true;

@@ -8,6 +8,7 @@
 /// are kept until it closes.
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
 
     /// Whether a device was opened; false means every call is silently ignored.
     bool IsOpen() const { return m_open; }
+    /// Why no device opened, for the player; empty when one did.
+    const std::string& Failure() const { return m_failure; }
     /// Sounds not started because every channel was busy.
     int Dropped() const { return m_dropped; }
 
@@ -53,6 +56,7 @@ private:
     std::unordered_map<const AudioClip*, Mix_Chunk*> m_chunks;
     std::vector<Channel> m_channels;
     bool m_open = false;
+    std::string m_failure;
     bool m_sdlInit = false;
     int m_dropped = 0;
 };

@@ -205,9 +205,9 @@ double Swung(double beat, double swing) {
 
 // Both ways of writing a track reduce to (beat, length in beats, pitches, velocity).
 struct Hit {
-    double beat, beats;
+    double beat = 0, beats = 0;
     std::vector<float> freqs;
-    float velocity;
+    float velocity = 0;
 };
 
 // `[pitch or chord, beats, velocity?]`; false once the reader has failed.

@@ -23,6 +23,26 @@ bool IsFallbackWithoutDisplay(const char* current, const char* requested) {
     return driver == "offscreen" || driver == "dummy";
 }
 
+bool GameWindow::DisplayAvailable(WindowFailure& failure) {
+    auto set = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return v && *v;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        failure = {true,
+                   "no display to open the game window on (neither DISPLAY nor WAYLAND_DISPLAY is set)."};
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        failure = {true, std::string("no display to open the game window on (") + SDL_GetError() + ")."};
+        return false;
+    }
+    const bool unseen = IsFallbackWithoutDisplay(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (unseen) failure = {true, "no display to open the game window on."};
+    return !unseen;
+}
+
 std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions& options,
                                              WindowFailure& failure) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {

@@ -41,6 +41,10 @@ struct WindowFailure {
 
 class GameWindow {
 public:
+    /// Whether a window could be shown at all, asked before anything is set up so a run that cannot
+    /// show one leaves nothing behind (no settings file). Without DISPLAY, WAYLAND_DISPLAY or a
+    /// chosen SDL_VIDEODRIVER it answers no without asking SDL, whose probing prints lines of its own.
+    static bool DisplayAvailable(WindowFailure& failure);
     /// The window, shown, or null with `failure` filled in. Prefers an accelerated renderer with
     /// vsync and falls back to SDL's software one. Where SDL has no display it falls back to a
     /// driver nobody can see; that counts as no display unless SDL_VIDEODRIVER chose it.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data_directory.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/shape_renderer.h"
@@ -21,7 +22,7 @@ enum Kind : uint8_t { kSprite, kShape, kSkeleton };
 constexpr int kEllipseSegments = 40;
 
 std::filesystem::path OrDefault(const std::filesystem::path& p, const char* sub) {
-    return p.empty() ? std::filesystem::path(SL_DATA_DIR) / sub : p;
+    return p.empty() ? DataDirectory() / sub : p;
 }
 
 uint8_t Channel(float v) {

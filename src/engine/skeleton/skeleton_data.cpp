@@ -38,8 +38,14 @@ const AnimationData* SkeletonData::FindAnimation(std::string_view animationName)
 
 namespace {
 
+// Appended, not `"\"" + string`: GCC 12 misreads that insert-at-front as an overlapping copy.
 std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    out += s;
+    out += '"';
+    return out;
 }
 
 bool EndsWith(std::string_view s, std::string_view suffix) {

@@ -69,6 +69,9 @@ void Sc_Elevator::PickOffScreenSpeed() {
 }
 
 bool Sc_Elevator::StepCabin(float dt) {
+    // A stop beyond the list built at start would read past its end: the cabin then holds still,
+    // and so does its cable, which would otherwise grow every frame towards the street.
+    if (!Elevator || index_Floor < 0 || index_Floor >= static_cast<int>(posFloor.size())) return false;
     if (Col) {
         const engine::Vector3 s = Col->LocalScale();
         // The cable shortens as the cabin rises; it may dip below zero for a frame before the clamp.
@@ -78,8 +81,6 @@ bool Sc_Elevator::StepCabin(float dt) {
         else
             Col->SetLocalScale({s.x, s.y + addCol * dt, 0});
     }
-    // A stop beyond the list built at start would read past its end: the cabin then holds still.
-    if (!Elevator || index_Floor < 0 || index_Floor >= static_cast<int>(posFloor.size())) return false;
     const float target = posFloor[static_cast<std::size_t>(index_Floor)];
     const engine::Vector3 p = Elevator->LocalPosition();
     Elevator->SetLocalPosition(engine::Vector3::MoveTowards(p, {p.x, target, p.z}, sp * dt));

@@ -23,8 +23,8 @@ constexpr size_t kReadoutCapacity = 96;
 
 namespace {
 // By the states' numbers.
-constexpr std::array<std::string_view, 10> kStateNames{"Walk",   "Jump", "Idle",    "Sit",  "Attack",
-                                                       "SitAttack", "Die", "Die2sit", "Die2", "Invisible"};
+constexpr std::array<std::string_view, 10> kStateNames{"Walk",      "Jump", "Idle",    "Sit",  "Attack",
+                                                       "SitAttack", "Die",  "Die2sit", "Die2", "Invisible"};
 }  // namespace
 
 std::string_view Sc_Player::StateName(ItemState s) {

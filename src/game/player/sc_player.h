@@ -67,6 +67,11 @@ public:
     /// Depths: he walks in front of the rooms, goes between a staircase's flights while on it, and
     /// behind the shut leaf while inside an entry door.
     static constexpr float kWalkZ = -4.0f;
+    /// How far from the middle he walks: the outer walls stand at ±7.4, 0.3 thick, and he is 0.5
+    /// wide. Walls stop bullets, not him; this bound does.
+    static constexpr float kWalkBound = 7.0f;
+    /// True when a walk in the direction of `drive` would take him past kWalkBound.
+    bool AtWalkBound(float drive) const;
     static constexpr float kStairZ = 1.0f;
     static constexpr float kInDoorZ = 2.0f;
 

@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/settings_store.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
 #include "game/building/sc_door.h"
 #include "game/building/sc_dynamite_manager.h"
@@ -180,8 +181,11 @@ void Sc_Player::InputAndProbes() {
         }
     }
 
-    x = engine().Input().Horizontal();
-    const float v = engine().Input().Vertical();
+    // The scene's own stick while a thumb holds it; otherwise the shared input, which the keys and
+    // gamepad drive too, so a level wired to a stick still walks from the keyboard.
+    const bool stick = _joystick && _joystick->Held();
+    x = stick ? _joystick->Value().x : engine().Input().Horizontal();
+    const float v = stick ? _joystick->Value().y : engine().Input().Vertical();
     if (x > kStickThreshold) {
         RightWalk();
     } else if (x < -kStickThreshold) {
@@ -225,11 +229,17 @@ void Sc_Player::StartWalking(float drive, float facingDeg) {
         return;
     x = drive;
     Face(facingDeg);
-    if (sit) return;  // crouched, he only turns
+    if (sit) return;                 // crouched, he only turns
+    if (AtWalkBound(drive)) return;  // facing the outer wall, he stands instead of walking on the spot
     SetAnimation(0, "walk2", true);
     walk = true;
     _State = ItemState::Walk;
     idle = false;
+}
+
+bool Sc_Player::AtWalkBound(float drive) const {
+    const float px = transform().Position().x;
+    return (drive > 0 && px >= kWalkBound) || (drive < 0 && px <= -kWalkBound);
 }
 
 Sc_Elevator* Sc_Player::RiddenElevator() const {

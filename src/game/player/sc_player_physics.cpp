@@ -2,6 +2,7 @@
 // visit, the elevator leap, the arrival at street level, the walk to the car and the opening walk all
 // set his position one bounded step at a time; the rigid body is only switched between falling and
 // held.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,17 @@ void MakeBody(engine::Rigidbody2D* rb, engine::BodyType2D type) {
 
 float SeatY(int level) {
     return level >= 1 && level <= 3 ? kSeatY[level - 1] : kSeatYLater;
+}
+
+// The seat table was laid out for the game's own towers, whose streets it sits on. A tower with a
+// street of its own elsewhere (a sandbox building) would seat him floors below it, out of sight
+// and off every slab, so there he sits on his street's height instead.
+float SeatYFor(int level, const std::vector<float>& posFloor, int endFloor, float betFloor) {
+    const float table = SeatY(level);
+    if (endFloor <= 0 || static_cast<size_t>(endFloor) >= posFloor.size()) return table;
+    const float street = posFloor[static_cast<size_t>(endFloor)];
+    const float floorHeight = betFloor > 0 ? betFloor : -betFloor;
+    return table - street > floorHeight || street - table > floorHeight ? street : table;
 }
 }  // namespace
 
@@ -108,11 +120,18 @@ void Sc_Player::FixedUpdate() {
 
     if (walk && !loseFall && !_Death && !winPlayer && _State != ItemState::Die2sit &&
         _State != ItemState::Die2) {
-        if (x != 0) {
+        if (x != 0 && AtWalkBound(x)) {
+            Face(x > 0 ? kFaceRight : kFaceLeft);
+            if (_State == ItemState::Walk) {
+                currentAnimation.clear();
+                IdleReset();
+            }
+        } else if (x != 0) {
             Face(x > 0 ? kFaceRight : kFaceLeft);
             const engine::Vector3 p = me.Position();
             // Only x is placed; the body stays dynamic, so gravity still has his height.
-            StepToward(me, {p.x + x, p.y, kWalkZ}, step);
+            const float to = std::clamp(p.x + x, -kWalkBound, kWalkBound);
+            StepToward(me, {to, p.y, kWalkZ}, step);
             SetAnimation(0, "walk2", true);
             _State = ItemState::Walk;
         } else {
@@ -178,7 +197,8 @@ void Sc_Player::ReachGround() {
 
 void Sc_Player::ReachCar() {
     Face(kFaceRight);
-    transform().SetPosition({kSeatX, SeatY(Prefs().GetInt("Level")), kWalkZ});
+    transform().SetPosition(
+        {kSeatX, SeatYFor(Prefs().GetInt("Level"), posFloor, endFloor, betFloor), kWalkZ});
     transform().SetLocalScale(kSeatedScale);
     IdleReset();
     if (_manager) _manager->StartCoroutine(_manager->IE_WIN());

@@ -7,6 +7,7 @@
 #include "engine/published.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
@@ -184,6 +185,19 @@ private:
         return Ok();
     }
 
+    // The on-screen stick: `radius` in canvas pixels (0 or absent: half the area's shorter side),
+    // `floating` puts its base wherever the thumb comes down.
+    bool JoystickField(const Json& j, const std::string& at, engine::GameObject& obj) {
+        if (!Keys(j, at, {"radius", "floating"})) return false;
+        const float radius = Number(j, at, "radius", 0.0f);
+        if (Ok() && (radius < 0 || radius > 1080)) return Fail(Join(at, "radius"), "must be from 0 to 1080");
+        bool floating = false;
+        Flag(j, at, "floating", floating);
+        if (!Ok()) return false;
+        obj.AddComponent<engine::Joystick>(radius, floating);
+        return true;
+    }
+
     // Names and refs are what scene code finds things by, so an empty one is always a slip.
     std::string Name(const Json& j, const std::string& at, std::string_view key) {
         std::string name = Text(j, at, key);
@@ -193,7 +207,7 @@ private:
 
     bool Object(const Json& j, const std::string& at, engine::GameObject* parent) {
         if (!Keys(j, at,
-                  {"name", "ref", "active", "rect", "scale", "image", "text", "button", "textField",
+                  {"name", "ref", "active", "rect", "scale", "image", "text", "button", "textField", "joystick",
                    "children"}))
             return false;
         const std::string name = Name(j, at, "name");
@@ -208,6 +222,8 @@ private:
         if (const Json* t = Get(j, at, "text", false); t && !TextField(*t, Join(at, "text"), obj))
             return false;
         if (const Json* b = Get(j, at, "button", false); b && !ButtonField(*b, Join(at, "button"), obj))
+            return false;
+        if (const Json* s = Get(j, at, "joystick", false); s && !JoystickField(*s, Join(at, "joystick"), obj))
             return false;
         if (j.contains("ref")) {
             const std::string ref = Name(j, at, "ref");

@@ -125,6 +125,18 @@ TEST_F(ElevatorTest, CableLengthensGoingDownShortensGoingUpAndClampsAtZero) {
     EXPECT_EQ(cable->LocalScale().y, 0.0f);
 }
 
+TEST_F(ElevatorTest, SentBeyondItsStopListTheCabinAndItsCableHoldStill) {
+    Build([](Sc_Elevator& e) { e.max_Floor = 1; });
+    cable->SetLocalScale({0.5f, 1, 0});
+    // A stop list raised after start: the cabin is sent to a stop it never built.
+    el->index_Floor = static_cast<int>(el->posFloor.size());
+    el->move = true;
+    const float cabinY = CabinY();
+    f.Frames(30);
+    EXPECT_EQ(CabinY(), cabinY);
+    EXPECT_EQ(cable->LocalScale().y, 1.0f);
+}
+
 TEST_F(ElevatorTest, CallsGoOneStopAndAreRefusedAtTheEndsOrWhileACalledMoveRuns) {
     Build([](Sc_Elevator& e) { e.max_Floor = 2; });
     el->UpFloor();  // already at the top stop

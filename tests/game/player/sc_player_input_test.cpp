@@ -12,6 +12,8 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/settings_store.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/building/sc_door.h"
 #include "game/building/sc_elevator.h"
@@ -235,6 +237,29 @@ TEST(PlayerInputTest, CentredStickSettlesOnlyAnAgentThatMaySettle) {
     EXPECT_EQ(r.p->_State, State::Idle);
     EXPECT_FALSE(r.p->jump);
     EXPECT_EQ(r.Showing(), "idle");
+}
+
+// The scene's stick, while a thumb holds it, wins over whatever else wrote the shared input last
+// in the frame; let go, the shared input (keys, gamepad) drives him again.
+TEST(PlayerInputTest, AHeldSceneStickDrivesHimAndTheSharedInputOtherwise) {
+    engine::Joystick* stick = nullptr;
+    Rig r([&stick](engine::World& w, Rig& rig) {
+        engine::GameObject& area = w.CreateObject("Stick");
+        area.AddComponent<engine::RectTransform>(Vector2{0, 0}, Vector2{0, 0}, Vector2{100, 500},
+                                                 Vector2{400, 400});
+        stick = &area.AddComponent<engine::Joystick>(100.0f);
+        rig.p->_joystick = stick;
+    });
+    stick->BeginDrag(1, {300, 700});
+    stick->Drag({400, 700});  // full right
+    r.Stick(-1, 0);           // a later writer of the shared input says left
+    r.p->Update();
+    EXPECT_FLOAT_EQ(r.p->x, 1);
+    EXPECT_EQ(r.p->_State, State::Walk);
+    stick->EndDrag();
+    r.Stick(-1, 0);
+    r.p->Update();
+    EXPECT_FLOAT_EQ(r.p->x, -1);
 }
 
 TEST(PlayerInputTest, FloorFollowsHeightAndEveryChangeIsCounted) {

@@ -360,7 +360,26 @@ TEST(PlayerPhysicsTest, SteadyWalkingTakesNothingFromTheHeap) {
     const uint64_t before = testing_support::AllocationCount();
     r.Steps(30);
     EXPECT_EQ(testing_support::AllocationCount(), before);
-    EXPECT_EQ(r.Pos().x, 8.5f);
+    EXPECT_EQ(r.Pos().x, 7.0f);  // 35 steps of 0.25 would reach 8.75; the walk bound holds him at 7
+}
+
+// The outer walls stop bullets, not him: his solid boxes pass through them, and the walk bound
+// stands him still facing the wall instead of walking on the spot.
+TEST(PlayerPhysicsTest, AtTheWalkBoundHeStandsFacingTheWall) {
+    for (float drive : {1.0f, -1.0f}) {
+        SCOPED_TRACE(drive);
+        Rig r({}, {.start = {drive * 6.9f, 0, -4}});
+        r.e.Input().SetJoystick(drive, 0);
+        r.Steps(10);
+        EXPECT_EQ(r.Pos().x, drive * 7.0f);
+        EXPECT_EQ(r.p->_State, State::Idle);
+        EXPECT_EQ(r.Showing(), "idle");
+        EXPECT_LT(engine::Quaternion::Angle(r.p->goalRot, drive > 0 ? kFacingRight : kFacingLeft), 0.01f);
+        r.e.Input().SetJoystick(-drive, 0);  // turning back walks away from it
+        r.Steps(2);
+        EXPECT_EQ(r.p->_State, State::Walk);
+        EXPECT_LT(std::abs(r.Pos().x), 7.0f);
+    }
 }
 
 // --- Street level and the car ---------------------------------------------------------------------
@@ -452,6 +471,32 @@ TEST(PlayerPhysicsTest, WalkToTheCarArrivesOnItsXThenTakesTheLevelsSeat) {
         EXPECT_EQ(r.StepsUntil([&] { return !r.p->moveToCar; }), c.steps);
         EXPECT_EQ(r.Pos(), (Vector3{-6.48f, c.seatY, -4}));
         EXPECT_EQ(r.p->transform().LocalScale(), (Vector3{0.7f, 0.7f, 0}));
+    }
+}
+
+// The seat table belongs to the game's towers; a tower whose street lies elsewhere seats him on it.
+TEST(PlayerPhysicsTest, TheSeatIsTheTablesOnTheGamesTowersAndTheStreetOnAnyOther) {
+    struct Case {
+        const char* what;
+        int level, endFloor;
+        float seatY;
+    };
+    const float street6 = -0.81f - 6 * 2.882f;
+    for (const Case c : {Case{"level 1's tower", 1, 16, -46.92f}, Case{"level 4's tower", 4, 31, -90.18f},
+                         Case{"a six-floor tower", 1, 6, street6}}) {
+        SCOPED_TRACE(c.what);
+        Rig r({}, {.level = c.level});
+        r.manager->Move = false;
+        r.body->SetBodyType(BodyType2D::Static);
+        r.p->endFloor = c.endFloor;
+        r.p->betFloor = 2.882f;
+        r.p->posFloor.clear();
+        for (int k = 0; k <= c.endFloor; ++k)
+            r.p->posFloor.push_back(-0.81f - static_cast<float>(k) * 2.882f);
+        r.p->xCar = 0.5f;
+        r.p->ReachGround();
+        ASSERT_GT(r.StepsUntil([&] { return !r.p->moveToCar; }), 0);
+        EXPECT_NEAR(r.Pos().y, c.seatY, 1e-4f);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/published.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "support/fixture.h"
@@ -107,12 +108,32 @@ TEST_F(UiBuilderTest, ErrorsNameTheFileAndTheField) {
          "data/ui/test.json: objects[1].ref: \"x\" is used twice"},
         {R"({"objects": [{"name": "A", "active": "no"}]})",
          "data/ui/test.json: objects[0].active: expected true or false"},
+        {R"({"objects": [{"name": "A", "joystick": {"radius": -5}}]})",
+         "data/ui/test.json: objects[0].joystick.radius: must be from 0 to 1080"},
+        {R"({"objects": [{"name": "A", "joystick": {"size": 5}}]})",
+         "data/ui/test.json: objects[0].joystick.size: unknown field"},
     };
     for (const auto& [json, message] : table) {
         game::UiBuilder fresh(f.world());
         std::string error;
         EXPECT_FALSE(fresh.BuildText(json, "data/ui/test.json", error)) << json;
         EXPECT_EQ(error, message) << json;
+    }
+}
+
+TEST_F(UiBuilderTest, AJoystickTakesItsRadiusAndFloatingFlag) {
+    std::string error;
+    ASSERT_TRUE(Build(R"({"objects": [
+        {"name": "Fixed", "rect": {"size": [380, 380]}, "joystick": {"radius": 130}},
+        {"name": "Loose", "rect": {"size": [400, 300]}, "joystick": {"floating": true}}]})",
+                      error))
+        << error;
+    const auto sticks = f.world().FindObjectsOfType<engine::Joystick>();
+    ASSERT_EQ(sticks.size(), 2u);
+    for (const engine::Joystick* stick : sticks) {
+        const bool fixed = stick->gameObject().Name() == "Fixed";
+        EXPECT_EQ(stick->Radius(), fixed ? 130.0f : 150.0f) << "absent: half the shorter side";
+        EXPECT_EQ(stick->Floating(), !fixed);
     }
 }
 

@@ -1,0 +1,154 @@
+// The game's program as a player meets it: wrong input names the valid choices and fails, a run
+// that cannot go ahead leaves nothing on disk, and the data is found wherever the program sits.
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+};
+
+Outcome RunGame(const std::string& program, const std::string& args, const std::string& env = "") {
+    const std::string cmd = "cd / && " + env + " " + program + " " + args + " 2>&1";
+    Outcome run;
+    if (FILE* pipe = popen(cmd.c_str(), "r")) {
+        std::array<char, 4096> buf{};
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
+        const int status = pclose(pipe);
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
+// A scratch folder inside the build tree, so the program can be hard-linked into it.
+fs::path Scratch(const std::string& name) {
+    fs::path dir = fs::path(SL_APP_PATH).parent_path() / "scratch" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(CommandLine, BadInputNamesTheValidChoicesAndFails) {
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--headless --frames 1 --scene NoSuchScene", "the scenes are: SceneOpening, SceneMenu, Level1"},
+        {"--headless --frames 1 --scene NoSuchScene", "BuildingTest"},
+        {"--play-sound nosuch", "the sounds are: bonus500, click"},
+        {"--write-sound nosuch out.wav", "music_menu, shot"},
+        {"--headless --frames -1", "--frames needs a whole number from 0 to"},
+        {"--headless --frames 99999999999999999999", "--frames is at most"},
+        {"--headless --frames 1x", "--frames needs a whole number from 0 to"},
+        {"--write-sound shot", "--write-sound needs a sound name and a file"},
+        {"--headless --frames 100000 --screenshot /nonexistent/x.png", "no folder /nonexistent"},
+        {"--headless --frames 1 --screenshot-scale 3", "--screenshot-scale needs a number from 0.1 to 1"},
+        {"--bogus", "--help"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = RunGame(SL_APP_PATH, c.args, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+        EXPECT_NE(run.code, 0) << c.args;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << "\n" << run.out;
+        EXPECT_EQ(run.out.find("/data/"), std::string::npos) << c.args << " shows a data path:\n" << run.out;
+    }
+}
+
+TEST(CommandLine, HelpListsTheScenesAndTheSounds) {
+    const Outcome run = RunGame(SL_APP_PATH, "--help");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find("Scenes: SceneOpening, SceneMenu, Level1, Level2, Level3, SceneGame, SceneSplash"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("BuildingTest"), std::string::npos);
+    EXPECT_NE(run.out.find("Sounds: bonus500"), std::string::npos);
+}
+
+TEST(CommandLine, NoDisplayFailsInOneClearLineAndCreatesNoSettings) {
+    const fs::path dir = Scratch("no-display");
+    const Outcome run = RunGame(SL_APP_PATH, "--frames 1 --data-dir " + (dir / "saves").string(),
+                                "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out.rfind("street-level: no display to open the game window on", 0), 0u) << run.out;
+    EXPECT_FALSE(fs::exists(dir / "saves")) << run.out;
+}
+
+TEST(CommandLine, PlayerTerminalShowsProblemsButNotTheRunningCommentary) {
+    const std::string args =
+        "--headless --frames 200 --scene BuildingTest --data-dir " + (Scratch("quiet") / "saves").string();
+    const std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    const Outcome quiet = RunGame(SL_APP_PATH, args, env);
+    EXPECT_EQ(quiet.code, 0);
+    EXPECT_EQ(quiet.out, "");
+    const Outcome verbose = RunGame(SL_APP_PATH, args + " --verbose", env);
+    EXPECT_NE(verbose.out.find("Advert: service initialised for app"), std::string::npos) << verbose.out;
+
+    // A windowed run (SDL_VIDEODRIVER chosen on purpose stands in for a desktop) keeps the whole
+    // log in its file, and still nothing on the terminal.
+    const fs::path saves = Scratch("window-log") / "saves";
+    const Outcome window =
+        RunGame(SL_APP_PATH, "--frames 200 --scene BuildingTest --data-dir " + saves.string(), env);
+    EXPECT_EQ(window.code, 0);
+    EXPECT_EQ(window.out, "");
+    std::ifstream file(saves / "street-level.log");
+    std::stringstream log;
+    log << file.rdbuf();
+    EXPECT_NE(log.str().find("Advert: service initialised for app"), std::string::npos) << log.str();
+}
+
+// The program finds its data relative to itself: installed (bin/ beside share/street-level/), or
+// in a build folder of a checkout that moved; with neither it says where it looked and fails.
+TEST(CommandLine, FindsItsDataWhereverTheProgramSits) {
+    struct Layout {
+        const char* name;
+        const char* program;  // inside the scratch folder
+        const char* data;     // a link to the checkout's data, or null
+        bool found;
+    };
+    const Layout layouts[] = {
+        {"installed", "usr/bin/street-level", "usr/share/street-level", true},
+        {"moved-checkout", "checkout/build/x/street-level", "checkout/data", true},
+        {"alone", "somewhere/street-level", nullptr, false},
+    };
+    for (const Layout& l : layouts) {
+        const fs::path root = Scratch(std::string("layout-") + l.name);
+        const fs::path program = root / l.program;
+        fs::create_directories(program.parent_path());
+        fs::create_hard_link(SL_APP_PATH, program);
+        if (l.data) {
+            fs::create_directories((root / l.data).parent_path());
+            fs::create_directory_symlink(SL_DATA_DIR, root / l.data);
+        }
+        const Outcome run =
+            RunGame(program.string(),
+                    "--headless --frames 5 --scene BuildingTest --data-dir " + (root / "saves").string(),
+                    "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+        if (l.found) {
+            EXPECT_EQ(run.code, 0) << l.name << "\n" << run.out;
+            EXPECT_EQ(run.out, "") << l.name;  // no placeholder art, no missing files
+        } else {
+            EXPECT_EQ(run.code, 1) << l.name;
+            EXPECT_NE(run.out.find("cannot find the game's data (looked in " +
+                                   (root / "share/street-level").string()),
+                      std::string::npos)
+                << run.out;
+            EXPECT_FALSE(fs::exists(root / "saves"));
+        }
+    }
+}
+
+}  // namespace
