@@ -29,6 +29,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     if (parent) {
         o.m_transform.m_parent = &parent->m_transform;
         parent->m_transform.m_children.push_back(&o.m_transform);
+        o.m_transform.Invalidate();
         o.m_activeInHierarchy = parent->m_activeInHierarchy;
     }
     return o;
