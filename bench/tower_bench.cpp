@@ -50,7 +50,8 @@ std::unique_ptr<engine::Engine> TowerEngine() {
     auto e = std::make_unique<engine::Engine>(config);
     game::RegisterScenes(*e);
     const std::filesystem::path file = TowerFile();
-    e->Scenes().Register("Tower31", [file](engine::Engine& eng) { game::BuildLevelScene(eng, file, "Tower31"); });
+    e->Scenes().Register("Tower31",
+                         [file](engine::Engine& eng) { game::BuildLevelScene(eng, file, "Tower31"); });
     e->Scenes().LoadScene("Tower31");
     e->RunFrame(kFrame);
     return e;

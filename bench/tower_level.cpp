@@ -11,8 +11,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kTemplateEnd = 6;   // the sandbox building's street
-constexpr int kRepeat = 5;        // its storeys 1..5 are the pattern repeated downwards
+constexpr int kTemplateEnd = 6;  // the sandbox building's street
+constexpr int kRepeat = 5;       // its storeys 1..5 are the pattern repeated downwards
 
 // Moves every point ([x, y] or [x, y, z]) below `node` down by `dy`; sizes are not points.
 void ShiftPoints(json& node, double dy) {
@@ -83,7 +83,8 @@ bool TowerLevelJson(int endFloor, std::string& out, std::string& error) {
         ShiftNumber(el["cabinY"], drop);
         ShiftNumber(el["shaftTop"], drop);
         ShiftNumber(el["settings"]["Sc_Elevator"]["posStart"], drop);
-        el["settings"]["Sc_Elevator"]["max_Floor"] = el["settings"]["Sc_Elevator"]["max_Floor"].get<int>() + extra;
+        el["settings"]["Sc_Elevator"]["max_Floor"] =
+            el["settings"]["Sc_Elevator"]["max_Floor"].get<int>() + extra;
     }
     json& cam = level["camera"]["settings"]["Sc_Camera"];
     ShiftNumber(cam["endFloor"], drop);

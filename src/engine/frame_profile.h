@@ -55,7 +55,8 @@ public:
         for (double t : m_total) all += t;
         double n = m_timedFrames ? static_cast<double>(m_timedFrames) : 1.0;
         std::fprintf(out, "frame profile over %llu frames, %llu timed (ms per frame)\n",
-                     static_cast<unsigned long long>(m_frames), static_cast<unsigned long long>(m_timedFrames));
+                     static_cast<unsigned long long>(m_frames),
+                     static_cast<unsigned long long>(m_timedFrames));
         for (size_t i = 0; i < m_total.size(); ++i)
             std::fprintf(out, "  %-13s %9.4f\n", kFramePhaseNames[i], m_total[i] * 1000.0 / n);
         std::fprintf(out, "  %-13s %9.4f\n", "total", all * 1000.0 / n);

@@ -15,8 +15,8 @@
 namespace {
 
 struct Difference {
-    double meanAbs = 0;        // per channel, 0..255
-    double farFraction = 0;    // share of pixels with a channel off by more than kFar
+    double meanAbs = 0;      // per channel, 0..255
+    double farFraction = 0;  // share of pixels with a channel off by more than kFar
     bool sameSize = false;
 };
 
@@ -65,9 +65,9 @@ TEST(LooksTest, SandboxScenesLookAsTheyDid) {
     for (const char* scene : {"Demo", "HudTest", "BuildingTest"}) {
         SCOPED_TRACE(scene);
         const auto shot = dir / (std::string(scene) + ".png");
-        const std::string command = std::string(SL_APP_PATH) + " --headless --data-dir " + (dir / "data").string() +
-                                    " --scene " + scene + " --frames 90 --screenshot " + shot.string() +
-                                    " >/dev/null 2>&1";
+        const std::string command = std::string(SL_APP_PATH) + " --headless --data-dir " +
+                                    (dir / "data").string() + " --scene " + scene +
+                                    " --frames 90 --screenshot " + shot.string() + " >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         SDL_Surface* now = LoadRgb(shot);
         SDL_Surface* then = LoadRgb(std::filesystem::path(SL_SOURCE_DIR) / "tests/data/looks" /

@@ -63,7 +63,8 @@ void AudioSystem::StartWorkers(std::vector<Job> jobs) {
     m_jobs = std::make_shared<std::vector<Job>>(std::move(jobs));
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     // Leave a core to the game's own start-up.
-    const size_t count = std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, std::min<size_t>(4, m_jobs->size()));
+    const size_t count =
+        std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, std::min<size_t>(4, m_jobs->size()));
     for (size_t w = 0; w < count; ++w)
         m_workers.emplace_back([this, jobs = m_jobs] {
             for (size_t i = m_nextJob++; i < jobs->size(); i = m_nextJob++) {

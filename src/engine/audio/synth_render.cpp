@@ -104,7 +104,9 @@ float EnvelopeAt(const Envelope& e, double t, double gate, float attack, float r
 class Glide {
 public:
     Glide(float ratio, double time, double step)
-        : m_end(ratio), m_steps(time / step), m_factor(ratio == 1.0f ? 1.0 : std::pow(double{ratio}, step / time)) {}
+        : m_end(ratio),
+          m_steps(time / step),
+          m_factor(ratio == 1.0f ? 1.0 : std::pow(double{ratio}, step / time)) {}
     float Value() const { return m_n >= m_steps ? m_end : static_cast<float>(m_value); }
     void Advance() {
         ++m_n;

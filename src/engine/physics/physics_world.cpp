@@ -254,8 +254,8 @@ struct PhysicsWorld2D::MarkFound final : b2QueryCallback {
 bool PhysicsWorld2D::InSync(const Collider2D& c) {
     const Transform& t = c.transform();
     auto same = [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; };
-    return c.m_inSync && c.m_fixture && c.m_syncedStamp == t.ChangeStamp() && same(c.m_syncedOffset, c.Offset()) &&
-           same(c.m_syncedSize, c.LocalSize());
+    return c.m_inSync && c.m_fixture && c.m_syncedStamp == t.ChangeStamp() &&
+           same(c.m_syncedOffset, c.Offset()) && same(c.m_syncedSize, c.LocalSize());
 }
 
 Collider2D* PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, uint32_t layerMask) const {

@@ -153,7 +153,8 @@ void Renderer::DrawWorldItem(const WorldItem& item) {
                     SpriteCache::Part& p = m_sprites.Find(a.sprite);
                     if (w <= 0) w = p.naturalSize.x / 100.0f;
                     if (h <= 0) h = p.naturalSize.y / 100.0f;
-                    DrawSprite(p, w * rs.x, h * rs.y, part, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, d.color);
+                    DrawSprite(p, w * rs.x, h * rs.y, part, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f,
+                               d.color);
                     break;
                 }
                 case AttachmentType::Rect:
@@ -196,7 +197,7 @@ void Renderer::DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH,
         // Upright, perhaps mirrored (a character facing right, a door swung past its hinge): a plain
         // copy of a raster mirrored once in the cache. Geometry would cost a temporary copy of the
         // quad's pixels in the software renderer, every draw.
-        SDL_Texture* texture = m_sprites.Texture(part, rasterW, rasterH, m.a < 0, m.d > 0);
+        SDL_Texture* texture = m_sprites.Texture(part, rasterW, rasterH, m.a<0, m.d> 0);
         if (!texture) return;
         ++m_stats.drawCalls;
         const float left = std::min(tl.x, br.x), top = std::min(tl.y, br.y);
@@ -244,6 +245,17 @@ void Renderer::FillQuad(const Affine2& m, float x0, float y0, float x1, float y1
 
 void Renderer::FillEllipse(const Affine2& m, float cx, float cy, float rx, float ry, Color color) {
     if (color.a <= 0) return;
+    if (m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0) {
+        // Upright: a tinted copy of a disc raster. Geometry would make the software renderer copy
+        // the ellipse's box of pixels to the heap at every draw.
+        Vector2 p = m.Apply({cx - rx, cy - ry}), q = m.Apply({cx + rx, cy + ry});
+        SDL_FRect dst{std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)};
+        if (SDL_Texture* disc = m_sprites.Texture(m_sprites.Disc(), dst.w, dst.h)) {
+            ++m_stats.drawCalls;
+            CopyTinted(disc, dst, color);
+            return;
+        }
+    }
     ++m_stats.drawCalls;
     SDL_Color c = ToSdl(color);
     SDL_Vertex v[kEllipseSegments + 1];

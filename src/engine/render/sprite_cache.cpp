@@ -86,6 +86,8 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir
 SpriteCache::~SpriteCache() {
     for (auto& [name, part] : m_parts)
         for (auto& r : part->rasters) SDL_DestroyTexture(r.texture);
+    if (m_disc)
+        for (auto& r : m_disc->rasters) SDL_DestroyTexture(r.texture);
     if (m_placeholder) SDL_DestroyTexture(m_placeholder);
 }
 
@@ -102,6 +104,18 @@ SpriteCache::Part& SpriteCache::Find(std::string_view name) {
     auto it = m_parts.find(name);
     if (it != m_parts.end()) return *it->second;
     return Load(name);
+}
+
+SpriteCache::Part& SpriteCache::Disc() {
+    if (!m_disc) {
+        m_disc = std::make_unique<Part>();
+        m_disc->name = "(disc)";
+        m_disc->svg =
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\" "
+            "preserveAspectRatio=\"none\"><ellipse cx=\"50\" cy=\"50\" rx=\"50\" ry=\"50\" "
+            "fill=\"#ffffff\"/></svg>";
+    }
+    return *m_disc;
 }
 
 SpriteCache::Part& SpriteCache::Load(std::string_view name) {
@@ -144,7 +158,9 @@ SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx, boo
     int w = std::clamp(static_cast<int>(std::lround(fw)), 1, kMaxTextureSide);
     int h = std::clamp(static_cast<int>(std::lround(fh)), 1, kMaxTextureSide);
     if (part.sizesSeen >= kStretchyAfter) {
-        auto snap = [](int v) { return std::min(kMaxTextureSide, (v + kStretchStep - 1) / kStretchStep * kStretchStep); };
+        auto snap = [](int v) {
+            return std::min(kMaxTextureSide, (v + kStretchStep - 1) / kStretchStep * kStretchStep);
+        };
         // A thin side stays exact: a cable's width is what makes it look like one.
         if (w > kStretchStep) w = snap(w);
         if (h > kStretchStep) h = snap(h);
@@ -177,7 +193,8 @@ SDL_Texture* SpriteCache::Rasterize(Part& part, int w, int h, bool flipX, bool f
             }
         if (flipY)
             for (int y = 0; y < surface->h / 2; ++y)
-                std::swap_ranges(px + y * pitch, px + y * pitch + surface->w * 4, px + (surface->h - 1 - y) * pitch);
+                std::swap_ranges(px + y * pitch, px + y * pitch + surface->w * 4,
+                                 px + (surface->h - 1 - y) * pitch);
         SDL_UnlockSurface(surface);
     }
     if (surface) {

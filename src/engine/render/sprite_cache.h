@@ -61,6 +61,8 @@ public:
 
     /// The part by name, read on first use; never null.
     Part& Find(std::string_view name);
+    /// A white disc filling its box, for ellipses drawn as tinted copies; never null.
+    Part& Disc();
     /// The part's texture at a pixel size (each side rounded and clamped to 1..kMaxTextureSide),
     /// rasterized now if this size is new. A missing part gives the shared placeholder.
     /// `flipX` / `flipY` ask for the picture mirrored left-right / upside down.
@@ -89,7 +91,8 @@ private:
 
     Part& Load(std::string_view name);
     static uint64_t Key(int w, int h, bool flipX, bool flipY) {
-        return static_cast<uint64_t>(w) << 32 | static_cast<uint64_t>(h) << 2 | (flipX ? 1u : 0u) | (flipY ? 2u : 0u);
+        return static_cast<uint64_t>(w) << 32 | static_cast<uint64_t>(h) << 2 | (flipX ? 1u : 0u) |
+               (flipY ? 2u : 0u);
     }
     SDL_Texture* Rasterize(Part& part, int w, int h, bool flipX, bool flipY);
     void Report(const Part& part, std::string_view what);
@@ -99,6 +102,7 @@ private:
     Log* m_log;
     std::unordered_map<std::string, std::unique_ptr<Part>, Hash, Equal> m_parts;
     SDL_Texture* m_placeholder = nullptr;
+    std::unique_ptr<Part> m_disc;
     uint64_t m_fileReads = 0;
     uint64_t m_rasterizations = 0;
     uint64_t m_uses = 0;
