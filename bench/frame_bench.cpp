@@ -18,6 +18,7 @@ void BM_FrameWith2000RestartingSequences(benchmark::State& state) {
     testing_support::BuildTickerScene(e, 2000);
     for (int i = 0; i < 120; ++i) e.RunFrame(1.0 / 60.0);  // warm-up: pools and tables reach size
 
+    e.Profile().SetEnabled(true);
     e.Profile().Reset();
     uint64_t frames = 0;
     uint64_t before = testing_support::AllocationCount();

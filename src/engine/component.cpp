@@ -82,4 +82,16 @@ void Component::Destroy(GameObject& object, float delay) const {
     m_gameObject->world().Destroy(object, delay);
 }
 
+void Component::Update() {
+    if (m_gameObject) m_gameObject->world().DropHook(m_behaviourIndex, World::kUpdateHook);
+}
+
+void Component::FixedUpdate() {
+    if (m_gameObject) m_gameObject->world().DropHook(m_behaviourIndex, World::kFixedUpdateHook);
+}
+
+void Component::AdvanceAnimation(float) {
+    if (m_gameObject) m_gameObject->world().DropHook(m_behaviourIndex, World::kAnimationHook);
+}
+
 }  // namespace engine

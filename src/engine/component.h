@@ -56,15 +56,18 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // The defaults of Update, FixedUpdate and AdvanceAnimation tell the world, the first time they
+    // run, that this class has none, and the world's loops then pass the component by. Overrides
+    // never call them.
+    virtual void Update();
+    virtual void FixedUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     /// A trigger contact began this physics step; delivered after the step, never inside it.
     virtual void OnTriggerEnter2D(Collider2D&) {}
     /// Animators (skeletons, keyframe clips) advance here, in the frame's animation phase, by the
     /// frame's scaled time; their start and end notifications are delivered from inside it.
-    virtual void AdvanceAnimation(float /*dt*/) {}
+    virtual void AdvanceAnimation(float dt);
 
     // --- Timed sequences ---------------------------------------------------------------------------
     /// Runs the sequence at once up to its first wait. An inactive object starts nothing.

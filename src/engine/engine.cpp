@@ -68,16 +68,17 @@ void Engine::RunFrame(double dt) {
     m_time.m_realtime += dt;
     ++m_time.m_frameCount;
     m_scheduler.BeginFrame();
+    const bool timed = m_profile.BeginFrame();
 
     // 1. A scene load asked for last frame: the old scene goes (persistent objects stay), the new one
     //    is built and its active objects wake.
     {
-        PhaseTimer t(m_profile, FramePhase::SceneLoad);
+        PhaseTimer t(m_profile, FramePhase::SceneLoad, timed);
         LoadPendingScene();
     }
     // 2. Input: devices and on-screen controls; a pressed control calls its operation now.
     {
-        PhaseTimer t(m_profile, FramePhase::Input);
+        PhaseTimer t(m_profile, FramePhase::Input, timed);
         if (m_inputHook) m_inputHook(*this);
         m_ads->Tick(dt);  // advert events arrive here, on the frame loop
     }
@@ -89,7 +90,7 @@ void Engine::RunFrame(double dt) {
 
     // 3. Physics steps, as many as the scaled time allows.
     {
-        PhaseTimer t(m_profile, FramePhase::Physics);
+        PhaseTimer t(m_profile, FramePhase::Physics, timed);
         m_accumulator += dt * scale;
         int steps = 0;
         while (m_accumulator + kStepSlack >= GameTime::kFixedStep && steps < kMaxStepsPerFrame) {
@@ -102,31 +103,30 @@ void Engine::RunFrame(double dt) {
     }
     // 4. Lazy starts, then every Update.
     {
-        PhaseTimer t(m_profile, FramePhase::Update);
+        PhaseTimer t(m_profile, FramePhase::Update, timed);
         m_world.RunPendingStarts();
         m_world.RunUpdates();
     }
     // 5. Sequences whose wait is over.
     {
-        PhaseTimer t(m_profile, FramePhase::Sequences);
+        PhaseTimer t(m_profile, FramePhase::Sequences, timed);
         m_scheduler.ResumeDue();
     }
     // 6. Skeleton and keyframe animators advance in scaled time and report starts and ends.
     {
-        PhaseTimer t(m_profile, FramePhase::Animation);
+        PhaseTimer t(m_profile, FramePhase::Animation, timed);
         m_world.RunAnimators(m_time.m_deltaTime);
     }
     // 7. Drawing: world by depth, then UI, then the advert overlay.
     {
-        PhaseTimer t(m_profile, FramePhase::Render);
+        PhaseTimer t(m_profile, FramePhase::Render, timed);
         if (m_renderHook) m_renderHook(*this);
     }
     // 8. End of frame: destroys take effect.
     {
-        PhaseTimer t(m_profile, FramePhase::EndOfFrame);
+        PhaseTimer t(m_profile, FramePhase::EndOfFrame, timed);
         m_world.ApplyDestroys(m_time.m_time);
     }
-    m_profile.EndFrame();
 }
 
 }  // namespace engine

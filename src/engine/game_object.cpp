@@ -9,6 +9,21 @@ namespace engine {
 
 // --- Transform -------------------------------------------------------------------------------------
 
+namespace {
+// Game thread only, like every transform.
+uint64_t g_nextStamp = 0;
+}  // namespace
+
+Transform::Transform(GameObject& owner) : m_owner(&owner), m_stamp(++g_nextStamp) {}
+
+void Transform::Invalidate() {
+    // The whole subtree, every time: stamps must change below too, and the subtrees that move are
+    // small (a cabin and its colliders, a character and its probes).
+    m_cached = 0;
+    m_stamp = ++g_nextStamp;
+    for (Transform* child : m_children) child->Invalidate();
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 p = m_localPosition + m_localRotation * Vector3::Scale(m_localScale, local);
     return m_parent ? m_parent->TransformPoint(p) : p;
@@ -21,24 +36,39 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {div(p.x, m_localScale.x), div(p.y, m_localScale.y), div(p.z, m_localScale.z)};
 }
 
+// The cached values are computed exactly as they were before there was a cache, so nothing that
+// reads them sees a different bit.
 Vector3 Transform::Position() const {
-    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+    if (!(m_cached & kPositionCached)) {
+        m_worldPosition = m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+        m_cached |= kPositionCached;
+    }
+    return m_worldPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
-    m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    Assign(m_localPosition, m_parent ? m_parent->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::Rotation() const {
-    return m_parent ? (m_parent->Rotation() * m_localRotation).Normalized() : m_localRotation;
+    if (!(m_cached & kRotationCached)) {
+        m_worldRotation = m_parent ? (m_parent->Rotation() * m_localRotation).Normalized() : m_localRotation;
+        m_cached |= kRotationCached;
+    }
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
-    m_localRotation = m_parent ? (m_parent->Rotation().Inverse() * world).Normalized() : world.Normalized();
+    Assign(m_localRotation,
+           m_parent ? (m_parent->Rotation().Inverse() * world).Normalized() : world.Normalized());
 }
 
 Vector3 Transform::LossyScale() const {
-    return m_parent ? Vector3::Scale(m_parent->LossyScale(), m_localScale) : m_localScale;
+    if (!(m_cached & kScaleCached)) {
+        m_lossyScale = m_parent ? Vector3::Scale(m_parent->LossyScale(), m_localScale) : m_localScale;
+        m_cached |= kScaleCached;
+    }
+    return m_lossyScale;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -53,12 +83,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    Invalidate();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         Vector3 ps = parent ? parent->LossyScale() : Vector3{1, 1, 1};
         auto div = [](float a, float s) { return s == 0 ? a : a / s; };
-        m_localScale = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+        Assign(m_localScale, Vector3{div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
     }
     m_owner->world().OnActiveChanged(*m_owner);
 }

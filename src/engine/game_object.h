@@ -3,6 +3,7 @@
 /// and components. The World owns every object; parents refer to children and back by pointer.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,22 +21,30 @@ class World;
 
 /// Position, rotation and scale relative to the parent, with world values derived on demand.
 /// Rotations are 3D because characters turn about the vertical axis: 0° faces left, 180° right.
+///
+/// World position, rotation and scale are cached and recomputed only after this transform or one
+/// above it changed; ChangeStamp() tells whoever mirrors the world values (the physics world) whether
+/// there is anything new. Setting a value bit for bit equal to the current one changes nothing.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : m_owner(&owner) {}
+    explicit Transform(GameObject& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *m_owner; }
 
     Vector3 LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vector3 p) { m_localPosition = p; }
+    void SetLocalPosition(Vector3 p) { Assign(m_localPosition, p); }
     Quaternion LocalRotation() const { return m_localRotation; }
-    void SetLocalRotation(Quaternion q) { m_localRotation = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) { Assign(m_localRotation, q.Normalized()); }
     Vector3 LocalScale() const { return m_localScale; }
-    void SetLocalScale(Vector3 s) { m_localScale = s; }
+    void SetLocalScale(Vector3 s) { Assign(m_localScale, s); }
     Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { m_localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { Assign(m_localRotation, Quaternion::Euler(e)); }
+
+    /// A number that changes whenever the world position, rotation or scale may have changed:
+    /// equal stamps mean equal world values.
+    uint64_t ChangeStamp() const { return m_stamp; }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -67,12 +76,29 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    enum : uint8_t { kPositionCached = 1, kRotationCached = 2, kScaleCached = 4 };
+
+    template <typename T>
+    void Assign(T& field, const T& value) {
+        // Bit for bit, so that re-setting the same value keeps the caches and the stamp.
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        Invalidate();
+    }
+    /// Drops the cached world values here and below, and gives each a new stamp.
+    void Invalidate();
+
     GameObject* m_owner;
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     Vector3 m_localPosition{};
     Quaternion m_localRotation{};
     Vector3 m_localScale{1, 1, 1};
+    uint64_t m_stamp;
+    mutable uint8_t m_cached = 0;
+    mutable Vector3 m_worldPosition{};
+    mutable Quaternion m_worldRotation{};
+    mutable Vector3 m_lossyScale{};
 };
 
 class GameObject {

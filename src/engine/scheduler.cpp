@@ -15,6 +15,7 @@ constexpr uint32_t kNone = UINT32_MAX;
 }  // namespace
 
 Scheduler::Scheduler() {
+    FramePool::Prefill();
     m_entries.reserve(256);
     m_free.reserve(256);
     m_timed.reserve(256);

@@ -14,9 +14,14 @@ struct FreeNode {
     FreeNode* next;
 };
 
+// What Prefill stocks: routines' frames are a few hundred bytes, so the first classes get most.
+constexpr std::size_t kPrefillSmallClasses = 16, kPrefillSmall = 8;  // up to 1 KiB
+constexpr std::size_t kPrefillLargeClasses = 32, kPrefillLarge = 2;  // up to 2 KiB
+
 struct PoolState {
     std::array<FreeNode*, kClasses> heads{};
     std::size_t live = 0;
+    bool prefilled = false;
     ~PoolState() {
         for (FreeNode* head : heads)
             while (head) {
@@ -70,6 +75,20 @@ void FramePool::Release(void* p, std::size_t size) noexcept {
     auto* node = static_cast<FreeNode*>(p);
     node->next = pool.heads[c];
     pool.heads[c] = node;
+}
+
+void FramePool::Prefill() {
+    PoolState& pool = Pool();
+    if (!kPooling || pool.prefilled) return;
+    pool.prefilled = true;
+    for (std::size_t c = 0; c < kPrefillLargeClasses; ++c) {
+        const std::size_t count = c < kPrefillSmallClasses ? kPrefillSmall : kPrefillLarge;
+        for (std::size_t k = 0; k < count; ++k) {
+            auto* node = static_cast<FreeNode*>(::operator new((c + 1) * kGranule));
+            node->next = pool.heads[c];
+            pool.heads[c] = node;
+        }
+    }
 }
 
 std::size_t FramePool::LiveFrames() {

@@ -26,6 +26,9 @@ class FramePool {
 public:
     static void* Allocate(std::size_t size);
     static void Release(void* p, std::size_t size) noexcept;
+    /// Stocks the small size classes once, so that the first start of a routine in play takes
+    /// nothing from the heap either. Later calls do nothing.
+    static void Prefill();
     /// Frames currently handed out (for tests and benchmarks).
     static std::size_t LiveFrames();
 };

@@ -10,6 +10,7 @@ namespace engine {
 World::World(Engine& engine) : m_engine(&engine) {
     m_objects.reserve(1024);
     m_behaviours.reserve(1024);
+    m_hooks.reserve(1024);
     m_pendingAwake.reserve(256);
     m_pendingStart.reserve(256);
     m_scratch.reserve(256);
@@ -29,6 +30,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     if (parent) {
         o.m_transform.m_parent = &parent->m_transform;
         parent->m_transform.m_children.push_back(&o.m_transform);
+        o.m_transform.Invalidate();
         o.m_activeInHierarchy = parent->m_activeInHierarchy;
     }
     return o;
@@ -103,6 +105,7 @@ Component* World::FindComponentByTypeName(std::string_view typeName, int index) 
 void World::OnComponentAttached(Component& c) {
     c.m_behaviourIndex = static_cast<uint32_t>(m_behaviours.size());
     m_behaviours.push_back(&c);
+    m_hooks.push_back(kAllHooks);
     if (!c.gameObject().ActiveInHierarchy()) return;
     if (m_batchDepth > 0)
         m_pendingAwake.push_back(&c);
@@ -197,6 +200,7 @@ void World::RunPendingStarts() {
 void World::RunFixedUpdates() {
     const size_t n = m_behaviours.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!(m_hooks[i] & kFixedUpdateHook)) continue;
         Component* c = m_behaviours[i];
         if (c && c->m_started && c->IsActiveAndEnabled()) c->FixedUpdate();
     }
@@ -205,6 +209,7 @@ void World::RunFixedUpdates() {
 void World::RunUpdates() {
     const size_t n = m_behaviours.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!(m_hooks[i] & kUpdateHook)) continue;
         Component* c = m_behaviours[i];
         if (c && c->m_started && c->IsActiveAndEnabled()) c->Update();
     }
@@ -213,6 +218,7 @@ void World::RunUpdates() {
 void World::RunAnimators(float dt) {
     const size_t n = m_behaviours.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!(m_hooks[i] & kAnimationHook)) continue;
         Component* c = m_behaviours[i];
         if (c && c->IsActiveAndEnabled()) c->AdvanceAnimation(dt);
     }
@@ -233,6 +239,7 @@ void World::KillSubtree(GameObject& object) {
         c.m_destroyed = true;
         m_engine->GetScheduler().StopAll(&c);  // OnDestroy may have started one
         m_behaviours[c.m_behaviourIndex] = nullptr;
+        m_hooks[c.m_behaviourIndex] = 0;
     }
     for (size_t k = 0; k < object.m_transform.m_children.size(); ++k)
         KillSubtree(object.m_transform.m_children[k]->gameObject());
@@ -267,9 +274,16 @@ void World::Sweep() {
     std::erase_if(m_pendingStart, [](Component* c) { return c->m_destroyed; });
     std::erase_if(m_delayed, [](const Delayed& d) { return d.object->m_dead; });
     std::erase_if(m_destroyQueue, [](GameObject* o) { return o->m_dead; });
-    std::erase_if(m_behaviours, [](Component* c) { return c == nullptr; });
-    for (size_t i = 0; i < m_behaviours.size(); ++i)
-        m_behaviours[i]->m_behaviourIndex = static_cast<uint32_t>(i);
+    size_t kept = 0;
+    for (size_t i = 0; i < m_behaviours.size(); ++i) {
+        if (!m_behaviours[i]) continue;
+        m_behaviours[kept] = m_behaviours[i];
+        m_hooks[kept] = m_hooks[i];
+        m_behaviours[kept]->m_behaviourIndex = static_cast<uint32_t>(kept);
+        ++kept;
+    }
+    m_behaviours.resize(kept);
+    m_hooks.resize(kept);
     std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& o) { return o->m_dead; });
 }
 

@@ -93,6 +93,13 @@ public:
     void RunUpdates();
     /// The animation phase: every awake, active, enabled component's AdvanceAnimation.
     void RunAnimators(float dt);
+
+    /// Per-frame hooks a component's class may leave to the defaults; a default that runs drops
+    /// its bit, so the loops stop calling it.
+    enum : uint8_t { kUpdateHook = 1, kFixedUpdateHook = 2, kAnimationHook = 4, kAllHooks = 7 };
+    void DropHook(uint32_t behaviourIndex, uint8_t hook) {
+        if (behaviourIndex < m_hooks.size()) m_hooks[behaviourIndex] &= static_cast<uint8_t>(~hook);
+    }
     /// Applies due delayed destroys and every destroy requested this frame.
     void ApplyDestroys(double now);
     /// Destroys every object that does not survive scene loads, and the scene's templates.
@@ -113,6 +120,7 @@ private:
     Engine* m_engine;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_behaviours;  // creation order; null where a component was destroyed
+    std::vector<uint8_t> m_hooks;          // beside m_behaviours: the hooks still worth calling
     std::vector<Component*> m_pendingAwake;
     std::vector<Component*> m_pendingStart;
     std::vector<GameObject*> m_scratch;  // shared by nested SetActive calls, each using its own range

@@ -17,7 +17,11 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
 
-    /// Converts the clip ahead of time so the first play of it does no work; optional.
+    /// Whether clips need their samples to be played here. A backend that makes no sound says no,
+    /// and the library then never renders them: clips carry only their names and lengths.
+    virtual bool WantsSamples() const { return true; }
+    /// Converts the clip ahead of time so the first play of it does no work; optional. Only called
+    /// for clips whose samples are there.
     virtual void Prepare(const AudioClip&) {}
     /// Plays the clip once, over whatever the source already plays.
     virtual void PlayOneShot(AudioSourceId source, const AudioClip& clip, float volume) = 0;
@@ -35,6 +39,7 @@ public:
 /// Plays nothing; what the game falls back to when there is no audio device.
 class SilentBackend : public AudioBackend {
 public:
+    bool WantsSamples() const override { return false; }
     void PlayOneShot(AudioSourceId, const AudioClip&, float) override {}
     void Play(AudioSourceId, const AudioClip&, float, bool) override {}
     void SetVolume(AudioSourceId, float) override {}

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/audio/synth.h"
+#include "engine/audio/synth_recipe.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -12,7 +13,9 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : m_backend(backend ? std::move(backend) : std::make_unique<SilentBackend>()) {}
 
 AudioSystem::~AudioSystem() {
-    // The backend goes first: it may hold converted copies keyed by our clips.
+    // Workers write into our clips, so they go before anything else.
+    StopWorkers(true);
+    // The backend goes next: it may hold converted copies keyed by our clips.
     m_backend.reset();
 }
 
@@ -27,26 +30,79 @@ int AudioSystem::LoadLibrary(const std::filesystem::path& dir, Log* log) {
         return 1;
     }
     std::sort(files.begin(), files.end());
+    const bool render = m_backend->WantsSamples();
     int failed = 0;
+    std::vector<Job> jobs;
     for (const auto& file : files) {
-        SynthResult result = SynthesizeFile(file);
-        if (!result) {
+        RecipeFile read = ReadRecipeFile(file);
+        if (!read) {
             ++failed;
-            const std::string line = "audio: " + result.error;
+            const std::string line = "audio: " + read.error;
             log ? log->Write(line) : (void)std::fprintf(stderr, "%s\n", line.c_str());
             continue;
         }
-        AddClip(std::move(*result.clip));
+        auto clip = std::make_unique<AudioClip>(std::move(*read.clip));
+        if (render) {
+            auto done = std::make_shared<std::promise<void>>();
+            clip->pending = done->get_future().share();
+            jobs.push_back({clip.get(), std::move(read.recipe), std::move(done)});
+        }
+        Insert(std::move(clip), false);
     }
+    // Effects are short and wanted early; the long music loops go last.
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [](const Job& a, const Job& b) { return !a.recipe->music && b.recipe->music; });
+    if (!jobs.empty()) StartWorkers(std::move(jobs));
     return failed;
 }
 
+void AudioSystem::StartWorkers(std::vector<Job> jobs) {
+    StopWorkers(false);  // a second library waits for the first to finish rendering
+    m_cancel = false;
+    m_nextJob = 0;
+    m_jobs = std::make_shared<std::vector<Job>>(std::move(jobs));
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // Leave a core to the game's own start-up.
+    const size_t count =
+        std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, std::min<size_t>(4, m_jobs->size()));
+    for (size_t w = 0; w < count; ++w)
+        m_workers.emplace_back([this, jobs = m_jobs] {
+            for (size_t i = m_nextJob++; i < jobs->size(); i = m_nextJob++) {
+                Job& job = (*jobs)[i];
+                if (!m_cancel) {
+                    try {
+                        job.clip->samples = RenderSamples(*job.recipe);
+                    } catch (...) {
+                        job.clip->samples.clear();  // out of memory: the clip stays silent
+                    }
+                }
+                // The length came from the recipe and the samples now match it.
+                job.done->set_value();
+            }
+        });
+}
+
+void AudioSystem::StopWorkers(bool cancel) {
+    if (cancel) m_cancel = true;
+    for (std::thread& t : m_workers) t.join();
+    m_workers.clear();
+    m_jobs.reset();
+}
+
+void AudioSystem::WaitForSamples() const {
+    for (const auto& [name, clip] : m_clips) clip->WaitForSamples();
+}
+
 const AudioClip& AudioSystem::AddClip(AudioClip clip) {
-    auto& slot = m_clips[clip.name];
+    return Insert(std::make_unique<AudioClip>(std::move(clip)), true);
+}
+
+const AudioClip& AudioSystem::Insert(std::unique_ptr<AudioClip> clip, bool prepare) {
+    auto& slot = m_clips[clip->name];
     // A replaced clip may still be playing, or be cached by the backend under its address: keep it.
     if (slot) m_retired.push_back(std::move(slot));
-    slot = std::make_unique<AudioClip>(std::move(clip));
-    m_backend->Prepare(*slot);
+    slot = std::move(clip);
+    if (prepare) m_backend->Prepare(*slot);
     return *slot;
 }
 

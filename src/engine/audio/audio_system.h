@@ -6,11 +6,19 @@
 /// stay silent, so scenes work in tools and tests that never set one up. The system owns its backend
 /// and its clips; clips returned by Clip() live as long as the system. Whoever set it on an engine
 /// takes it off again before destroying it. Game thread only.
+///
+/// Start-up does only what the run needs: with a backend that wants no samples (silent, recording)
+/// recipes are read and checked but never rendered. Otherwise they render on worker threads while
+/// the game starts, effects first; a clip played before its samples are done makes that one play
+/// wait for them (AudioClip::WaitForSamples).
 
+#include <atomic>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +28,9 @@
 namespace engine {
 
 class Log;
+namespace synth {
+struct Recipe;
+}  // namespace synth
 
 class AudioSystem {
 public:
@@ -30,24 +41,40 @@ public:
 
     AudioBackend& Backend() { return *m_backend; }
 
-    /// Builds every *.json recipe in `dir` (sorted by name), each clip named after its file's stem,
-    /// and hands each to the backend to prepare. A broken recipe is logged (to `log`, or stderr when
-    /// null) and skipped. Returns the number of recipes that failed.
+    /// Reads every *.json recipe in `dir` (sorted by name), each clip named after its file's stem; a
+    /// broken recipe is logged (to `log`, or stderr when null) and skipped. Returns the number of
+    /// recipes that failed. The clips are usable at once; their samples follow as described above.
     int LoadLibrary(const std::filesystem::path& dir, Log* log = nullptr);
     /// Adds a clip built elsewhere; a clip of the same name is replaced for Clip() but stays alive.
     const AudioClip& AddClip(AudioClip clip);
     /// The clip by name ("shot"), or null.
     const AudioClip* Clip(std::string_view name) const;
     std::vector<std::string> ClipNames() const;
+    /// Blocks until every clip being rendered has its samples (tests, tools).
+    void WaitForSamples() const;
 
     void SetMasterVolume(float volume);
     float MasterVolume() const { return m_master; }
 
 private:
+    struct Job {
+        AudioClip* clip;
+        std::shared_ptr<const synth::Recipe> recipe;
+        std::shared_ptr<std::promise<void>> done;
+    };
+    const AudioClip& Insert(std::unique_ptr<AudioClip> clip, bool prepare);
+    void StartWorkers(std::vector<Job> jobs);
+    /// Joins the workers; with `cancel` the clips not yet begun stay without samples.
+    void StopWorkers(bool cancel);
+
     std::unique_ptr<AudioBackend> m_backend;
-    // unique_ptr keeps each clip at one address for the backends' caches.
+    // unique_ptr keeps each clip at one address for the backends' caches and the workers.
     std::unordered_map<std::string, std::unique_ptr<AudioClip>> m_clips;
     std::vector<std::unique_ptr<AudioClip>> m_retired;
+    std::vector<std::thread> m_workers;
+    std::shared_ptr<std::vector<Job>> m_jobs;
+    std::atomic<size_t> m_nextJob{0};
+    std::atomic<bool> m_cancel{false};
     float m_master = 1;
 };
 

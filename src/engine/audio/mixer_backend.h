@@ -37,6 +37,7 @@ public:
     /// Sounds not started because every channel was busy.
     int Dropped() const { return m_dropped; }
 
+    bool WantsSamples() const override { return m_open; }
     void Prepare(const AudioClip& clip) override;
     void PlayOneShot(AudioSourceId source, const AudioClip& clip, float volume) override;
     void Play(AudioSourceId source, const AudioClip& clip, float volume, bool loop) override;

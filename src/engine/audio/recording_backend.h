@@ -31,6 +31,8 @@ public:
         double endsAt;  // infinity while looping
     };
 
+    /// Only names and lengths are written down, so nothing needs rendering.
+    bool WantsSamples() const override { return false; }
     void Prepare(const AudioClip& clip) override;
     void PlayOneShot(AudioSourceId source, const AudioClip& clip, float volume) override;
     void Play(AudioSourceId source, const AudioClip& clip, float volume, bool loop) override;

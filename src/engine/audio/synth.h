@@ -6,6 +6,7 @@
 /// field, e.g. `data/audio/shot.json: layers[1].wave: unknown wave "sqare"`.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@
 #include "engine/audio/audio_clip.h"
 
 namespace engine {
+
+namespace synth {
+struct Recipe;
+}  // namespace synth
 
 struct SynthResult {
     std::optional<AudioClip> clip;
@@ -28,5 +33,19 @@ SynthResult SynthesizeClip(const nlohmann::json& recipe, std::string_view source
 
 /// Reads and renders a recipe file; the clip is named after the file's stem ("shot" for shot.json).
 SynthResult SynthesizeFile(const std::filesystem::path& path);
+
+/// A recipe file read and checked but not rendered: `clip` has its name, channels, loop flag and
+/// length (lengthFrames) but no samples; RenderSamples(*recipe) makes them, on any thread.
+struct RecipeFile {
+    std::optional<AudioClip> clip;
+    std::shared_ptr<const synth::Recipe> recipe;
+    std::string error;  // empty when clip is set
+
+    explicit operator bool() const { return clip.has_value(); }
+};
+RecipeFile ReadRecipeFile(const std::filesystem::path& path);
+
+/// The recipe's sound as 16-bit samples, exactly as SynthesizeClip makes them. Touches nothing shared.
+std::vector<int16_t> RenderSamples(const synth::Recipe& recipe);
 
 }  // namespace engine

@@ -98,11 +98,28 @@ float EnvelopeAt(const Envelope& e, double t, double gate, float attack, float r
     return k <= 0 ? 0 : held(gate) * k * k;
 }
 
-// Exponential glide from 1 to `ratio` over `time` seconds, then held.
-float GlideAt(float ratio, double t, double time) {
-    if (ratio == 1.0f) return 1.0f;
-    return std::pow(ratio, static_cast<float>(std::min(1.0, t / time)));
-}
+// Exponential glide from 1 to `ratio` over `time` seconds, then held, read every `step` seconds.
+// One multiplication a step instead of a power: the power was most of a gliding note's cost. The
+// running product is kept in double so it does not drift over a long glide.
+class Glide {
+public:
+    Glide(float ratio, double time, double step)
+        : m_end(ratio),
+          m_steps(time / step),
+          m_factor(ratio == 1.0f ? 1.0 : std::pow(double{ratio}, step / time)) {}
+    float Value() const { return m_n >= m_steps ? m_end : static_cast<float>(m_value); }
+    void Advance() {
+        ++m_n;
+        m_value *= m_factor;
+    }
+
+private:
+    float m_end;
+    double m_steps;
+    double m_factor;
+    double m_value = 1;
+    double m_n = 0;
+};
 
 struct Buffer {
     std::vector<float> left, right;
@@ -120,6 +137,7 @@ void RenderNote(const Instrument& in, const Note& note, Buffer& out) {
     const double sweepTime = in.filter.sweep > 0 ? in.filter.sweep : std::max(note.gate, 0.001);
     const float panL = std::sqrt(0.5f * (1 - in.pan)), panR = std::sqrt(0.5f * (1 + in.pan));
     const float gain = in.gain * note.velocity / std::sqrt(static_cast<float>(in.voices));
+    const float driveNorm = in.drive > 0 ? 1.0f / std::tanh(in.drive) : 1.0f;
     for (int v = 0; v < in.voices; ++v) {
         const float spread = in.voices > 1 ? (v / (in.voices - 1.0f) - 0.5f) * 2.0f : 0.0f;
         const float detune = std::pow(2.0f, spread * in.detuneCents / 1200.0f);
@@ -127,12 +145,15 @@ void RenderNote(const Instrument& in, const Note& note, Buffer& out) {
         float phase = in.voices > 1 ? v / static_cast<float>(in.voices) : 0.0f, modPhase = 0;
         Noise noise(note.seed + 7919u * static_cast<uint32_t>(v));
         Svf filter;
+        Glide pitch(in.pitchRatio, glideTime, 1.0 / kRate);
+        Glide sweep(in.filter.cutoffEnd / in.filter.cutoff, sweepTime, 16.0 / kRate);
         const float vl = out.stereo ? panL * (1 - 0.3f * spread) : 1, vr = panR * (1 + 0.3f * spread);
         for (long i = 0; i < count; ++i) {
             const long at = first + i;
             if (at >= size) break;
             const double t = static_cast<double>(i) / kRate;
-            const float freq = note.freq * detune * GlideAt(in.pitchRatio, t, glideTime);
+            const float freq = note.freq * detune * pitch.Value();
+            pitch.Advance();
             const float dt = std::min(freq / kRate, 0.49f);
             float s = 0;
             switch (in.wave) {
@@ -172,13 +193,13 @@ void RenderNote(const Instrument& in, const Note& note, Buffer& out) {
             phase += dt;
             phase -= std::floor(phase);
             if (in.filter.type != FilterType::None) {
-                if ((i & 15) == 0)
-                    filter.Set(
-                        in.filter.cutoff * GlideAt(in.filter.cutoffEnd / in.filter.cutoff, t, sweepTime),
-                        in.filter.q);
+                if ((i & 15) == 0) {
+                    filter.Set(in.filter.cutoff * sweep.Value(), in.filter.q);
+                    sweep.Advance();
+                }
                 s = filter.Process(s, in.filter.type);
             }
-            if (in.drive > 0) s = std::tanh(in.drive * s) / std::tanh(in.drive);
+            if (in.drive > 0) s = std::tanh(in.drive * s) * driveNorm;
             s *= gain * EnvelopeAt(in.env, t, note.gate, attack, release);
             out.left[at] += s * vl;
             if (out.stereo) out.right[at] += s * vr;
@@ -230,8 +251,10 @@ void Reverb(std::vector<float>& x, const synth::Reverb& r, int spreadSamples) {
 }
 
 void Master(std::vector<float>& x, const Recipe& r, int channel) {
-    if (r.drive > 0)
-        for (float& s : x) s = std::tanh(r.drive * s) / std::tanh(r.drive);
+    if (r.drive > 0) {
+        const float norm = 1.0f / std::tanh(r.drive);
+        for (float& s : x) s = std::tanh(r.drive * s) * norm;
+    }
     if (r.echo.delay > 0) Echo(x, r.echo, channel == 0 ? 1.0f : 1.07f);
     if (r.reverb.mix > 0) Reverb(x, r.reverb, channel * 23);
     Svf hp, lp;

@@ -23,6 +23,7 @@ void PutTag(std::vector<uint8_t>& out, const char* tag) {
 }  // namespace
 
 std::vector<uint8_t> EncodeWav(const AudioClip& clip) {
+    clip.WaitForSamples();
     const uint16_t channels = static_cast<uint16_t>(clip.channels > 0 ? clip.channels : 1);
     const uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
     std::vector<uint8_t> out;

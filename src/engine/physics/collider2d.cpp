@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/published.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/published.h"
 
 namespace engine {
 

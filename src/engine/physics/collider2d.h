@@ -50,6 +50,8 @@ public:
 
     /// The shape where the object's transform puts it now (not where the simulation last saw it).
     virtual OrientedBox WorldBox() const = 0;
+    /// The shape's own size in local space; with the offset and the transform it decides WorldBox.
+    virtual Vector2 LocalSize() const = 0;
     /// Whether the shape, where it is now, overlaps the circle; edges touching count.
     bool OverlapsCircle(Vector2 point, float radius) const;
 
@@ -86,6 +88,14 @@ private:
     Shape m_shape;
     Vector2 m_syncedPosition{};   // hidden body: the object's position as last seen
     bool m_hiddenMoving = false;  // hidden body: carried by a velocity this step
+    // What m_shape was made from. While these hold, the shape in the simulation is where the
+    // object's transform puts it, so the sync skips the shape and queries may trust the broad phase.
+    bool m_inSync = false;
+    uint64_t m_syncedStamp = 0;
+    Vector2 m_syncedOffset{};
+    Vector2 m_syncedSize{};
+    Vector2 m_syncedOrigin{};
+    uint32_t m_queryMark = 0;  // OverlapCircle: found by the broad phase in query number m_queryMark
 };
 
 class BoxCollider2D final : public Collider2D {
@@ -104,6 +114,7 @@ public:
     void SetSize(Vector2 size) { m_size = size; }
 
     OrientedBox WorldBox() const override;
+    Vector2 LocalSize() const override { return m_size; }
     void Inspect(Inspector& in) override;
 
 private:

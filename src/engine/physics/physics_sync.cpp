@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/component.h"
 #include "engine/physics/box2d_bridge.h"
@@ -29,6 +30,10 @@ Vector2 WorldXY(const Transform& t) {
 
 bool Near(float a, float b) {
     return std::fabs(a - b) <= kShapeTolerance;
+}
+
+bool Same(Vector2 a, Vector2 b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 /// Gives a body that code moves (a platform) its velocity for the coming step, taking along the bodies
@@ -178,6 +183,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
     bool on = c.IsActiveAndEnabled() && !go.IsDestroyed();
     if (rb && (!rb->m_body || !rb->m_body->IsEnabled())) on = false;
     if (!on) {
+        c.m_inSync = false;
         if (c.m_takesPart) {
             c.m_takesPart = false;
             if (c.m_fixture) c.m_fixture->Refilter();
@@ -213,12 +219,26 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
         body = c.m_hiddenBody;
     }
 
+    const int layer = go.Layer();
+    const Vector2 offset = c.Offset(), size = c.LocalSize();
+    // Most colliders never move: the same inputs make the same shape, so it is not worked out again.
+    const bool unchanged = c.m_fixture && c.m_inSync && c.m_syncedStamp == t.ChangeStamp() &&
+                           Same(c.m_syncedOffset, offset) && Same(c.m_syncedSize, size) &&
+                           Same(c.m_syncedOrigin, origin);
+    c.m_inSync = true;
+    c.m_syncedStamp = t.ChangeStamp();
+    c.m_syncedOffset = offset;
+    c.m_syncedSize = size;
+    c.m_syncedOrigin = origin;
+    if (unchanged) {
+        SyncFilter(c, body, layer);
+        return;
+    }
     OrientedBox box = c.WorldBox();
     Collider2D::Shape shape{
         box.center - origin,
         {std::max(box.halfExtents.x, kMinHalfExtent), std::max(box.halfExtents.y, kMinHalfExtent)},
         box.angle};
-    const int layer = go.Layer();
     if (!c.m_fixture) {
         c.m_takesPart = true;
         c.m_layer = layer;
@@ -239,6 +259,10 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
         WakeAround(*m_world, body);
         c.m_shape = shape;
     }
+    SyncFilter(c, body, layer);
+}
+
+void PhysicsWorld2D::SyncFilter(Collider2D& c, b2Body* body, int layer) {
     if (!c.m_takesPart || c.m_layer != layer || c.m_matrixVersion != m_matrixVersion) {
         c.m_takesPart = true;
         c.m_layer = layer;

@@ -157,6 +157,7 @@ void PhysicsWorld2D::DestroyShape(Collider2D& collider) {
     collider.m_fixture = nullptr;
     collider.m_takesPart = false;
     collider.m_hiddenMoving = false;
+    collider.m_inSync = false;
 }
 
 // --- The step --------------------------------------------------------------------------------------
@@ -240,12 +241,38 @@ void PhysicsWorld2D::DeliverTo(size_t event, bool firstSide) {
 
 // --- Queries ---------------------------------------------------------------------------------------
 
+/// Marks the colliders whose fixtures the broad phase finds; allocates nothing.
+struct PhysicsWorld2D::MarkFound final : b2QueryCallback {
+    explicit MarkFound(uint32_t m) : mark(m) {}
+    bool ReportFixture(b2Fixture* f) override {
+        if (Collider2D* c = ColliderOf(f)) c->m_queryMark = mark;
+        return true;
+    }
+    uint32_t mark;
+};
+
+bool PhysicsWorld2D::InSync(const Collider2D& c) {
+    const Transform& t = c.transform();
+    auto same = [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; };
+    return c.m_inSync && c.m_fixture && c.m_syncedStamp == t.ChangeStamp() &&
+           same(c.m_syncedOffset, c.Offset()) && same(c.m_syncedSize, c.LocalSize());
+}
+
 Collider2D* PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, uint32_t layerMask) const {
     // Tested against the objects' transforms as they are now, so a collider code moved since the last
-    // step is found where it is, not where the simulation last saw it.
+    // step is found where it is, not where the simulation last saw it. The broad phase names the
+    // candidates among the colliders the simulation has up to date; the others are tested directly.
+    // The first match in registration order wins, as it always has.
+    const uint32_t mark = ++m_queryMarks;
+    MarkFound found(mark);
+    b2AABB box;
+    box.lowerBound.Set(point.x - radius, point.y - radius);
+    box.upperBound.Set(point.x + radius, point.y + radius);
+    m_world->QueryAABB(&found, box);
     for (Collider2D* c : m_colliders) {
         int layer = c->gameObject().Layer();
         if (layer < 0 || layer >= Layer::kCount || (layerMask >> layer & 1u) == 0) continue;
+        if (c->m_queryMark != mark && InSync(*c)) continue;
         if (!TakesPart(c)) continue;
         if (c->OverlapsCircle(point, radius)) return c;
     }

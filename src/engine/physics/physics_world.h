@@ -84,6 +84,7 @@ private:
     friend class Rigidbody2D;
     struct Listener;
     struct Filter;
+    struct MarkFound;
     struct Pair {
         Collider2D* a;
         Collider2D* b;
@@ -100,6 +101,8 @@ private:
 
     void SyncBody(Rigidbody2D& body, float dt);
     void SyncCollider(Collider2D& collider, float dt);
+    /// Layer, collision matrix and trigger flag of a collider that takes part.
+    void SyncFilter(Collider2D& collider, b2Body* body, int layer);
     void CreateShape(Collider2D& collider, b2Body* body);
     void MoveHiddenBody(Collider2D& collider, Vector2 target, float dt);
     void WriteBack();
@@ -110,6 +113,9 @@ private:
     void OnBegin(Collider2D* a, Collider2D* b);
     void OnEnd(Collider2D* a, Collider2D* b);
     bool FilterAllows(const Collider2D& a, const Collider2D& b) const;
+    /// Whether the simulation's shape for the collider is where its transform puts it now.
+    static bool InSync(const Collider2D& c);
+
     bool StillTogether(const Collider2D& a, const Collider2D& b) const;
 
     std::unique_ptr<b2World> m_world;
@@ -121,6 +127,7 @@ private:
     std::vector<Pair> m_heldBack;  // trigger contacts the world broke; not new when remade
     CollisionMatrix m_matrix;
     uint32_t m_matrixVersion = 1;
+    mutable uint32_t m_queryMarks = 0;
     float m_teleportDistance = kDefaultTeleportDistance;
 };
 

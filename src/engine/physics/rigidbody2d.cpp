@@ -3,9 +3,9 @@
 #include <array>
 
 #include "engine/engine.h"
-#include "engine/published.h"
 #include "engine/physics/box2d_bridge.h"
 #include "engine/physics/physics_world.h"
+#include "engine/published.h"
 
 namespace engine {
 

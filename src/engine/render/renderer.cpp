@@ -69,6 +69,7 @@ void Renderer::Draw() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_target, &w, &h);
     if (m_letterbox.WindowWidth() != w || m_letterbox.WindowHeight() != h) m_letterbox = Letterbox(w, h);
+    m_sprites.SetOutputSize(w, h);
 
     SDL_RenderSetClipRect(m_target, nullptr);
     SDL_SetRenderDrawColor(m_target, 0, 0, 0, 255);
@@ -153,8 +154,8 @@ void Renderer::DrawWorldItem(const WorldItem& item) {
                     SpriteCache::Part& p = m_sprites.Find(a.sprite);
                     if (w <= 0) w = p.naturalSize.x / 100.0f;
                     if (h <= 0) h = p.naturalSize.y / 100.0f;
-                    SDL_Texture* tex = m_sprites.Texture(p, w * rs.x, h * rs.y);
-                    DrawTexturedQuad(tex, part, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, d.color);
+                    DrawSprite(p, w * rs.x, h * rs.y, part, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f,
+                               d.color);
                     break;
                 }
                 case AttachmentType::Rect:
@@ -176,9 +177,8 @@ void Renderer::DrawWorldItem(const WorldItem& item) {
         SpriteCache::Part& p = m_sprites.Find(static_cast<SpriteRenderer*>(g)->Sprite());
         if (size.x <= 0) size.x = p.naturalSize.x / 100.0f;
         if (size.y <= 0) size.y = p.naturalSize.y / 100.0f;
-        SDL_Texture* tex = m_sprites.Texture(p, size.x * rs.x, size.y * rs.y);
-        DrawTexturedQuad(tex, m, -pivot.x * size.x, -pivot.y * size.y, (1 - pivot.x) * size.x,
-                         (1 - pivot.y) * size.y, g->GetColor());
+        DrawSprite(p, size.x * rs.x, size.y * rs.y, m, -pivot.x * size.x, -pivot.y * size.y,
+                   (1 - pivot.x) * size.x, (1 - pivot.y) * size.y, g->GetColor());
         return;
     }
     if (size.x <= 0) size.x = 1;
@@ -191,16 +191,23 @@ void Renderer::DrawWorldItem(const WorldItem& item) {
 }
 
 // Local rect (x0, y0)-(x1, y1) with y UP: the texture's top row lies at y1.
-void Renderer::DrawTexturedQuad(SDL_Texture* texture, const Affine2& m, float x0, float y0, float x1,
-                                float y1, Color color) {
-    if (!texture) return;
-    ++m_stats.drawCalls;
+void Renderer::DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH, const Affine2& m, float x0,
+                          float y0, float x1, float y1, Color color) {
     Vector2 tl = m.Apply({x0, y1}), tr = m.Apply({x1, y1}), bl = m.Apply({x0, y0}), br = m.Apply({x1, y0});
-    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d < 0) {
-        // Upright and unmirrored, the common case: a plain copy is the fastest path everywhere.
-        CopyTinted(texture, {tl.x, tl.y, br.x - tl.x, br.y - tl.y}, color);
+    if (m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0) {
+        // Upright, perhaps mirrored (a character facing right, a door swung past its hinge): a plain
+        // copy of a raster mirrored once in the cache. Geometry would cost a temporary copy of the
+        // quad's pixels in the software renderer, every draw.
+        SDL_Texture* texture = m_sprites.Texture(part, rasterW, rasterH, m.a<0, m.d> 0);
+        if (!texture) return;
+        ++m_stats.drawCalls;
+        const float left = std::min(tl.x, br.x), top = std::min(tl.y, br.y);
+        CopyTinted(texture, {left, top, std::fabs(br.x - tl.x), std::fabs(br.y - tl.y)}, color);
         return;
     }
+    SDL_Texture* texture = m_sprites.Texture(part, rasterW, rasterH);
+    if (!texture) return;
+    ++m_stats.drawCalls;
     SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
@@ -239,6 +246,17 @@ void Renderer::FillQuad(const Affine2& m, float x0, float y0, float x1, float y1
 
 void Renderer::FillEllipse(const Affine2& m, float cx, float cy, float rx, float ry, Color color) {
     if (color.a <= 0) return;
+    if (m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0) {
+        // Upright: a tinted copy of a disc raster. Geometry would make the software renderer copy
+        // the ellipse's box of pixels to the heap at every draw.
+        Vector2 p = m.Apply({cx - rx, cy - ry}), q = m.Apply({cx + rx, cy + ry});
+        SDL_FRect dst{std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)};
+        if (SDL_Texture* disc = m_sprites.Texture(m_sprites.Disc(), dst.w, dst.h)) {
+            ++m_stats.drawCalls;
+            CopyTinted(disc, dst, color);
+            return;
+        }
+    }
     ++m_stats.drawCalls;
     SDL_Color c = ToSdl(color);
     SDL_Vertex v[kEllipseSegments + 1];

@@ -90,8 +90,10 @@ private:
     void DrawAdverts();
 
     // Primitives in target pixels; `m` maps local units to target pixels.
-    void DrawTexturedQuad(SDL_Texture* texture, const Affine2& m, float x0, float y0, float x1, float y1,
-                          Color color);
+    /// The part drawn into the local rect through `m`, rasterized at rasterW × rasterH pixels; an
+    /// upright or mirrored quad is a plain copy of a (mirrored) raster, anything else geometry.
+    void DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH, const Affine2& m, float x0,
+                    float y0, float x1, float y1, Color color);
     // The whole texture, upright, into `dst`, tinted by `color`; the caller counts the draw call.
     void CopyTinted(SDL_Texture* texture, const SDL_FRect& dst, Color color);
     void FillQuad(const Affine2& m, float x0, float y0, float x1, float y1, Color color);

@@ -72,11 +72,10 @@ void Renderer::DrawUiItem(const UiDrawItem& item) {
             float k = m_letterbox.Scale();
             Vector2 centre = m_letterbox.CanvasToWindow(r.Center());
             SpriteCache::Part& part = m_sprites.Find(image->Sprite());
-            SDL_Texture* tex = m_sprites.Texture(part, r.width * k, r.height * k);
             // Canvas y runs down; the quad helper takes y up, so hand it a flipped view.
             Affine2 m{item.scale.x < 0 ? -k : k, 0, 0, item.scale.y < 0 ? k : -k, centre.x, centre.y};
-            DrawTexturedQuad(tex, m, -r.width * 0.5f, -r.height * 0.5f, r.width * 0.5f, r.height * 0.5f,
-                             color);
+            DrawSprite(part, r.width * k, r.height * k, m, -r.width * 0.5f, -r.height * 0.5f, r.width * 0.5f,
+                       r.height * 0.5f, color);
         }
     }
     if (const Text* text = object.GetComponent<Text>(); text && text->IsActiveAndEnabled()) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -85,6 +86,8 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir
 SpriteCache::~SpriteCache() {
     for (auto& [name, part] : m_parts)
         for (auto& r : part->rasters) SDL_DestroyTexture(r.texture);
+    if (m_disc)
+        for (auto& r : m_disc->rasters) SDL_DestroyTexture(r.texture);
     if (m_placeholder) SDL_DestroyTexture(m_placeholder);
 }
 
@@ -101,6 +104,18 @@ SpriteCache::Part& SpriteCache::Find(std::string_view name) {
     auto it = m_parts.find(name);
     if (it != m_parts.end()) return *it->second;
     return Load(name);
+}
+
+SpriteCache::Part& SpriteCache::Disc() {
+    if (!m_disc) {
+        m_disc = std::make_unique<Part>();
+        m_disc->name = "(disc)";
+        m_disc->svg =
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\" "
+            "preserveAspectRatio=\"none\"><ellipse cx=\"50\" cy=\"50\" rx=\"50\" ry=\"50\" "
+            "fill=\"#ffffff\"/></svg>";
+    }
+    return *m_disc;
 }
 
 SpriteCache::Part& SpriteCache::Load(std::string_view name) {
@@ -125,17 +140,63 @@ SpriteCache::Part& SpriteCache::Load(std::string_view name) {
     return ref;
 }
 
-SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx) {
+void SpriteCache::SetOutputSize(int width, int height) {
+    m_outputW = std::max(width, 0);
+    m_outputH = std::max(height, 0);
+}
+
+SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx, bool flipX, bool flipY) {
     if (part.missing) return m_placeholder;
-    int w = std::clamp(static_cast<int>(std::lround(std::fabs(widthPx))), 1, kMaxTextureSide);
-    int h = std::clamp(static_cast<int>(std::lround(std::fabs(heightPx))), 1, kMaxTextureSide);
-    for (const auto& r : part.rasters)
-        if (r.width == w && r.height == h) return r.texture;
+    float fw = std::fabs(widthPx), fh = std::fabs(heightPx);
+    // Never finer than the output can show: a background many screens wide would otherwise hold
+    // hundreds of megabytes for the screenful that is visible.
+    if (m_outputW > 0 && m_outputH > 0) {
+        const float k = std::min({1.0f, m_outputW / std::max(fw, 1.0f), m_outputH / std::max(fh, 1.0f)});
+        fw *= k;
+        fh *= k;
+    }
+    int w = std::clamp(static_cast<int>(std::lround(fw)), 1, kMaxTextureSide);
+    int h = std::clamp(static_cast<int>(std::lround(fh)), 1, kMaxTextureSide);
+    if (part.sizesSeen >= kStretchyAfter) {
+        auto snap = [](int v) {
+            return std::min(kMaxTextureSide, (v + kStretchStep - 1) / kStretchStep * kStretchStep);
+        };
+        // A thin side stays exact: a cable's width is what makes it look like one.
+        if (w > kStretchStep) w = snap(w);
+        if (h > kStretchStep) h = snap(h);
+    }
+    const uint64_t key = Key(w, h, flipX, flipY);
+    ++m_uses;
+    for (auto& r : part.rasters)
+        if (r.key == key) {
+            r.lastUse = m_uses;
+            return r.texture;
+        }
+    ++part.sizesSeen;
+    return Rasterize(part, w, h, flipX, flipY);
+}
+
+SDL_Texture* SpriteCache::Rasterize(Part& part, int w, int h, bool flipX, bool flipY) {
     ++m_rasterizations;
     SDL_RWops* rw = SDL_RWFromConstMem(part.svg.data(), static_cast<int>(part.svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
     SDL_Texture* texture = nullptr;
+    if (surface && (flipX || flipY) && surface->format->BytesPerPixel == 4 && SDL_LockSurface(surface) == 0) {
+        // Mirrored once here, so a character facing the other way is a plain copy when drawn.
+        auto* px = static_cast<uint8_t*>(surface->pixels);
+        const int pitch = surface->pitch;
+        if (flipX)
+            for (int y = 0; y < surface->h; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(px + y * pitch);
+                std::reverse(row, row + surface->w);
+            }
+        if (flipY)
+            for (int y = 0; y < surface->h / 2; ++y)
+                std::swap_ranges(px + y * pitch, px + y * pitch + surface->w * 4,
+                                 px + (surface->h - 1 - y) * pitch);
+        SDL_UnlockSurface(surface);
+    }
     if (surface) {
         texture = SDL_CreateTextureFromSurface(m_renderer, surface);
         SDL_FreeSurface(surface);
@@ -147,7 +208,18 @@ SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx) {
         return m_placeholder;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    part.rasters.push_back({w, h, texture});
+    const uint64_t key = Key(w, h, flipX, flipY);
+    if (part.rasters.capacity() == 0) part.rasters.reserve(kRastersPerPart);
+    if (part.rasters.size() < kRastersPerPart) {
+        part.rasters.push_back({key, texture, m_uses});
+    } else {
+        // The size least recently drawn makes room; the renderer is done with it by now, as every
+        // texture is looked up again each frame.
+        auto oldest = std::min_element(part.rasters.begin(), part.rasters.end(),
+                                       [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+        SDL_DestroyTexture(oldest->texture);
+        *oldest = {key, texture, m_uses};
+    }
     return texture;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 /// SVG parts turned into textures. Each file under the sprite folder is read from disk once; each
-/// pixel size it is drawn at is rasterized once and kept as a texture until the cache goes. A part
-/// that cannot be read or rasterized is logged once by name and stands in as a magenta box, so a
-/// missing file is obvious on screen and never stops the game.
+/// pixel size (and mirroring) it is drawn at is rasterized once and kept as a texture. A part that
+/// cannot be read or rasterized is logged once by name and stands in as a magenta box, so a missing
+/// file is obvious on screen and never stops the game.
+///
+/// Bounds: no raster is larger than the output it is drawn to (set with SetOutputSize; a larger
+/// request is rasterized at that size, keeping its proportions, and drawn stretched), and a part
+/// keeps at most kRastersPerPart sizes. A part asked for ever new sizes (an elevator cable growing
+/// pixel by pixel) is from then on rasterized at coarse steps and stretched the rest of the way.
 ///
 /// The cache owns its textures and belongs to one SDL renderer, which must outlive it. Lookups of
 /// parts and sizes already seen do not allocate.
@@ -28,6 +33,10 @@ class SpriteCache {
 public:
     /// Upper bound on one side of a rasterized texture; larger requests are drawn stretched.
     static constexpr int kMaxTextureSide = 4096;
+    static constexpr size_t kRastersPerPart = 12;
+    /// Once a part has had this many sizes, new sizes snap up to multiples of kStretchStep pixels.
+    static constexpr int kStretchyAfter = 8;
+    static constexpr int kStretchStep = 64;
 
     /// `log` may be null (problems then go unreported).
     SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir, Log* log);
@@ -42,17 +51,24 @@ public:
         Vector2 naturalSize{100, 100};  // pixels at 100 px per unit (from the root's width/height/viewBox)
         bool missing = false;
         struct Raster {
-            int width = 0, height = 0;
+            uint64_t key = 0;  // width, height and mirroring packed by Key()
             SDL_Texture* texture = nullptr;
+            uint64_t lastUse = 0;
         };
-        std::vector<Raster> rasters;
+        std::vector<Raster> rasters;  // at most kRastersPerPart; reserved up front
+        int sizesSeen = 0;
     };
 
     /// The part by name, read on first use; never null.
     Part& Find(std::string_view name);
+    /// A white disc filling its box, for ellipses drawn as tinted copies; never null.
+    Part& Disc();
     /// The part's texture at a pixel size (each side rounded and clamped to 1..kMaxTextureSide),
     /// rasterized now if this size is new. A missing part gives the shared placeholder.
-    SDL_Texture* Texture(Part& part, float widthPx, float heightPx);
+    /// `flipX` / `flipY` ask for the picture mirrored left-right / upside down.
+    SDL_Texture* Texture(Part& part, float widthPx, float heightPx, bool flipX = false, bool flipY = false);
+    /// The size of the target drawn to; rasters are capped to it (0: no cap beyond kMaxTextureSide).
+    void SetOutputSize(int width, int height);
     SDL_Texture* Placeholder() const { return m_placeholder; }
 
     /// Counters for tests and the benchmark.
@@ -74,6 +90,11 @@ private:
     };
 
     Part& Load(std::string_view name);
+    static uint64_t Key(int w, int h, bool flipX, bool flipY) {
+        return static_cast<uint64_t>(w) << 32 | static_cast<uint64_t>(h) << 2 | (flipX ? 1u : 0u) |
+               (flipY ? 2u : 0u);
+    }
+    SDL_Texture* Rasterize(Part& part, int w, int h, bool flipX, bool flipY);
     void Report(const Part& part, std::string_view what);
 
     SDL_Renderer* m_renderer;
@@ -81,8 +102,11 @@ private:
     Log* m_log;
     std::unordered_map<std::string, std::unique_ptr<Part>, Hash, Equal> m_parts;
     SDL_Texture* m_placeholder = nullptr;
+    std::unique_ptr<Part> m_disc;
     uint64_t m_fileReads = 0;
     uint64_t m_rasterizations = 0;
+    uint64_t m_uses = 0;
+    int m_outputW = 0, m_outputH = 0;
 };
 
 }  // namespace engine

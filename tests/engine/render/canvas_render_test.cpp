@@ -184,15 +184,16 @@ TEST_F(CanvasRenderTest, SteadyFramesReuseTexturesAndRasterizeOnlyNewSizes) {
     SpriteCache& cache = renderer->Get().Sprites();
     EXPECT_EQ(cache.FileReads(), 2u);
     EXPECT_EQ(cache.Rasterizations(), 3u);      // red at 100×200 and 64×64, halves at 200×100
-    for (float yaw : {30.0f, 90.0f, 180.0f}) {  // turning never needs a new picture
+    // Turning needs one mirrored picture for facing the other way, once, and nothing more.
+    for (float yaw : {30.0f, 90.0f, 180.0f, 0.0f, 150.0f, 180.0f}) {
         agent->transform().SetEulerAngles({0, yaw, 0});
         renderer->Draw();
     }
-    EXPECT_EQ(cache.Rasterizations(), 3u);
+    EXPECT_EQ(cache.Rasterizations(), 4u);
     door->SetSize({1, 3});
     renderer->Draw();
     renderer->Draw();
-    EXPECT_EQ(cache.Rasterizations(), 4u);
+    EXPECT_EQ(cache.Rasterizations(), 5u);
     EXPECT_EQ(cache.FileReads(), 2u);
 }
 

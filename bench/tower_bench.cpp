@@ -1,0 +1,189 @@
+// A real scene at full height: a generated 31-floor tower built by the game's own level builder,
+// played headless and drawn, against bare Box2D stepping the same bodies in the same run. Counts
+// heap use at malloc, so SDL's and Box2D's allocations are seen too.
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/offscreen_renderer.h"
+#include "game/scenes/level_builder.h"
+#include "game/scenes/scene_catalog.h"
+#include "malloc_counter.h"
+#include "tower_level.h"
+
+namespace {
+
+constexpr int kTowerFloors = 31;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWarmFrames = 60;  // the first second: pools, caches and tables reach their size
+constexpr int kTimedFrames = 600;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+std::filesystem::path TowerFile() {
+    static const std::filesystem::path file = [] {
+        auto f = std::filesystem::temp_directory_path() / "sl-tower31.json";
+        std::string error;
+        if (!bench_support::WriteTowerLevel(kTowerFloors, f, error)) return std::filesystem::path{};
+        return f;
+    }();
+    return file;
+}
+
+std::unique_ptr<engine::Engine> TowerEngine() {
+    engine::EngineConfig config;
+    config.echoLog = false;
+    auto e = std::make_unique<engine::Engine>(config);
+    game::RegisterScenes(*e);
+    const std::filesystem::path file = TowerFile();
+    e->Scenes().Register("Tower31",
+                         [file](engine::Engine& eng) { game::BuildLevelScene(eng, file, "Tower31"); });
+    e->Scenes().LoadScene("Tower31");
+    e->RunFrame(kFrame);
+    return e;
+}
+
+/// Box2D alone with the bodies and shapes of the scene as it stands: the same types, places, sizes,
+/// sensors and layer filtering, no game code around it.
+struct BareCopy {
+    b2World world{b2Vec2(0.0f, -9.81f)};
+
+    explicit BareCopy(engine::Engine& e) {
+        const engine::PhysicsWorld2D& physics = e.Physics();
+        std::vector<std::pair<const engine::Rigidbody2D*, b2Body*>> bodies;
+        auto bodyFor = [&](const engine::Rigidbody2D* rb, engine::Vector2 at) {
+            for (auto& [r, b] : bodies)
+                if (r == rb) return b;
+            b2BodyDef def;
+            def.position.Set(at.x, at.y);
+            def.fixedRotation = true;
+            if (rb) {
+                def.type = rb->BodyType() == engine::BodyType2D::Dynamic     ? b2_dynamicBody
+                           : rb->BodyType() == engine::BodyType2D::Kinematic ? b2_kinematicBody
+                                                                             : b2_staticBody;
+                def.gravityScale = rb->GravityScale();
+                engine::Vector3 p = rb->transform().Position();
+                def.position.Set(p.x, p.y);
+            }
+            b2Body* b = world.CreateBody(&def);
+            if (rb) bodies.emplace_back(rb, b);
+            return b;
+        };
+        for (const auto& object : e.GetWorld().Objects()) {
+            for (const auto& comp : object->Components()) {
+                auto* c = dynamic_cast<engine::Collider2D*>(comp.get());
+                if (!c || !c->IsActiveAndEnabled()) continue;
+                engine::OrientedBox box = c->WorldBox();
+                const engine::Rigidbody2D* rb = c->attachedRigidbody();
+                b2Body* body = bodyFor(rb, box.center);
+                b2Vec2 origin = body->GetPosition();
+                b2PolygonShape shape;
+                shape.SetAsBox(std::max(box.halfExtents.x, 0.001f), std::max(box.halfExtents.y, 0.001f),
+                               b2Vec2(box.center.x - origin.x, box.center.y - origin.y), box.angle);
+                b2FixtureDef fd;
+                fd.shape = &shape;
+                fd.density = 1;
+                fd.friction = 0.2f;
+                fd.isSensor = c->IsTrigger();
+                const int layer = object->Layer();
+                fd.filter.categoryBits = static_cast<uint16_t>(layer < 16 ? 1u << layer : 0x8000u);
+                uint16_t mask = 0;
+                for (int other = 0; other < 16; ++other)
+                    if (physics.LayersCollide(layer, other)) mask |= static_cast<uint16_t>(1u << other);
+                fd.filter.maskBits = mask;
+                body->CreateFixture(&fd);
+                ++shapes;
+            }
+        }
+    }
+    void Step() { world.Step(0.02f, 8, 3); }
+    int shapes = 0;
+};
+
+void Report(benchmark::State& state, double oursSeconds, double bareSeconds, uint64_t frames, uint64_t steps,
+            uint64_t mallocs) {
+    const double perFrame = oursSeconds / static_cast<double>(frames);
+    state.counters["ours_us_per_frame"] = perFrame * 1e6;
+    state.counters["bare_us_per_step"] = bareSeconds / static_cast<double>(steps) * 1e6;
+    state.counters["x_real_time"] = kFrame / perFrame;
+    state.counters["ratio_ours_vs_bare"] = bareSeconds > 0 ? oursSeconds / bareSeconds : 0;
+    state.counters["mallocs_per_frame"] = static_cast<double>(mallocs) / static_cast<double>(frames);
+}
+
+// Headless play of the tower: the opening walk, the start elevator's ride, the agent's probes.
+void BM_Tower31Headless(benchmark::State& state) {
+    if (TowerFile().empty()) return state.SkipWithError("cannot write the tower level");
+    double ours = 0, bare = 0;
+    uint64_t frames = 0, steps = 0, mallocs = 0;
+    int colliders = 0;
+    for (auto _ : state) {
+        auto e = TowerEngine();
+        for (int i = 0; i < kWarmFrames; ++i) e->RunFrame(kFrame);
+        colliders = e->Physics().ColliderCount();
+        const double timeBefore = e->Time().time();
+        const uint64_t before = bench_support::MallocCount();
+        auto t0 = Clock::now();
+        for (int i = 0; i < kTimedFrames; ++i) e->RunFrame(kFrame);
+        auto t1 = Clock::now();
+        mallocs += bench_support::MallocCount() - before;
+        // Physics steps the frames ran: 0.02 s each of the scaled time that passed.
+        const auto ranSteps = static_cast<uint64_t>((e->Time().time() - timeBefore) / 0.02 + 0.5);
+        BareCopy copy(*e);
+        auto t2 = Clock::now();
+        for (uint64_t n = 0; n < ranSteps; ++n) copy.Step();
+        auto t3 = Clock::now();
+        ours += Seconds(t1 - t0);
+        bare += Seconds(t3 - t2);
+        frames += kTimedFrames;
+        steps += ranSteps;
+    }
+    Report(state, ours, bare, frames, steps, mallocs);
+    state.counters["colliders"] = colliders;
+    if (mallocs != 0) state.SetLabel("STEADY HEADLESS FRAMES ALLOCATE");
+}
+BENCHMARK(BM_Tower31Headless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same play, drawn through the software renderer every frame.
+void BM_Tower31Drawn(benchmark::State& state) {
+    if (TowerFile().empty()) return state.SkipWithError("cannot write the tower level");
+    double drawn = 0;
+    uint64_t frames = 0, mallocs = 0;
+    for (auto _ : state) {
+        auto e = TowerEngine();
+        engine::OffscreenRenderer screen(*e);
+        if (!screen.Ok()) return state.SkipWithError(screen.Error().c_str());
+        for (int i = 0; i < kWarmFrames; ++i) {
+            e->RunFrame(kFrame);
+            screen.Draw();
+        }
+        const uint64_t before = bench_support::MallocCount();
+        auto t0 = Clock::now();
+        for (int i = 0; i < kTimedFrames / 4; ++i) {
+            e->RunFrame(kFrame);
+            screen.Draw();
+        }
+        drawn += Seconds(Clock::now() - t0);
+        mallocs += bench_support::MallocCount() - before;
+        frames += kTimedFrames / 4;
+    }
+    state.counters["us_per_drawn_frame"] = drawn / static_cast<double>(frames) * 1e6;
+    state.counters["mallocs_per_frame"] = static_cast<double>(mallocs) / static_cast<double>(frames);
+    if (mallocs != 0) state.SetLabel("STEADY DRAWN FRAMES ALLOCATE");
+}
+BENCHMARK(BM_Tower31Drawn)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace

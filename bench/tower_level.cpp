@@ -1,0 +1,106 @@
+#include "tower_level.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace bench_support {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kTemplateEnd = 6;  // the sandbox building's street
+constexpr int kRepeat = 5;       // its storeys 1..5 are the pattern repeated downwards
+
+// Moves every point ([x, y] or [x, y, z]) below `node` down by `dy`; sizes are not points.
+void ShiftPoints(json& node, double dy) {
+    if (node.is_array()) {
+        if ((node.size() == 2 || node.size() == 3) && node[0].is_number() && node[1].is_number()) {
+            node[1] = node[1].get<double>() - dy;
+            return;
+        }
+        for (json& child : node) ShiftPoints(child, dy);
+    } else if (node.is_object()) {
+        for (auto it = node.begin(); it != node.end(); ++it)
+            if (it.key() != "size" && it.key() != "cabinSize") ShiftPoints(it.value(), dy);
+    }
+}
+
+void ShiftNumber(json& value, double dy) {
+    value = value.get<double>() - dy;
+}
+
+}  // namespace
+
+bool TowerLevelJson(int endFloor, std::string& out, std::string& error) {
+    const auto file = std::filesystem::path(SL_DATA_DIR) / "levels" / "building_test.json";
+    std::ifstream in(file);
+    if (!in) return error = "cannot read " + file.string(), false;
+    json level = json::parse(in, nullptr, false);
+    if (level.is_discarded()) return error = file.string() + ": not JSON", false;
+    const double bet = level["betFloor"].get<double>();
+    const int extra = endFloor - kTemplateEnd;  // storeys added above the street
+    const double drop = extra * bet;
+    level["name"] = "Tower" + std::to_string(endFloor);
+    level["endFloor"] = endFloor;
+
+    // Storeys: the pattern of storeys 1..5 over and over, then the street.
+    json floors = json::array();
+    const json& tpl = level["floors"];
+    floors.push_back(tpl[0]);
+    for (int k = 1; k < endFloor; ++k) {
+        json f = tpl[(k - 1) % kRepeat + 1];
+        f["floor"] = k;
+        floors.push_back(f);
+    }
+    json street = tpl[kTemplateEnd];
+    street["floor"] = endFloor;
+    floors.push_back(street);
+    level["floors"] = floors;
+
+    // Doors and staircases of the pattern, copied to every repetition that fits above the street.
+    for (const char* key : {"entryDoors", "staircases"}) {
+        json copies = json::array();
+        for (const json& item : level[key])
+            for (int shift = 0; item["floor"].get<int>() + shift < endFloor; shift += kRepeat) {
+                json c = item;
+                c["floor"] = item["floor"].get<int>() + shift;
+                ShiftPoints(c, shift * bet);
+                copies.push_back(c);
+            }
+        level[key] = copies;
+    }
+
+    // What stands at the street moves down with it; the start elevator stays at the roof.
+    for (json& wall : level["walls"]) {
+        ShiftNumber(wall["bottom"], drop);
+        if (wall["prefab"] == "wall_stop") ShiftNumber(wall["top"], drop);
+    }
+    for (json& el : level["elevators"]) {
+        if (el["settings"]["Sc_Elevator"]["state"] == "Start") continue;
+        ShiftNumber(el["cabinY"], drop);
+        ShiftNumber(el["shaftTop"], drop);
+        ShiftNumber(el["settings"]["Sc_Elevator"]["posStart"], drop);
+        el["settings"]["Sc_Elevator"]["max_Floor"] =
+            el["settings"]["Sc_Elevator"]["max_Floor"].get<int>() + extra;
+    }
+    json& cam = level["camera"]["settings"]["Sc_Camera"];
+    ShiftNumber(cam["endFloor"], drop);
+    ShiftNumber(cam["endFloor2"], drop);
+    ShiftNumber(level["agent"]["settings"]["Sc_Player"]["yWin"], drop);
+    out = level.dump(1);
+    return true;
+}
+
+bool WriteTowerLevel(int endFloor, const std::filesystem::path& file, std::string& error) {
+    std::string text;
+    if (!TowerLevelJson(endFloor, text, error)) return false;
+    std::ofstream out(file);
+    out << text;
+    if (!out) return error = "cannot write " + file.string(), false;
+    return true;
+}
+
+}  // namespace bench_support
