@@ -283,6 +283,7 @@ int main(int argc, char** argv) {
         }
     }
     engine::PlatformServices services(e, window ? window->Native() : nullptr, AudioDir());
+    if (options.profile) e.Profile().SetEnabled(true);  // every frame timed, not one in 64
     int code = options.headless ? RunHeadless(options, e) : RunWindow(options, e);
     if (options.profile) e.Profile().Print(stderr);
     e.GetLog().SetFile(nullptr);
