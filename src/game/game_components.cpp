@@ -5,13 +5,15 @@
 #include "game/building/sc_dynamite_manager.h"
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_floor.h"
+#include "game/building/sc_light.h"
 #include "game/building/sc_step.h"
+#include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
+#include "game/enemies/sc_bullet.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/frontend/sc_store_manager.h"
 #include "game/player/sc_camera.h"
 #include "game/player/sc_player.h"
-#include "game/control/level_opening.h"
 #include "game/services/sc_ad_banner.h"
 #include "game/services/sc_ad_video.h"
 #include "game/services/sc_audio_manager.h"
@@ -26,8 +28,12 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Sc_Floor>();
     r.Register<Sc_Step>();
     r.Register<Sc_Door>();
+    r.Register<Sc_Light>();
     r.Register<Sc_DynamiteManager>();
     r.Register<Sc_EnemyManager>();
+    r.Register<Sc_Bullet>();
+    r.Register<Sc_BulletEnemy>();
+    r.Register<Sc_BulletBoss>();
     r.Register<Sc_StoreManager>();
     r.Register<Sc_AudioManager>();
     r.Register<Sc_AdBanner>();

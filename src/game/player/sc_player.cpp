@@ -23,8 +23,8 @@ constexpr size_t kReadoutCapacity = 96;
 
 namespace {
 // By the states' numbers.
-constexpr std::array<std::string_view, 10> kStateNames{"Walk",   "Jump", "Idle",    "Sit",  "Attack",
-                                                       "SitAttack", "Die", "Die2sit", "Die2", "Invisible"};
+constexpr std::array<std::string_view, 10> kStateNames{"Walk",      "Jump", "Idle",    "Sit",  "Attack",
+                                                       "SitAttack", "Die",  "Die2sit", "Die2", "Invisible"};
 }  // namespace
 
 std::string_view Sc_Player::StateName(ItemState s) {
@@ -227,45 +227,8 @@ void Sc_Player::Inspect(engine::Inspector& in) {
     in.Operation("LoadAgain", [this] { LoadAgain(); });
 }
 
-// --- Firing, jumping, hits and invisibility --------------------------------------------------------
-// The agent's later handlers plug in here; until then they leave him as he is.
-
-void Sc_Player::OnTriggerEnter2D(engine::Collider2D&) {}
-
-void Sc_Player::Fire() {}
-void Sc_Player::Jump() {}
-engine::Sequence Sc_Player::IE_FIRE() {
-    co_return;
-}
-engine::Sequence Sc_Player::IE_FIRESit() {
-    co_return;
-}
-engine::Sequence Sc_Player::IE_FIREStand() {
-    co_return;
-}
-engine::Sequence Sc_Player::IE_FIRE2() {
-    co_return;
-}
-engine::Sequence Sc_Player::IE_JUMP() {
-    co_return;
-}
-
-void Sc_Player::CheckDeathBullet(engine::Vector2, bool, std::string) {}
-void Sc_Player::Death() {}
-void Sc_Player::DeatchDynamite() {}
-void Sc_Player::BackBulletEnemy(engine::Vector2, bool, std::string) {}
-void Sc_Player::LoadAgain() {
-    StartCoroutine(IE_LOADAGAIN());
-}
-engine::Sequence Sc_Player::IE_LOADAGAIN() {
-    co_return;
-}
-engine::Sequence Sc_Player::IE_DelayDie2() {
-    co_return;
-}
-engine::Sequence Sc_Player::IE_DelayDie2Sit() {
-    co_return;
-}
+// --- Invisibility ---------------------------------------------------------------------------------
+// The invisibility button plugs in here; until then it leaves him as he is.
 
 void Sc_Player::BtnInvisible() {}
 engine::Sequence Sc_Player::IE_AddAlpha() {
