@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/layers.h"
+#include "support/alloc_counter.h"
 #include "support/fight_rig.h"
 
 namespace {
@@ -162,6 +163,30 @@ TEST(PlayerFireTest, WithEveryBulletInFlightAShotIsADryClickAndTheNextOneWorks) 
     r.p->Fire();
     r.Seconds(0.1);
     EXPECT_EQ(r.Flying().size(), 1u);
+}
+
+TEST(PlayerFireTest, FiringAndFlyingTakeNothingFromTheHeap) {
+    SKIP_ALLOCATION_CHECK_UNDER_SANITIZER();
+    FightRig r(
+        [](engine::World& w, FightRig&) {
+            FightRig::Box(w, "Wall", "WallBullet", Layer::Wall, {3, 1}, {0.3f, 4});
+        },
+        /*poolSize=*/1);
+    r.f.e.SetAudio(nullptr);  // the recorder keeps a list of what played; a device keeps nothing
+    for (int warmUp = 0; warmUp < 2; ++warmUp) {  // the first shots wake the bullet and make its body
+        r.p->Fire();
+        r.Seconds(0.5);
+    }
+    ASSERT_TRUE(r.Flying().empty());
+    const auto* bullet = r.pool->transform().GetChild(0);
+    const uint64_t before = testing_support::AllocationCount();
+    r.p->Fire();
+    r.Seconds(0.2);
+    const bool flew = bullet->Parent() == nullptr;
+    r.Seconds(0.3);
+    EXPECT_EQ(testing_support::AllocationCount(), before);
+    EXPECT_TRUE(flew);
+    EXPECT_EQ(bullet->Parent(), &r.pool->transform()) << "back from the wall";
 }
 
 // --- Jumping ---------------------------------------------------------------------------------------
