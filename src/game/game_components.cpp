@@ -5,9 +5,11 @@
 #include "game/building/sc_dynamite_manager.h"
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_floor.h"
+#include "game/building/sc_light.h"
 #include "game/building/sc_step.h"
 #include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
+#include "game/enemies/sc_bullet.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/frontend/sc_menu_manager.h"
 #include "game/frontend/sc_splash.h"
@@ -31,8 +33,12 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Sc_Floor>();
     r.Register<Sc_Step>();
     r.Register<Sc_Door>();
+    r.Register<Sc_Light>();
     r.Register<Sc_DynamiteManager>();
     r.Register<Sc_EnemyManager>();
+    r.Register<Sc_Bullet>();
+    r.Register<Sc_BulletEnemy>();
+    r.Register<Sc_BulletBoss>();
     r.Register<Sc_StoreManager>();
     r.Register<Sc_Splash1>();
     r.Register<Sc_Splash>();

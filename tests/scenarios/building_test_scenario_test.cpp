@@ -179,6 +179,7 @@ TEST_F(BuildingTestPlay, ClimbsDownTheRightStaircaseAndBackUp) {
 }
 
 TEST_F(BuildingTestPlay, LeftStaircaseThenTheGapOnTheFourthFloorIsAFallToDeath) {
+    e.Store().SetInt("Health", 2);  // a new game's spare lives
     RideToThirdFloor();
     ASSERT_TRUE(WalkUntil(-1, [&] { return p->onPUp; }));
     Push(0, -1);
@@ -193,11 +194,18 @@ TEST_F(BuildingTestPlay, LeftStaircaseThenTheGapOnTheFourthFloorIsAFallToDeath) 
     EXPECT_EQ(p->currentAnimation, "death");
     EXPECT_EQ(p->skA->CurrentAnimationName(0), "death");
     EXPECT_FALSE(p->movePlayer);
-    // He lies on the fifth floor; the put-back comes with the death's own sequence.
-    Frames(120);
-    EXPECT_EQ(p->_Floor, 5);
+    // He lies on the fifth floor, still counted on the fourth, until the put-back 2 s after the death
+    // places him on the fourth floor's slab on the side of the gap he fell from.
+    const float fellAt = X();
+    Frames(100);
+    EXPECT_EQ(p->_Floor, 4);
     EXPECT_NEAR(p->transform().Position().y, p->posFloor[5], 0.03f);
     EXPECT_EQ(p->_State, game::Sc_Player::ItemState::Die);
+    ASSERT_TRUE(Until([&] { return p->movePlayer; }, 1));
+    EXPECT_EQ(X(), fellAt > 0 ? 1.7f : -1.7f);
+    EXPECT_EQ(p->transform().Position().y, p->posFloor[4]);
+    EXPECT_EQ(p->_State, game::Sc_Player::ItemState::Idle);
+    EXPECT_EQ(e.Store().GetInt("Health"), 1);
 }
 
 TEST_F(BuildingTestPlay, EveryDoorOnTheWayThenTheRideToTheStreetAndTheWalkToTheCar) {

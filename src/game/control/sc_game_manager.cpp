@@ -160,6 +160,7 @@ void Sc_GameManager::Inspect(engine::Inspector& in) {
     in.Operation("Btnshield2", [this] { Btnshield2(); });
     in.Operation("BtnMoney1", [this] { BtnMoney1(); });
     in.Operation("BtnNextLevel", [this] { BtnNextLevel(); });
+    in.Operation("Win", [this] { Win(); });
 }
 
 }  // namespace game

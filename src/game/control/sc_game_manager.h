@@ -98,10 +98,27 @@ public:
     void BtnExit();
     void BtnRestart();
 
-    // --- Lose, continue and win flow (filled in with that flow) ---------------------------------
+    // --- Lose, continue and win flow ------------------------------------------------------------
+    /// The player died: with a spare life he is put back on a fixed timeline; without, the game-over
+    /// panel follows 1 s later.
     void Death();
-    engine::Sequence IE_WIN();
+    engine::Sequence IE_LOSEAGAIN();
+    engine::Sequence IE_STARTAGAIN();
+    engine::Sequence IE_STARTAGAIN2();
+    engine::Sequence IE_LOSE();
+    /// The video offer's countdown: one shrink of the number every 0.05 s, `n` counts left.
+    engine::Sequence IE_COUNTERVIDEO(int n);
+    engine::Sequence IE_Money();
+    /// Enters `sc` into the ten best scores of the current "Name".
+    void CheckScore(int sc);
+    /// Sets the end elevators' lowest stops and, once every door is visited, opens one of them down
+    /// to the street.
     void ShowEndFloor();
+    void ShowEndFloorLevel1();
+    void ShowEndFloorLevel2();
+    void ShowEndFloorLevel3();
+    engine::Sequence IE_WIN();
+    void Win();
     /// Called by the advert component when a continue video pays out.
     void ReloadWithVideo();
     /// Called by the advert component when a continue video closes.
@@ -135,6 +152,17 @@ private:
     /// A start-panel control's stock count and look: dimmed to alpha 0.4 while that stock is empty.
     void ShowShieldStock(int index, int stock);
     void ChooseShield(int kind);
+    void SetHealthIcon(int index, bool shown);
+    /// The continue's common part, after the put-back overlay is up.
+    void Continue(bool byVideo);
+    /// Raises `chosen` (an index into Sc_elevators) one stop and shows its marker, after hiding the
+    /// marker `hidden`; the camera may then follow down to the street.
+    void OpenEndElevator(int hidden, int chosen);
+    void SetEndStop(size_t elevator, int stop);
+    /// The end floor's general form: which elevator to open from the player's x, or -1.
+    int ChooseEndElevator(float x);
+
+    engine::SequenceHandle m_countdown;
 };
 
 }  // namespace game

@@ -1,24 +1,225 @@
-// Hooks of the lose, continue and win flow. Each is reached already (door
-// visits, the advert component, the controls) and does nothing until its flow is built.
+// What a death leads to: the put-back with a spare life, the game-over panel with its two ways to
+// play on (300 money, or a video while the game's videos last), the score table at game over; and
+// the win: the level-complete panel and the next level's scene.
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/settings_store.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/control/sc_game_manager.h"
+#include "game/player/sc_player.h"
+#include "game/services/sc_ad_banner.h"
+#include "game/services/sc_ad_video.h"
+#include "game/services/sc_audio_manager.h"
 
 namespace game {
 
-void Sc_GameManager::Death() {}  // the player's deaths connect here: lives, put-back and game over
+namespace {
+constexpr float kPutBackAfter = 1.5f;
+constexpr float kOverlayFor = 1.5f;
+constexpr float kUntouchableFor = 1.0f;
+constexpr float kGameOverAfter = 1.0f;
+constexpr float kCountStep = 0.05f;
+constexpr int kVideoCount = 5;
+constexpr int kContinuePrice = 300;
+constexpr float kDimmed = 0.5f;
+constexpr float kWinPanelAfter = 1.0f;
+constexpr int kScoreSlots = 10;
+
+void Show(engine::GameObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+}  // namespace
+
+void Sc_GameManager::SetHealthIcon(int index, bool shown) {
+    if (index >= 0 && index < static_cast<int>(gm_Health.size())) Show(gm_Health[index], shown);
+}
+
+// --- A death -----------------------------------------------------------------------------------------
+
+void Sc_GameManager::Death() {
+    Move = false;
+    const int health = Prefs().GetInt("Health");
+    Sc_AudioManager* audio = Audio();
+    if (health >= 1) {
+        _Death = true;
+        if (audio) audio->PlayLose();
+        SetHealthIcon(health, false);
+        StartCoroutine(IE_LOSEAGAIN());
+        Prefs().SetInt("Health", health - 1);
+        return;
+    }
+    _Death = true;
+    _EndCreateEnemy = true;
+    CheckScore(Prefs().GetInt("Score"));
+    if (audio) {
+        audio->StopGame();
+        audio->PlayLose();
+    }
+    SetHealthIcon(health, false);
+    StartCoroutine(IE_LOSE());
+}
+
+engine::Sequence Sc_GameManager::IE_LOSEAGAIN() {
+    co_await engine::WaitForSeconds{kPutBackAfter};
+    Show(panelLoseagain, true);
+    if (_player) _player->LoadAgain();
+    StartCoroutine(IE_STARTAGAIN());
+    Move = true;
+}
+
+engine::Sequence Sc_GameManager::IE_STARTAGAIN() {
+    co_await engine::WaitForSeconds{kOverlayFor};
+    StartCoroutine(IE_STARTAGAIN2());
+    Show(panelLoseagain, false);
+}
+
+engine::Sequence Sc_GameManager::IE_STARTAGAIN2() {
+    // A moment after the overlay has gone he can be hit again and the enemies may fire.
+    co_await engine::WaitForSeconds{kUntouchableFor};
+    _Death = false;
+}
+
+// --- Game over -------------------------------------------------------------------------------------
+
+engine::Sequence Sc_GameManager::IE_LOSE() {
+    co_await engine::WaitForSeconds{kGameOverAfter};
+    if (txlScore) txlScore->SetText(std::to_string(Prefs().GetInt("Score")));
+    if (BtnMoney) {
+        // The paid continue stays pressable when it cannot be paid; it only looks out of reach.
+        const engine::Color tint{1, 1, 1, Prefs().GetInt("TotalMoeny") < kContinuePrice ? kDimmed : 1.0f};
+        if (auto* image = BtnMoney->GetComponent<engine::Image>()) image->SetColor(tint);
+        engine::Transform& t = BtnMoney->transform();
+        if (engine::Transform* coin = t.GetChild(0))
+            if (auto* image = coin->gameObject().GetComponent<engine::Image>()) image->SetColor(tint);
+        if (engine::Transform* price = t.GetChild(1))
+            if (auto* text = price->gameObject().GetComponent<engine::Text>()) text->SetColor(tint);
+    }
+    SetTimeScale(1);
+    const auto* video = FindObjectOfType<Sc_AdVideo>();
+    if (video && video->CheckLoad && Prefs().GetInt("Video") >= 1) {
+        Show(panelLose2, true);
+        Show(panelLose1, false);
+        // A second game over starts the count afresh: the number a previous countdown left behind is
+        // set back to full size, and that countdown is stopped so the two do not shrink it together.
+        StopCoroutine(m_countdown);
+        if (txCounter) {
+            txCounter->transform().SetLocalScale({1, 1, 1});
+            if (auto* text = txCounter->GetComponent<engine::Text>())
+                text->SetText(std::to_string(kVideoCount));
+        }
+        m_countdown = StartCoroutine(IE_COUNTERVIDEO(kVideoCount));
+    } else {
+        Show(panelLose1, true);
+        Show(panelLose2, false);
+    }
+    Show(panelLose, true);
+}
+
+engine::Sequence Sc_GameManager::IE_COUNTERVIDEO(int n) {
+    co_await engine::WaitForSeconds{kCountStep};
+    if (txCounter) {
+        engine::Transform& t = txCounter->transform();
+        const engine::Vector3 s = t.LocalScale();
+        t.SetLocalScale({s.x - nscale, s.y - nscale, s.z - nscale});
+        if (t.LocalScale().x < 0) {
+            --n;
+            if (n == 0) {
+                Show(panelLose2, false);
+                Show(panelLose1, true);
+                co_return;
+            }
+            t.SetLocalScale({1, 1, 1});
+            if (auto* text = txCounter->GetComponent<engine::Text>()) text->SetText(std::to_string(n));
+        }
+    }
+    if (n >= 1) {
+        m_countdown = StartCoroutine(IE_COUNTERVIDEO(n));
+        co_return;
+    }
+    Show(panelLose2, false);
+    Show(panelLose1, true);
+}
+
+void Sc_GameManager::CheckScore(int sc) {
+    const std::string prefix = Prefs().GetString("Name") + "Score";
+    auto slot = [&prefix](int j) { return prefix + std::to_string(j); };
+    for (int j = 1; j <= kScoreSlots; ++j) {
+        // Equal scores keep the older one above; an empty slot reads 0, so 0 is never entered.
+        if (Prefs().GetInt(slot(j)) >= sc) continue;
+        for (int k = kScoreSlots; k > j; --k) Prefs().SetInt(slot(k), Prefs().GetInt(slot(k - 1)));
+        Prefs().SetInt(slot(j), sc);
+        return;
+    }
+}
+
+// --- Playing on ------------------------------------------------------------------------------------
+
+void Sc_GameManager::BtnMoney1() {
+    if (Prefs().GetInt("TotalMoeny") < kContinuePrice) return;
+    if (Sc_AudioManager* audio = Audio()) audio->PlayClick();
+    Show(panelLoseagain, true);
+    AddMoney(-kContinuePrice);
+    Continue(false);
+}
+
+void Sc_GameManager::ReloadWithVideo() {
+    Show(panelLoseagain, true);
+    Continue(true);
+}
+
+void Sc_GameManager::Continue(bool byVideo) {
+    Move = true;
+    Show(panelLose, false);
+    _Death = true;
+    _EndCreateEnemy = false;
+    // One more life and no spare: the next death is a game over again.
+    Prefs().SetInt("Health", 0);
+    // Paid, the icon of the life now left; by video, the one the scene names (the first unless set).
+    SetHealthIcon(byVideo ? health : Prefs().GetInt("Health"), true);
+    if (_player) _player->LoadAgain();
+    if (Sc_AudioManager* audio = Audio()) audio->PlayGame();
+    SetTimeScale(1);
+    StartCoroutine(IE_Money());
+}
+
+engine::Sequence Sc_GameManager::IE_Money() {
+    co_await engine::WaitForSeconds{kUntouchableFor};
+    _Death = false;
+    Show(panelLoseagain, false);
+}
+
+void Sc_GameManager::CloseVideoLose() {
+    Show(panelLose2, false);
+    Show(panelLose1, true);
+}
+
+// --- The win ---------------------------------------------------------------------------------------
+
+void Sc_GameManager::Win() {
+    StartCoroutine(IE_WIN());
+}
 
 engine::Sequence Sc_GameManager::IE_WIN() {
-    co_return;
-}  // the car reached: level-complete panel
+    co_await engine::WaitForSeconds{kWinPanelAfter};
+    if (Sc_AudioManager* audio = Audio()) audio->StopGame();
+    if (txWScore) txWScore->SetText(std::to_string(Prefs().GetInt("Score")));
+    Show(panelWin, true);
+}
 
-void Sc_GameManager::ShowEndFloor() {}  // opening an end elevator and the camera's second bound
-
-void Sc_GameManager::ReloadWithVideo() {}  // the continue video's reward: one more life
-
-void Sc_GameManager::CloseVideoLose() {}  // the continue video closing: the offer is withdrawn
-
-void Sc_GameManager::BtnMoney1() {}  // the paid continue of the game-over panel
-
-void Sc_GameManager::BtnNextLevel() {}  // the level-complete panel's next-level control
-
+void Sc_GameManager::BtnNextLevel() {
+    HideBannerIfAny();
+    if (Sc_AudioManager* audio = Audio()) {
+        audio->StopGame();
+        audio->PlayClick();
+    }
+    SetTimeScale(1);
+    const int level = Prefs().GetInt("Level") + 1;
+    Prefs().SetInt("Level", level);
+    LoadScene(level == 2 ? "Level2" : level == 3 ? "Level3" : "SceneGame");
+    // The load happens next frame; the between-levels video is asked of this scene's advert.
+    if (auto* video = FindObjectOfType<Sc_AdVideo>()) video->ShowVideo(false);
+}
 
 }  // namespace game

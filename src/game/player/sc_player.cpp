@@ -227,44 +227,7 @@ void Sc_Player::Inspect(engine::Inspector& in) {
     in.Operation("LoadAgain", [this] { LoadAgain(); });
 }
 
-// --- Firing, jumping, hits and invisibility --------------------------------------------------------
-// The agent's later handlers plug in here; until then they leave him as he is.
-
-void Sc_Player::OnTriggerEnter2D(engine::Collider2D&) {}
-
-void Sc_Player::Fire() {}
-void Sc_Player::Jump() {}
-engine::Sequence Sc_Player::IE_FIRE() {
-    co_return;
-}
-engine::Sequence Sc_Player::IE_FIRESit() {
-    co_return;
-}
-engine::Sequence Sc_Player::IE_FIREStand() {
-    co_return;
-}
-engine::Sequence Sc_Player::IE_FIRE2() {
-    co_return;
-}
-engine::Sequence Sc_Player::IE_JUMP() {
-    co_return;
-}
-
-void Sc_Player::CheckDeathBullet(engine::Vector2, bool, std::string) {}
-void Sc_Player::Death() {}
-void Sc_Player::DeatchDynamite() {}
-void Sc_Player::BackBulletEnemy(engine::Vector2, bool, std::string) {}
-void Sc_Player::LoadAgain() {
-    StartCoroutine(IE_LOADAGAIN());
-}
-engine::Sequence Sc_Player::IE_LOADAGAIN() {
-    co_return;
-}
-engine::Sequence Sc_Player::IE_DelayDie2() {
-    co_return;
-}
-engine::Sequence Sc_Player::IE_DelayDie2Sit() {
-    co_return;
-}
+// --- Invisibility ---------------------------------------------------------------------------------
+// The invisibility button plugs in here; until then it leaves him as he is.
 
 }  // namespace game

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -183,8 +184,11 @@ public:
     void ReachCar();
     engine::Sequence IE_OUTDOOR(std::string s);
 
-    // --- Fire and jump (filled in with the buttons) ---------------------------------------------
+    // --- Fire and jump --------------------------------------------------------------------------
+    /// The fire button: a standing or crouched shot; the bullet leaves 0.05 s later. Ignored while a
+    /// shot, a jump, a stair walk, a door visit or a death is under way.
     void Fire();
+    /// The jump button: a second of jumping pose, or over a shaft an elevator leap.
     void Jump();
     engine::Sequence IE_FIRE();
     engine::Sequence IE_FIRESit();
@@ -192,14 +196,19 @@ public:
     engine::Sequence IE_FIRE2();
     engine::Sequence IE_JUMP();
 
-    // --- Hits, death and respawn (filled in with the hits) --------------------------------------
-    /// Called by an enemy's or the boss's bullet; `_d` is true for a bullet flying left.
+    // --- Hits, death and respawn ----------------------------------------------------------------
+    /// Called by an enemy's or the boss's bullet; `_d` is true for a bullet flying left. With a shield
+    /// charge left it costs one and turns the bullet back; without, he dies.
     void CheckDeathBullet(engine::Vector2 pos, bool _d, std::string st);
     void Death();
     void DeatchDynamite();
     void BackBulletEnemy(engine::Vector2 pos, bool _d, std::string st);
     void LoadAgain();
+    /// The respawn, 0.5 s after it starts: back on his floor, standing, input on.
     engine::Sequence IE_LOADAGAIN();
+    /// Where a fall on floor `F` at x puts him back, by the floor's layout; nothing when x lies on
+    /// a boundary of the table (he is then left where he landed).
+    static std::optional<float> SafeXAfterFall(int F, float x);
     engine::Sequence IE_DelayDie2();
     engine::Sequence IE_DelayDie2Sit();
 

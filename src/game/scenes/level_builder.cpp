@@ -2,14 +2,15 @@
 
 #include "engine/data_directory.h"
 #include "engine/engine.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefab.h"
 #include "game/building/sc_elevator.h"
+#include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_player.h"
 #include "game/scenes/level_data.h"
 #include "game/scenes/level_fixtures.h"
 #include "game/scenes/level_hud.h"
-#include "game/control/level_opening.h"
 #include "game/scenes/ui_builder.h"
 
 namespace game {
@@ -67,6 +68,8 @@ std::filesystem::path LevelFile(std::string_view name) {
 bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
     engine::World& w = e.GetWorld();
     const size_t firstNew = w.Objects().size();
+    // A shot-down light falls onto the slab below, not onto the agent's head.
+    e.Physics().SetLayerCollision(engine::Layer::Light, engine::Layer::Player, false);
     LevelBuild b(w, e.Prefabs(), d.file);
     LevelCamera camera = BuildLevelCamera(b, d.cameraPosition, d.camera);
     LevelFixtures fixtures;

@@ -25,7 +25,8 @@ ComponentSettings Settings(DataReader& r, const Json& j, const std::string& at, 
         return s;
     }
     for (const auto& [type, fields] : block->items())
-        if (r.Ok() && !fields.is_object()) r.Fail(DataReader::Join(s.path, type), "expected an object of fields");
+        if (r.Ok() && !fields.is_object())
+            r.Fail(DataReader::Join(s.path, type), "expected an object of fields");
     s.blocks = *block;
     return s;
 }
@@ -53,7 +54,8 @@ LevelBox Box(DataReader& r, const Json& j, const std::string& at, std::string_vi
     const std::string where = DataReader::Join(at, key);
     if (!v || !r.Keys(*v, where, {"center", "size"})) return {};
     LevelBox b{r.Point2(*v, where, "center"), r.Point2(*v, where, "size")};
-    if (r.Ok() && (b.size.x <= 0 || b.size.y <= 0)) r.Fail(where + ".size", "expected a positive width and height");
+    if (r.Ok() && (b.size.x <= 0 || b.size.y <= 0))
+        r.Fail(where + ".size", "expected a positive width and height");
     return b;
 }
 
@@ -62,7 +64,9 @@ void ReadFloors(DataReader& r, const Json& top, LevelData& d) {
     for (size_t i = 0; list && r.Ok() && i < list->size(); ++i) {
         const Json& j = (*list)[i];
         const std::string at = DataReader::Item("floors", i);
-        if (!r.Keys(j, at, {"floor", "slabs", "lights", "enemyDoorsLeft", "enemyDoorsRight", "interior"})) return;
+        if (!r.Keys(j, at,
+                    {"floor", "slabs", "lights", "money", "enemyDoorsLeft", "enemyDoorsRight", "interior"}))
+            return;
         LevelFloor f;
         f.floor = r.Int(j, at, "floor", 0);
         if (r.Ok() && f.floor > d.endFloor) r.Fail(at + ".floor", "lies below endFloor");
@@ -74,6 +78,7 @@ void ReadFloors(DataReader& r, const Json& top, LevelData& d) {
             if (r.Ok()) f.slabs.push_back({span[0], span[1]});
         }
         f.lights = r.Numbers(j, at, "lights", 0, false);
+        f.money = r.Numbers(j, at, "money", 0, false);
         f.enemyDoorsLeft = r.Numbers(j, at, "enemyDoorsLeft", 0, false);
         f.enemyDoorsRight = r.Numbers(j, at, "enemyDoorsRight", 0, false);
         // The door choice counts the first three doors of a side on these floors; two would leave
@@ -104,7 +109,8 @@ void ReadWalls(DataReader& r, const Json& top, LevelData& d) {
         w.top = r.Number(j, at, "top");
         w.width = r.Number(j, at, "width");
         w.prefab = r.Text(j, at, "prefab");
-        if (r.Ok() && (w.top <= w.bottom || w.width <= 0)) r.Fail(at, "expected top above bottom and a width");
+        if (r.Ok() && (w.top <= w.bottom || w.width <= 0))
+            r.Fail(at, "expected top above bottom and a width");
         d.walls.push_back(std::move(w));
     }
 }
@@ -226,8 +232,8 @@ void CheckLayout(DataReader& r, LevelData& d) {
             return void(r.Fail(DataReader::Item(player + "._ElevatorsEndFloor", i), "no such elevator"));
     for (size_t i = 0; i < d.managerElevators.size(); ++i)
         if (!d.Elevator(d.managerElevators[i]))
-            return void(
-                r.Fail(DataReader::Item(d.manager.path + ".Sc_GameManager.Sc_elevators", i), "no such elevator"));
+            return void(r.Fail(DataReader::Item(d.manager.path + ".Sc_GameManager.Sc_elevators", i),
+                               "no such elevator"));
     // The arrival counts once the ride passes yWin; it must lie within the last storey.
     const float above = d.FloorHeight(d.endFloor - 1), street = d.FloorHeight(d.endFloor);
     if (d.endFloor < 1 || !(d.agent.yWin < above && d.agent.yWin > street))
@@ -238,7 +244,8 @@ void CheckLayout(DataReader& r, LevelData& d) {
         if (!Near(s.upper.path[3].y, d.FloorHeight(s.floor + 1)))
             return void(r.Fail(s.upper.settings.path + ".Sc_Step.posUP[3]", "must stand on the floor below"));
         if (!Near(s.lower.path[3].y, d.FloorHeight(s.floor)))
-            return void(r.Fail(s.lower.settings.path + ".Sc_Step.posDown[3]", "must stand on the floor above"));
+            return void(
+                r.Fail(s.lower.settings.path + ".Sc_Step.posDown[3]", "must stand on the floor above"));
     }
 }
 
@@ -275,7 +282,8 @@ bool ReadLevelText(std::string_view text, std::string_view source, LevelData& d,
     // A tower taller than a few hundred floors is a typing slip, and would build forever.
     d.endFloor = r.Int(top, "", "endFloor", 0, 500);
     if (r.Ok() && d.betFloor <= 0) r.Fail("betFloor", "must be positive");
-    if (const Json* b = r.Get(top, "", "building"); b && r.Keys(*b, "building", {"left", "right", "slabThickness"})) {
+    if (const Json* b = r.Get(top, "", "building");
+        b && r.Keys(*b, "building", {"left", "right", "slabThickness"})) {
         d.left = r.Number(*b, "building", "left");
         d.right = r.Number(*b, "building", "right");
         d.slabThickness = r.Number(*b, "building", "slabThickness");
@@ -289,13 +297,15 @@ bool ReadLevelText(std::string_view text, std::string_view source, LevelData& d,
     ReadStairs(r, top, d);
     ReadElevators(r, top, d);
     d.upGround = Box(r, top, "", "upGround");
-    if (const Json* c = r.Get(top, "", "car"); c && r.Keys(*c, "car", {"x"})) d.carX = r.Number(*c, "car", "x");
+    if (const Json* c = r.Get(top, "", "car"); c && r.Keys(*c, "car", {"x"}))
+        d.carX = r.Number(*c, "car", "x");
     if (const Json* c = r.Get(top, "", "camera"); c && r.Keys(*c, "camera", {"position", "settings"})) {
         d.cameraPosition = r.Point3(*c, "camera", "position");
         d.camera = Settings(r, *c, "camera", false);
     }
     ReadAgent(r, top, d);
-    if (const Json* m = r.Get(top, "", "manager"); m && r.Keys(*m, "manager", {"showStartPanel", "settings"})) {
+    if (const Json* m = r.Get(top, "", "manager");
+        m && r.Keys(*m, "manager", {"showStartPanel", "settings"})) {
         d.showStartPanel = r.Bool(*m, "manager", "showStartPanel", true);
         d.manager = Settings(r, *m, "manager", false);
         if (const Json* gm = Block(r, d.manager, "Sc_GameManager", false); gm && gm->contains("Sc_elevators"))

@@ -40,6 +40,8 @@ struct LevelFloor {
     std::vector<std::array<float, 2>> slabs;
     /// Ceiling light pairs, by the x of the pair's middle.
     std::vector<float> lights;
+    /// Money pick-ups lying on the slab from the start, by x.
+    std::vector<float> money;
     std::vector<float> enemyDoorsLeft;
     std::vector<float> enemyDoorsRight;
     /// False on the roof and the street: no back wall, no ceiling.
@@ -110,8 +112,8 @@ struct LevelData {
     LevelBox upGround;
     float carX = 0;
     engine::Vector3 cameraPosition;
-    ComponentSettings camera;   // Sc_Camera (and the camera object's other components)
-    ComponentSettings manager;  // Sc_GameManager
+    ComponentSettings camera;                   // Sc_Camera (and the camera object's other components)
+    ComponentSettings manager;                  // Sc_GameManager
     std::vector<std::string> managerElevators;  // read from the manager's Sc_elevators, for checks
     bool showStartPanel = true;
     LevelAgent agent;

@@ -18,6 +18,8 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
+constexpr float kMoneyAboveSlab = 0.22f;
+
 // The layout gives x and y; each prefab's own z says how far back its kind of fixture stands.
 void PlaceAt(GameObject& o, float x, float y) {
     o.transform().SetPosition({x, y, o.transform().Position().z});
@@ -93,6 +95,13 @@ void BuildFloors(LevelBuild& b, const LevelData& d, std::vector<Sc_Floor*>& floo
             PlaceAt(*slab, (from + to) / 2, y);
             SizeSprite(*slab, {to - from, thick});
             SizeBox(*slab, {to - from, thick}, {0, -thick / 2});
+        }
+        for (size_t i = 0; i < f.money.size(); ++i) {
+            GameObject* coin = b.Spawn("money", floor);
+            if (!coin) return;
+            coin->SetName("Money" + std::to_string(i));
+            // Lying on the slab, at the height of his feet, so walking over it picks it up.
+            PlaceAt(*coin, f.money[i], y + kMoneyAboveSlab);
         }
         if (!f.interior) continue;
         const float ceiling = d.FloorHeight(f.floor - 1) - thick;
@@ -172,7 +181,8 @@ void BuildElevator(LevelBuild& b, const LevelData& d, const LevelElevator& e, Le
     GameObject* shaft = Child(*root, "Shaft");
     GameObject* cable = Child(*root, "Cable");
     GameObject* cabin = Child(*root, "Cabin");
-    if (!shaft || !cable || !cabin) return void(b.reader.Fail(e.settings.path, "the elevator prefab lacks a part"));
+    if (!shaft || !cable || !cabin)
+        return void(b.reader.Fail(e.settings.path, "the elevator prefab lacks a part"));
 
     // Child order is part of the contract: the agent is handed to child 2, the cabin.
     const float lowest = e.posStart - static_cast<float>(e.max_Floor) * e.bet_Floor;

@@ -501,8 +501,7 @@ TEST(PlayerPhysicsTest, TheSeatIsTheTablesOnTheGamesTowersAndTheStreetOnAnyOther
 }
 
 // The seat starts the game manager's win sequence; its panel is the only thing it leaves to see.
-// Enable once the manager's win sequence has its body.
-TEST(PlayerPhysicsTest, DISABLED_TheCarSeatStartsTheWinPanelOneSecondLater) {
+TEST(PlayerPhysicsTest, TheCarSeatStartsTheWinPanelOneSecondLater) {
     Rig r;
     engine::GameObject& panel = r.world().CreateObject("PanelWin");
     panel.SetActive(false);

@@ -171,9 +171,7 @@ TEST_F(AdVideoTest, BetweenLevelsVideoNeverUsesAContinue) {
 
 // The game-over panel is what the hand-over to the game manager changes: a paid-out continue puts
 // the player back (panel away, one spare life left), a close withdraws the video offer.
-// These two wait for the game manager's continue flow: until it is built, its ReloadWithVideo and
-// CloseVideoLose are empty hooks and the panels cannot move. Drop the DISABLED_ prefixes with it.
-TEST_F(AdVideoTest, DISABLED_WatchedContinueVideoPutsThePlayerBackThroughTheGameManager) {
+TEST_F(AdVideoTest, WatchedContinueVideoPutsThePlayerBackThroughTheGameManager) {
     Load();
     f.e.Store().SetInt("Health", -1);  // nothing but the continue writes it back to 0
     f.Frames(1);
@@ -189,7 +187,7 @@ TEST_F(AdVideoTest, DISABLED_WatchedContinueVideoPutsThePlayerBackThroughTheGame
     EXPECT_FALSE(gm->panelLose->ActiveSelf()) << "the later close must change nothing visible";
 }
 
-TEST_F(AdVideoTest, DISABLED_ContinueVideoClosedEarlyWithdrawsTheOfferThroughTheGameManager) {
+TEST_F(AdVideoTest, ContinueVideoClosedEarlyWithdrawsTheOfferThroughTheGameManager) {
     Load();
     f.e.Store().SetInt("Health", -1);
     f.Frames(1);

@@ -1,0 +1,194 @@
+#include "game/enemies/sc_bullet.h"
+
+#include "engine/game_time.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/pool.h"
+#include "engine/published.h"
+#include "game/building/sc_light.h"
+#include "game/enemies/bullet_targets.h"
+#include "game/player/sc_player.h"
+#include "game/services/sc_audio_manager.h"
+
+namespace game {
+
+engine::GameObject* TakeBullet(engine::GameObject* pool) {
+    if (!pool) return nullptr;
+    if (const auto* p = pool->GetComponent<engine::Pool>()) return p->Take();
+    // A pool laid out by hand: its children are the bullets all the same.
+    const engine::Transform& t = pool->transform();
+    for (int i = 0; i < t.ChildCount(); ++i) {
+        engine::GameObject& member = t.GetChild(i)->gameObject();
+        if (!member.ActiveSelf() && !member.IsDestroyed()) return &member;
+    }
+    return nullptr;
+}
+
+void ReturnBullet(engine::GameObject& bullet, engine::Transform* pool) {
+    if (!pool) return bullet.SetActive(false);
+    if (auto* p = pool->gameObject().GetComponent<engine::Pool>()) return p->Return(bullet);
+    bullet.transform().SetParent(pool);
+    bullet.transform().SetAsLastSibling();
+    bullet.SetActive(false);
+}
+
+// --- The flight ------------------------------------------------------------------------------------
+
+void BulletFlight::Awake() {
+    _audio = FindObjectOfType<Sc_AudioManager>();
+}
+
+void BulletFlight::Launch(bool Dir, engine::Vector2 at) {
+    if (_audio) _audio->PlayFire();
+    rb = GetComponent<engine::Rigidbody2D>();
+    _Parent = transform().Parent();
+    transform().SetPosition({at.x, at.y, 0});
+    transform().SetParent(nullptr);
+    _Dir = Dir;
+}
+
+void BulletFlight::FixedUpdate() {
+    const engine::Vector3 p = transform().Position();
+    const engine::Vector3 target{_Dir ? p.x - kMaxStep : p.x + kMaxStep, p.y, p.z};
+    engine::Vector3 next = engine::Vector3::MoveTowards(p, target, sp * Time().fixedDeltaTime());
+    next.z = 0;
+    transform().SetPosition(next);
+}
+
+void BulletFlight::ReturnToPool() {
+    ReturnBullet(gameObject(), _Parent);
+}
+
+Sc_Player* BulletFlight::PlayerOf(engine::Collider2D& other) {
+    if (auto* p = other.gameObject().GetComponent<Sc_Player>()) return p;
+    engine::Rigidbody2D* body = other.attachedRigidbody();
+    return body ? body->gameObject().GetComponent<Sc_Player>() : nullptr;
+}
+
+engine::Vector2 BulletFlight::Position2D() const {
+    const engine::Vector3 p = transform().Position();
+    return {p.x, p.y};
+}
+
+void BulletFlight::Inspect(engine::Inspector& in) {
+    Component::Inspect(in);
+    in.Field("sp", sp);
+    in.Ref("_Parent", _Parent);
+    in.Ref("rb", rb);
+    in.Field("_Dir", _Dir);
+    in.Ref("_audio", _audio);
+}
+
+// --- The agent's bullet ----------------------------------------------------------------------------
+
+void Sc_Bullet::SetStart(bool Dir, std::string_view st) {
+    state.assign(st);
+    const engine::Transform* pool = transform().Parent();
+    const engine::Vector3 at = pool ? pool->Position() : transform().Position();
+    Launch(Dir, {at.x, at.y});
+}
+
+void Sc_Bullet::SetStartBack(bool Dir, std::string_view st, engine::Vector2 pos) {
+    state.assign(st);
+    Launch(Dir, pos);
+}
+
+namespace {
+template <typename T>
+T* OnParentOf(engine::Collider2D& other) {
+    engine::Transform* parent = other.transform().Parent();
+    return parent ? parent->gameObject().GetComponent<T>() : nullptr;
+}
+}  // namespace
+
+void Sc_Bullet::OnTriggerEnter2D(engine::Collider2D& other) {
+    engine::GameObject& hit = other.gameObject();
+    if (hit.CompareTag("Boss")) {
+        Print("Pbullet: " + state);
+        if (auto* boss = hit.GetComponent<BossBulletTarget>())
+            boss->CheckHitBulletPlayer(gameObject(), state, _Parent);
+    } else if (hit.CompareTag("BossBox")) {
+        if (auto* boss = OnParentOf<BossBulletTarget>(other)) boss->BoxBulletPlayer(state);
+    } else if (hit.CompareTag("WallBullet")) {
+        ReturnToPool();
+    } else if (hit.CompareTag("Enemy")) {
+        if (auto* enemy = hit.GetComponent<EnemyBulletTarget>()) enemy->Death(gameObject(), _Parent);
+    } else if (hit.CompareTag("EnemyBox")) {
+        if (auto* enemy = OnParentOf<EnemyBulletTarget>(other))
+            enemy->BulletPlayer(state, _Dir, transform().Position().x);
+    } else if (hit.CompareTag("LightL")) {
+        KnockDownLight(hit, 0);
+        ReturnToPool();
+    } else if (hit.CompareTag("LightR")) {
+        KnockDownLight(hit, 1);
+        ReturnToPool();
+    }
+}
+
+void Sc_Bullet::KnockDownLight(engine::GameObject& light, int shownChild) {
+    auto* body = light.GetComponent<engine::Rigidbody2D>();
+    // Already falling: the bullet is spent on it, but the light has nothing more to show or sound.
+    if (!body || body->BodyType() != engine::BodyType2D::Static) return;
+    body->SetBodyType(engine::BodyType2D::Dynamic);
+    if (engine::Transform* pair = light.transform().Parent())
+        if (engine::Transform* patch = pair->GetChild(shownChild)) patch->gameObject().SetActive(true);
+    if (auto* scLight = light.GetComponent<Sc_Light>()) scLight->SetStart();
+    if (_audio) _audio->PlayLight();
+}
+
+void Sc_Bullet::Inspect(engine::Inspector& in) {
+    BulletFlight::Inspect(in);
+    in.Field("state", state);
+}
+
+// --- The enemies' and the boss's bullets -----------------------------------------------------------
+
+void Sc_BulletEnemy::SetStart(bool Dir, std::string_view str, int e) {
+    _state.assign(str);
+    _enemy = e;
+    const engine::Transform* pool = transform().Parent();
+    const engine::Vector3 at = pool ? pool->Position() : transform().Position();
+    Launch(Dir, {at.x, at.y});
+}
+
+void Sc_BulletEnemy::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (other.gameObject().CompareTag("WallBullet")) return ReturnToPool();
+    if (!other.gameObject().CompareTag("Player")) return;
+    Sc_Player* p = PlayerOf(other);
+    if (!p || p->Invisible || p->_Death || !p->stateStep.empty()) return;
+    const bool hit = (_state == "Sit" && !p->jump) || (_state == "Stand" && !p->sit);
+    if (!hit) return;
+    p->CheckDeathBullet(Position2D(), _Dir, _state);
+    ReturnToPool();
+}
+
+void Sc_BulletEnemy::Inspect(engine::Inspector& in) {
+    BulletFlight::Inspect(in);
+    in.Field("_state", _state);
+    in.Field("_enemy", _enemy);
+}
+
+void Sc_BulletBoss::SetStart(bool Dir, std::string_view str) {
+    _state.assign(str);
+    const engine::Transform* pool = transform().Parent();
+    const engine::Vector3 at = pool ? pool->Position() : transform().Position();
+    Launch(Dir, {at.x, at.y});
+}
+
+void Sc_BulletBoss::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (other.gameObject().CompareTag("WallBullet")) return ReturnToPool();
+    if (!other.gameObject().CompareTag("Player")) return;
+    Sc_Player* p = PlayerOf(other);
+    if (!p || p->Invisible || !p->stateStep.empty()) return;
+    const bool hit = (_state == "Jump" && !p->sit) || (_state == "Sit" && !p->jump);
+    if (!hit) return;
+    p->CheckDeathBullet(Position2D(), _Dir, _state);
+    ReturnToPool();
+}
+
+void Sc_BulletBoss::Inspect(engine::Inspector& in) {
+    BulletFlight::Inspect(in);
+    in.Field("_state", _state);
+}
+
+}  // namespace game
