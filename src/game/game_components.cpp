@@ -2,11 +2,15 @@
 
 #include "engine/component_registry.h"
 #include "game/building/sc_door.h"
+#include "game/building/sc_dynamite.h"
 #include "game/building/sc_dynamite_manager.h"
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_floor.h"
+#include "game/building/sc_light.h"
 #include "game/building/sc_step.h"
 #include "game/control/sc_game_manager.h"
+#include "game/enemies/sc_boss.h"
+#include "game/enemies/sc_enemy.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/frontend/sc_store_manager.h"
 #include "game/player/sc_camera.h"
@@ -27,7 +31,11 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Sc_Step>();
     r.Register<Sc_Door>();
     r.Register<Sc_DynamiteManager>();
+    r.Register<Sc_Dynamite>();
+    r.Register<Sc_Light>();
     r.Register<Sc_EnemyManager>();
+    r.Register<Sc_Enemy>();
+    r.Register<Sc_Boss>();
     r.Register<Sc_StoreManager>();
     r.Register<Sc_AudioManager>();
     r.Register<Sc_AdBanner>();
