@@ -135,7 +135,7 @@ TEST_F(EnemyManagerTest, ChannelOneSlidesTheDoorOpenAndWalksTheEnemyOut) {
     EXPECT_TRUE(out->ActiveSelf());
     EXPECT_EQ(e->_Floor, 3);
     EXPECT_EQ(out->transform().Position(), (Vector3{-2, DoorY(2) - 0.9f, 3}));  // behind the leaf
-    EXPECT_FLOAT_EQ(out->transform().EulerAngles().y, 0);                     // facing left, out of a left door
+    EXPECT_FLOAT_EQ(out->transform().EulerAngles().y, 0);  // facing left, out of a left door
 
     // The leaf slides one unit at one unit per second; then he steps half a unit out at the same pace.
     const int open = static_cast<int>(f.e.Time().frameCount());

@@ -76,7 +76,8 @@ protected:
             GameObject& o = w.CreateObject("Gunman");
             e = &o.AddComponent<Sc_Enemy>();
             e->skA = &o.AddComponent<engine::SkeletonAnimation>(GunmanTestSkeleton());
-            for (auto*& c : e->_collider) c = &o.AddComponent<engine::BoxCollider2D>(engine::Vector2{0.5f, 1.7f});
+            for (auto*& c : e->_collider)
+                c = &o.AddComponent<engine::BoxCollider2D>(engine::Vector2{0.5f, 1.7f});
             GameObject& pool = w.CreateObject("Bullets", &o);
             pool.transform().SetLocalPosition({-0.6f, 1, 0});
             for (int i = 0; i < 2; ++i) w.CreateObject("Bullet", &pool).SetActive(false);
@@ -106,7 +107,8 @@ protected:
     }
     int Money() {
         int n = 0;
-        for (const auto& o : f.e.GetWorld().Objects()) n += o->CompareTag("Money") && !o->IsDestroyed() ? 1 : 0;
+        for (const auto& o : f.e.GetWorld().Objects())
+            n += o->CompareTag("Money") && !o->IsDestroyed() ? 1 : 0;
         return n;
     }
     int Score() { return f.e.Store().GetInt("Score"); }
@@ -144,9 +146,10 @@ TEST_F(EnemyTest, FiresAtTheHeightTheAgentPresents) {
         const char* animation;
         float muzzleY;
     };
-    for (const Case& c : {Case{"Enemy1", false, "Stand", "attack", 0.997f}, Case{"Enemy1", true, "Sit", "sit-fire", 0.689f},
-                          Case{"Enemy2", false, "Stand", "attack", 0.69f}, Case{"Enemy2", true, "Sit", "sit-fire", 0.48f},
-                          Case{"Enemy3", false, "Stand", "attack", 1.0f}}) {
+    for (const Case& c :
+         {Case{"Enemy1", false, "Stand", "attack", 0.997f}, Case{"Enemy1", true, "Sit", "sit-fire", 0.689f},
+          Case{"Enemy2", false, "Stand", "attack", 0.69f}, Case{"Enemy2", true, "Sit", "sit-fire", 0.48f},
+          Case{"Enemy3", false, "Stand", "attack", 1.0f}}) {
         Build();
         gun.shots.clear();
         e->enemyName = c.kind;
@@ -201,10 +204,11 @@ TEST_F(EnemyTest, DodgesAsTheBulletAndHisPostureAllow) {
         const char* after;
     };
     const Case cases[] = {
-        {"idle", "Sit", true, true, "jump"},   {"walk", "Sit", true, true, "jump"},  {"sit", "Sit", true, true, "jump"},
-        {"idle", "Jump", true, true, "sit"},   {"walk", "Jump", true, true, "sit"},  {"sit", "Jump", true, true, "sit"},
-        {"attack", "Sit", true, true, "attack"}, {"idle", "Sit", true, false, "idle"}, {"idle", "Sit", false, false, "jump"},
-        {"idle", "Stand", true, true, "idle"},
+        {"idle", "Sit", true, true, "jump"},     {"walk", "Sit", true, true, "jump"},
+        {"sit", "Sit", true, true, "jump"},      {"idle", "Jump", true, true, "sit"},
+        {"walk", "Jump", true, true, "sit"},     {"sit", "Jump", true, true, "sit"},
+        {"attack", "Sit", true, true, "attack"}, {"idle", "Sit", true, false, "idle"},
+        {"idle", "Sit", false, false, "jump"},   {"idle", "Stand", true, true, "idle"},
     };
     for (const Case& c : cases) {
         Build();
