@@ -1,6 +1,7 @@
 #include "game/enemies/sc_enemy.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/physics/collider2d.h"
@@ -276,6 +277,27 @@ engine::Sequence Sc_Enemy::IE_FOLLOW(float t) {
         posGoal = SetPos();
     } else {
         StartCoroutine(IE_FOLLOW(1));
+    }
+}
+
+void Sc_Enemy::WarmSequences(int count) {
+    std::vector<engine::Sequence> frames;
+    frames.reserve(static_cast<size_t>(count) * 14);
+    for (int i = 0; i < count; ++i) {
+        frames.push_back(IE_FOLLOW(0));
+        frames.push_back(IE_FIRE());
+        frames.push_back(IE_StandFire());
+        frames.push_back(IE_SitFire());
+        frames.push_back(IE_FIRE2("Stand"));
+        frames.push_back(IE_FIREAGAIN());
+        frames.push_back(IE_HandleATTACK());
+        frames.push_back(IE_HandleATTACKSIT());
+        frames.push_back(IE_HandleJUMP());
+        frames.push_back(IE_BULLETPLAYER());
+        frames.push_back(IE_AFTERDIE());
+        frames.push_back(IE_AFTERDIE2());
+        frames.push_back(IE_DEATH());
+        frames.push_back(IE_Money());
     }
 }
 

@@ -122,6 +122,10 @@ public:
     void Death(engine::GameObject* _bullet, engine::GameObject* _bulletParent);
     void DeathDynamite();
 
+    /// Makes and drops `count` frames of every routine he runs, so the frame pool already holds what
+    /// a full cast needs at once and no frame of play has to grow it. Called while the level loads.
+    void WarmSequences(int count);
+
     /// The skeleton started an animation: hands a jump or a shot on to its follow-up.
     void HandleEvent(engine::TrackEntry& entry);
 

@@ -356,6 +356,21 @@ void Sc_EnemyManager::Freed(int ch) {
     }
 }
 
+void Sc_EnemyManager::WarmSequences() {
+    // Each channel may hold a request, a door opening, two leaves closing and a step out at once.
+    std::vector<engine::Sequence> frames;
+    frames.reserve(32);
+    frames.push_back(IEORMakeEnemy(0, true));
+    frames.push_back(IE_MAKEENEMY());
+    for (int ch = 0; ch < 3; ++ch) {
+        frames.push_back(IE_MAKEAGAIN(0));
+        frames.push_back(OpenDoor(ch, nullptr, 0, true));
+        frames.push_back(CloseDoor(nullptr, 0));
+        frames.push_back(CloseDoor(nullptr, 0));
+        frames.push_back(StepOut(ch, 0, true));
+    }
+}
+
 void Sc_EnemyManager::CheckDeath(GameObject* gm) {
     if (!gm) return;
     for (int ch = 0; ch < 3; ++ch)

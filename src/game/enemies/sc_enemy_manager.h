@@ -109,6 +109,10 @@ public:
     engine::Vector3 SetPosEnemyLevel2(int f, std::string_view str, float y, engine::GameObject* enemy);
     engine::Vector3 SetPosEnemyLevel3(int f, std::string_view str, float y, engine::GameObject* enemy);
 
+    /// Makes and drops frames of every routine of the three channels, so that the frame pool holds
+    /// them before play. Called while the level loads.
+    void WarmSequences();
+
     /// Switched-on pool members.
     int EnemiesInPlay() const;
     /// The `MakeEnemy` argument of the boss floor of `level`.

@@ -1,5 +1,6 @@
 #include "game/scenes/level_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -25,7 +26,8 @@ ComponentSettings Settings(DataReader& r, const Json& j, const std::string& at, 
         return s;
     }
     for (const auto& [type, fields] : block->items())
-        if (r.Ok() && !fields.is_object()) r.Fail(DataReader::Join(s.path, type), "expected an object of fields");
+        if (r.Ok() && !fields.is_object())
+            r.Fail(DataReader::Join(s.path, type), "expected an object of fields");
     s.blocks = *block;
     return s;
 }
@@ -53,8 +55,56 @@ LevelBox Box(DataReader& r, const Json& j, const std::string& at, std::string_vi
     const std::string where = DataReader::Join(at, key);
     if (!v || !r.Keys(*v, where, {"center", "size"})) return {};
     LevelBox b{r.Point2(*v, where, "center"), r.Point2(*v, where, "size")};
-    if (r.Ok() && (b.size.x <= 0 || b.size.y <= 0)) r.Fail(where + ".size", "expected a positive width and height");
+    if (r.Ok() && (b.size.x <= 0 || b.size.y <= 0))
+        r.Fail(where + ".size", "expected a positive width and height");
     return b;
+}
+
+void ReadCharges(DataReader& r, const Json& j, const std::string& at, LevelFloor& f) {
+    const Json* list = r.Get(j, at, "dynamite", false);
+    if (!list) return;
+    const std::string where = DataReader::Join(at, "dynamite");
+    if (!list->is_array()) return void(r.Fail(where, "expected a list of charges"));
+    for (size_t i = 0; r.Ok() && i < list->size(); ++i) {
+        const Json& c = (*list)[i];
+        const std::string item = DataReader::Item(where, i);
+        if (!r.Keys(c, item, {"x", "lightPair"})) return;
+        LevelCharge charge;
+        charge.x = r.Number(c, item, "x");
+        if (c.contains("lightPair")) {
+            charge.lightPair = r.Int(c, item, "lightPair", 0, 1000);
+            if (r.Ok() && charge.lightPair >= static_cast<int>(f.lights.size()))
+                r.Fail(item + ".lightPair", "the floor has no light pair with that index");
+        }
+        f.dynamite.push_back(charge);
+    }
+}
+
+LevelPool ReadPool(DataReader& r, const Json& j, const std::string& at, std::string_view key) {
+    LevelPool p;
+    const Json* v = r.Get(j, at, key);
+    const std::string where = DataReader::Join(at, key);
+    if (!v || !r.Keys(*v, where, {"prefab", "size"})) return p;
+    p.prefab = r.Text(*v, where, "prefab");
+    // Every enemy a level will ever use is made while it loads; hundreds would be a slip.
+    p.size = r.Int(*v, where, "size", 0, 64);
+    return p;
+}
+
+void ReadEnemies(DataReader& r, const Json& top, LevelData& d) {
+    const Json* j = r.Get(top, "", "enemies", false);
+    if (!j || !r.Keys(*j, "enemies", {"pool1", "pool2", "settings"})) return;
+    d.enemies.present = true;
+    d.enemies.pool1 = ReadPool(r, *j, "enemies", "pool1");
+    d.enemies.pool2 = ReadPool(r, *j, "enemies", "pool2");
+    d.enemies.settings = Settings(r, *j, "enemies", false);
+    // The spawner finds floor k + 1 at index k of its list, so no floor in between may be missing.
+    for (int n = 1; r.Ok() && n <= d.endFloor; ++n)
+        if (std::none_of(d.floors.begin(), d.floors.end(), [n](const LevelFloor& f) { return f.floor == n; }))
+            r.Fail("floors", "floor " + std::to_string(n) +
+                                 " is missing; enemies count every floor from 1 to endFloor");
+    if (r.Ok() && d.enemies.pool1.size + d.enemies.pool2.size == 0)
+        r.Fail("enemies", "the pools hold no enemy; leave \"enemies\" out for a tower without them");
 }
 
 void ReadFloors(DataReader& r, const Json& top, LevelData& d) {
@@ -62,7 +112,10 @@ void ReadFloors(DataReader& r, const Json& top, LevelData& d) {
     for (size_t i = 0; list && r.Ok() && i < list->size(); ++i) {
         const Json& j = (*list)[i];
         const std::string at = DataReader::Item("floors", i);
-        if (!r.Keys(j, at, {"floor", "slabs", "lights", "enemyDoorsLeft", "enemyDoorsRight", "interior"})) return;
+        if (!r.Keys(
+                j, at,
+                {"floor", "slabs", "lights", "enemyDoorsLeft", "enemyDoorsRight", "interior", "dynamite"}))
+            return;
         LevelFloor f;
         f.floor = r.Int(j, at, "floor", 0);
         if (r.Ok() && f.floor > d.endFloor) r.Fail(at + ".floor", "lies below endFloor");
@@ -87,6 +140,7 @@ void ReadFloors(DataReader& r, const Json& top, LevelData& d) {
         for (float x : f.enemyDoorsRight)
             if (r.Ok() && x <= 0) r.Fail(at + ".enemyDoorsRight", "a right door stands at x > 0");
         f.interior = r.Bool(j, at, "interior", true);
+        ReadCharges(r, j, at, f);
         d.floors.push_back(std::move(f));
     }
 }
@@ -104,7 +158,8 @@ void ReadWalls(DataReader& r, const Json& top, LevelData& d) {
         w.top = r.Number(j, at, "top");
         w.width = r.Number(j, at, "width");
         w.prefab = r.Text(j, at, "prefab");
-        if (r.Ok() && (w.top <= w.bottom || w.width <= 0)) r.Fail(at, "expected top above bottom and a width");
+        if (r.Ok() && (w.top <= w.bottom || w.width <= 0))
+            r.Fail(at, "expected top above bottom and a width");
         d.walls.push_back(std::move(w));
     }
 }
@@ -224,8 +279,8 @@ void CheckLayout(DataReader& r, LevelData& d) {
             return void(r.Fail(DataReader::Item(player + "._ElevatorsEndFloor", i), "no such elevator"));
     for (size_t i = 0; i < d.managerElevators.size(); ++i)
         if (!d.Elevator(d.managerElevators[i]))
-            return void(
-                r.Fail(DataReader::Item(d.manager.path + ".Sc_GameManager.Sc_elevators", i), "no such elevator"));
+            return void(r.Fail(DataReader::Item(d.manager.path + ".Sc_GameManager.Sc_elevators", i),
+                               "no such elevator"));
     // The arrival counts once the ride passes yWin; it must lie within the last storey.
     const float above = d.FloorHeight(d.endFloor - 1), street = d.FloorHeight(d.endFloor);
     if (d.endFloor < 1 || !(d.agent.yWin < above && d.agent.yWin > street))
@@ -236,7 +291,8 @@ void CheckLayout(DataReader& r, LevelData& d) {
         if (!Near(s.upper.path[3].y, d.FloorHeight(s.floor + 1)))
             return void(r.Fail(s.upper.settings.path + ".Sc_Step.posUP[3]", "must stand on the floor below"));
         if (!Near(s.lower.path[3].y, d.FloorHeight(s.floor)))
-            return void(r.Fail(s.lower.settings.path + ".Sc_Step.posDown[3]", "must stand on the floor above"));
+            return void(
+                r.Fail(s.lower.settings.path + ".Sc_Step.posDown[3]", "must stand on the floor above"));
     }
 }
 
@@ -266,14 +322,16 @@ bool ReadLevelText(std::string_view text, std::string_view source, LevelData& d,
     DataReader r(source);
     if (!r.Keys(top, "",
                 {"name", "startFloor", "betFloor", "endFloor", "building", "floors", "walls", "entryDoors",
-                 "staircases", "elevators", "upGround", "car", "camera", "agent", "manager", "controls"}))
+                 "staircases", "elevators", "upGround", "car", "camera", "agent", "manager", "enemies",
+                 "controls"}))
         return error = r.Error(), false;
     d.startFloor = r.Number(top, "", "startFloor");
     d.betFloor = r.Number(top, "", "betFloor");
     // A tower taller than a few hundred floors is a typing slip, and would build forever.
     d.endFloor = r.Int(top, "", "endFloor", 0, 500);
     if (r.Ok() && d.betFloor <= 0) r.Fail("betFloor", "must be positive");
-    if (const Json* b = r.Get(top, "", "building"); b && r.Keys(*b, "building", {"left", "right", "slabThickness"})) {
+    if (const Json* b = r.Get(top, "", "building");
+        b && r.Keys(*b, "building", {"left", "right", "slabThickness"})) {
         d.left = r.Number(*b, "building", "left");
         d.right = r.Number(*b, "building", "right");
         d.slabThickness = r.Number(*b, "building", "slabThickness");
@@ -284,13 +342,16 @@ bool ReadLevelText(std::string_view text, std::string_view source, LevelData& d,
     ReadStairs(r, top, d);
     ReadElevators(r, top, d);
     d.upGround = Box(r, top, "", "upGround");
-    if (const Json* c = r.Get(top, "", "car"); c && r.Keys(*c, "car", {"x"})) d.carX = r.Number(*c, "car", "x");
+    if (const Json* c = r.Get(top, "", "car"); c && r.Keys(*c, "car", {"x"}))
+        d.carX = r.Number(*c, "car", "x");
     if (const Json* c = r.Get(top, "", "camera"); c && r.Keys(*c, "camera", {"position", "settings"})) {
         d.cameraPosition = r.Point3(*c, "camera", "position");
         d.camera = Settings(r, *c, "camera", false);
     }
     ReadAgent(r, top, d);
-    if (const Json* m = r.Get(top, "", "manager"); m && r.Keys(*m, "manager", {"showStartPanel", "settings"})) {
+    ReadEnemies(r, top, d);
+    if (const Json* m = r.Get(top, "", "manager");
+        m && r.Keys(*m, "manager", {"showStartPanel", "settings"})) {
         d.showStartPanel = r.Bool(*m, "manager", "showStartPanel", true);
         d.manager = Settings(r, *m, "manager", false);
         if (const Json* gm = Block(r, d.manager, "Sc_GameManager", false); gm && gm->contains("Sc_elevators"))

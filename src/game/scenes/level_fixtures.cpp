@@ -9,6 +9,7 @@
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_floor.h"
 #include "game/scenes/level_data.h"
+#include "game/scenes/level_enemies.h"
 
 namespace game {
 
@@ -172,7 +173,8 @@ void BuildElevator(LevelBuild& b, const LevelData& d, const LevelElevator& e, Le
     GameObject* shaft = Child(*root, "Shaft");
     GameObject* cable = Child(*root, "Cable");
     GameObject* cabin = Child(*root, "Cabin");
-    if (!shaft || !cable || !cabin) return void(b.reader.Fail(e.settings.path, "the elevator prefab lacks a part"));
+    if (!shaft || !cable || !cabin)
+        return void(b.reader.Fail(e.settings.path, "the elevator prefab lacks a part"));
 
     // Child order is part of the contract: the agent is handed to child 2, the cabin.
     const float lowest = e.posStart - static_cast<float>(e.max_Floor) * e.bet_Floor;
@@ -262,6 +264,8 @@ bool BuildLevelFixtures(LevelBuild& b, const LevelData& level, LevelFixtures& ou
     BuildEntryDoors(b, level);
     BuildStairs(b, level, floors);
     for (const LevelElevator& e : level.elevators) BuildElevator(b, level, e, out);
+    out.enemyManager = BuildLevelEnemies(b, level, floors);
+    BuildLevelDynamite(b, level, floors);
     BuildCar(b, level);
     BuildUpGround(b, level);
     return b.Ok();
