@@ -4,13 +4,13 @@
 #include "engine/engine.h"
 #include "engine/prefab.h"
 #include "game/building/sc_elevator.h"
-#include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
 #include "game/scenes/level_data.h"
 #include "game/scenes/level_fixtures.h"
 #include "game/scenes/level_hud.h"
+#include "game/control/level_opening.h"
 #include "game/scenes/ui_builder.h"
 
 namespace game {

@@ -26,8 +26,7 @@ ComponentSettings Settings(DataReader& r, const Json& j, const std::string& at, 
         return s;
     }
     for (const auto& [type, fields] : block->items())
-        if (r.Ok() && !fields.is_object())
-            r.Fail(DataReader::Join(s.path, type), "expected an object of fields");
+        if (r.Ok() && !fields.is_object()) r.Fail(DataReader::Join(s.path, type), "expected an object of fields");
     s.blocks = *block;
     return s;
 }
@@ -55,8 +54,7 @@ LevelBox Box(DataReader& r, const Json& j, const std::string& at, std::string_vi
     const std::string where = DataReader::Join(at, key);
     if (!v || !r.Keys(*v, where, {"center", "size"})) return {};
     LevelBox b{r.Point2(*v, where, "center"), r.Point2(*v, where, "size")};
-    if (r.Ok() && (b.size.x <= 0 || b.size.y <= 0))
-        r.Fail(where + ".size", "expected a positive width and height");
+    if (r.Ok() && (b.size.x <= 0 || b.size.y <= 0)) r.Fail(where + ".size", "expected a positive width and height");
     return b;
 }
 
