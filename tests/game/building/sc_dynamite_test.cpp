@@ -181,7 +181,8 @@ TEST_F(DynamiteTest, ArmedTwiceItRunsTwoCountdownsOnTheSameCountersAndGoesOffSoo
     EXPECT_EQ(Count("Boooom"), 0);
     Seconds(0.1);
     EXPECT_EQ(Count("Boooom"), 1);
-    EXPECT_EQ(charges[2]->counter, 0);
+    f.Frames(1);
+    EXPECT_EQ(manager->_dynamites[2], nullptr) << "gone after its one blast";
 }
 
 TEST_F(DynamiteTest, ALightShotDownAndRemovedBeforeTheBlastIsSimplyMissing) {
