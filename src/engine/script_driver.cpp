@@ -232,7 +232,8 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
         return Outcome::Next;
     }
     if (cmd == "type" || cmd == "typekey") return Type(raw, tokens, error);
-    if (cmd == "get" || cmd == "active" || cmd == "list" || cmd == "set") return Fields(raw, tokens, error);
+    if (cmd == "get" || cmd == "active" || cmd == "setactive" || cmd == "list" || cmd == "set")
+        return Fields(raw, tokens, error);
     if (cmd == "until") return Until(raw, tokens, error);
     if (cmd == "log") {
         if (!want(0, "no arguments")) return Outcome::Bad;

@@ -321,6 +321,15 @@ ScriptDriver::Outcome ScriptDriver::Fields(const std::string& raw, const std::ve
         m_out << tokens[1].text << " = " << FormatValue(o->ActiveInHierarchy()) << "\n";
         return Outcome::Next;
     }
+    if (cmd == "setactive") {
+        if (tokens.size() != 3 || (tokens[2].text != "true" && tokens[2].text != "false"))
+            return bad("expected an object path and true or false");
+        GameObject* o;
+        std::string why;
+        if (FindObject(world, tokens[1].text, o, why) != Lookup::Found) return bad(why);
+        o->SetActive(tokens[2].text == "true");
+        return Outcome::Next;
+    }
     if (cmd == "list") {
         if (tokens.size() > 2) return bad("expected nothing or an object path");
         if (tokens.size() == 1) {

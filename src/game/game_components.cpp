@@ -2,6 +2,7 @@
 
 #include "engine/component_registry.h"
 #include "game/building/sc_door.h"
+#include "game/building/sc_dynamite.h"
 #include "game/building/sc_dynamite_manager.h"
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_floor.h"
@@ -10,6 +11,8 @@
 #include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
 #include "game/enemies/sc_bullet.h"
+#include "game/enemies/sc_boss.h"
+#include "game/enemies/sc_enemy.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/frontend/sc_menu_manager.h"
 #include "game/frontend/sc_splash.h"
@@ -35,10 +38,14 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Sc_Door>();
     r.Register<Sc_Light>();
     r.Register<Sc_DynamiteManager>();
+    r.Register<Sc_Dynamite>();
+    r.Register<Sc_Light>();
     r.Register<Sc_EnemyManager>();
     r.Register<Sc_Bullet>();
     r.Register<Sc_BulletEnemy>();
     r.Register<Sc_BulletBoss>();
+    r.Register<Sc_Enemy>();
+    r.Register<Sc_Boss>();
     r.Register<Sc_StoreManager>();
     r.Register<Sc_Splash1>();
     r.Register<Sc_Splash>();

@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         game::RegisterScenes(e);
         e.Store().SetInt("Level", 1);
-        e.Scenes().LoadScene("BuildingTest");
+        e.Scenes().LoadScene("BuildingTour");
         e.RunFrame(1.0 / 60);
         p = e.GetWorld().FindObjectOfType<game::Sc_Player>();
         el0 = e.GetWorld().FindByPath("Elevator0")->GetComponent<game::Sc_Elevator>();

@@ -5,8 +5,10 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "engine/data_directory.h"
 #include "engine/data_file.h"
 #include "engine/published.h"
+#include "engine/render/world_graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -204,10 +206,20 @@ void KeyframeAnimator::Apply() {
             image->SetColor(m_color);
         else if (auto* text = GetComponent<Text>())
             text->SetColor(m_color);
+        else if (auto* graphic = GetComponent<WorldGraphic>())
+            graphic->SetColor(m_color);
     }
 }
 
 void KeyframeAnimator::Inspect(Inspector& in) {
+    in.Property("clip", m_clipFile, [this](const std::string& file) -> std::string {
+        KeyframeClipResult loaded = LoadKeyframeClip(DataDirectory() / file);
+        if (!loaded.clip) return loaded.error;
+        m_clipFile = file;
+        SetClip(std::move(loaded.clip));
+        return {};
+    });
+    in.Field("playOnEnable", m_playOnEnable);
     in.Field("playing", m_playing);
     in.Field("time", m_time);
     in.Field("speed", m_speed);

@@ -6,7 +6,8 @@
 ///   scale     local scale (x, y, z);
 ///   rotation  local Euler angles in degrees (x, y, z), interpolated per angle, so 0 → 360 spins a
 ///             whole turn;
-///   color     the colour of an Image on the same object, else of a Text on it; either way the
+///   color     the colour of an Image on the same object, else of a Text, else of a world sprite
+///             or shape on it; either way the
 ///             animator keeps it too (CurrentColor) for a renderer drawing something else.
 /// A track with no keys leaves its property alone. Before the first key a track holds the first
 /// key's value, after the last it holds the last.
@@ -65,8 +66,9 @@ struct KeyframeClipResult {
 KeyframeClipResult ParseKeyframeClip(std::string_view json, std::string_view sourceName);
 KeyframeClipResult LoadKeyframeClip(const std::filesystem::path& path);
 
-/// Plays one clip on its object. It is off until Play() (or, with playOnEnable, until the component
-/// or its object is switched on), advances by the frame's scaled time in the animation phase (so a
+/// Plays one clip on its object. Data names the clip by file under the data directory ("clip":
+/// "anim/blink.json") and may set "playOnEnable". It is off until Play() (or, with playOnEnable, until the
+/// component or its object is switched on), advances by the frame's scaled time in the animation phase (so a
 /// paused game holds it), and writes its values after every advance.
 class KeyframeAnimator : public Component {
 public:
@@ -104,6 +106,7 @@ private:
     void Apply();
 
     std::shared_ptr<const KeyframeClip> m_clip;
+    std::string m_clipFile;  // as data names it, under the data directory
     bool m_playOnEnable = false;
     bool m_playing = false;
     float m_time = 0;

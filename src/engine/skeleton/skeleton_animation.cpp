@@ -16,6 +16,10 @@ SkeletonAnimation::SkeletonAnimation() {
 }
 
 void SkeletonAnimation::Use(std::shared_ptr<const SkeletonData> data) {
+    // Characters register their handlers when they start, which for pooled ones is mid-level.
+    m_onStart.reserve(2);
+    m_onEnd.reserve(2);
+    m_onComplete.reserve(2);
     m_pose.emplace(data);
     m_state.emplace(data);
     m_state->SetListener(this);

@@ -1,13 +1,17 @@
 #include "game/building/sc_light.h"
 
+#include "engine/engine.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/published.h"
+#include "game/building/sc_dynamite.h"
+#include "game/services/sc_audio_manager.h"
 
 namespace game {
 
-namespace {
-// Long enough to see it drop to the floor below.
-constexpr float kRemoveAfter = 1.5f;
-}  // namespace
+bool Sc_Light::Hanging() const {
+    const auto* rb = GetComponent<engine::Rigidbody2D>();
+    return rb && rb->BodyType() == engine::BodyType2D::Static;
+}
 
 void Sc_Light::SetStart() {
     StartCoroutine(IE_REMOVE());
@@ -18,9 +22,34 @@ engine::Sequence Sc_Light::IE_REMOVE() {
     Destroy(gameObject());
 }
 
+void Sc_Light::Fall(int child) {
+    if (auto* rb = GetComponent<engine::Rigidbody2D>()) rb->SetBodyType(engine::BodyType2D::Dynamic);
+    if (engine::Transform* pair = transform().Parent())
+        if (engine::Transform* fallen = pair->GetChild(child)) fallen->gameObject().SetActive(true);
+    SetStart();
+}
+
+bool Sc_Light::Shot() {
+    if (!Hanging()) return false;
+    Fall(gameObject().CompareTag("LightR") ? 1 : 0);
+    if (auto* audio = FindObjectOfType<Sc_AudioManager>()) audio->PlayLight();
+    return true;
+}
+
+void Sc_Light::KnockDown(int child) {
+    Fall(child);
+}
+
+void Sc_Light::OnDestroy() {
+    // A charge still waiting to go off must not reach for a light that is gone.
+    for (Sc_Dynamite* charge : gameObject().world().FindObjectsOfType<Sc_Dynamite>())
+        charge->Forget(gameObject());
+}
+
 void Sc_Light::Inspect(engine::Inspector& in) {
     Component::Inspect(in);
-    in.Operation("SetStart", [this] { SetStart(); });
+    if (in.WantsFields()) in.Value("hanging", Hanging());
+    in.Operation("Shot", [this] { Shot(); });
 }
 
 }  // namespace game

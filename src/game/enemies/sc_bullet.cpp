@@ -116,24 +116,16 @@ void Sc_Bullet::OnTriggerEnter2D(engine::Collider2D& other) {
     } else if (hit.CompareTag("EnemyBox")) {
         if (auto* enemy = OnParentOf<EnemyBulletTarget>(other))
             enemy->BulletPlayer(state, _Dir, transform().Position().x);
-    } else if (hit.CompareTag("LightL")) {
-        KnockDownLight(hit, 0);
-        ReturnToPool();
-    } else if (hit.CompareTag("LightR")) {
-        KnockDownLight(hit, 1);
+    } else if (hit.CompareTag("LightL") || hit.CompareTag("LightR")) {
+        KnockDownLight(hit);
         ReturnToPool();
     }
 }
 
-void Sc_Bullet::KnockDownLight(engine::GameObject& light, int shownChild) {
-    auto* body = light.GetComponent<engine::Rigidbody2D>();
-    // Already falling: the bullet is spent on it, but the light has nothing more to show or sound.
-    if (!body || body->BodyType() != engine::BodyType2D::Static) return;
-    body->SetBodyType(engine::BodyType2D::Dynamic);
-    if (engine::Transform* pair = light.transform().Parent())
-        if (engine::Transform* patch = pair->GetChild(shownChild)) patch->gameObject().SetActive(true);
-    if (auto* scLight = light.GetComponent<Sc_Light>()) scLight->SetStart();
-    if (_audio) _audio->PlayLight();
+void Sc_Bullet::KnockDownLight(engine::GameObject& light) {
+    // The light knows its own fall: a hanging one drops, shows its side's patch and clicks; one
+    // already falling takes the bullet and does nothing more.
+    if (auto* scLight = light.GetComponent<Sc_Light>()) scLight->Shot();
 }
 
 void Sc_Bullet::Inspect(engine::Inspector& in) {

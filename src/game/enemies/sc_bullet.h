@@ -80,7 +80,7 @@ public:
     void Inspect(engine::Inspector& in) override;
 
 private:
-    void KnockDownLight(engine::GameObject& light, int shownChild);
+    void KnockDownLight(engine::GameObject& light);
 };
 
 /// An enemy's bullet: "Stand" or "Sit"; `_enemy` is the shooter's number.

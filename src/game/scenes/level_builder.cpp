@@ -7,6 +7,7 @@
 #include "game/building/sc_elevator.h"
 #include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
+#include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
 #include "game/scenes/level_data.h"
 #include "game/scenes/level_fixtures.h"
@@ -77,6 +78,11 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
     if (camera.manager && BuildLevelFixtures(b, d, fixtures)) player = BuildAgent(b, d);
     if (player) {
         b.Apply(camera.manager->gameObject(), d.manager);
+        if (Sc_EnemyManager* enemies = fixtures.enemyManager) {
+            player->_enemyManager = enemies;
+            enemies->_player = player;
+            enemies->_manager = camera.manager;
+        }
         if (d.agent.startOnLoad) camera.manager->gameObject().AddComponent<LevelOpening>().player = player;
     }
     // The level's controls are bound to the agent, and the agent's settings point into them, so

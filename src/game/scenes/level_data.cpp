@@ -1,5 +1,6 @@
 #include "game/scenes/level_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -59,13 +60,61 @@ LevelBox Box(DataReader& r, const Json& j, const std::string& at, std::string_vi
     return b;
 }
 
+void ReadCharges(DataReader& r, const Json& j, const std::string& at, LevelFloor& f) {
+    const Json* list = r.Get(j, at, "dynamite", false);
+    if (!list) return;
+    const std::string where = DataReader::Join(at, "dynamite");
+    if (!list->is_array()) return void(r.Fail(where, "expected a list of charges"));
+    for (size_t i = 0; r.Ok() && i < list->size(); ++i) {
+        const Json& c = (*list)[i];
+        const std::string item = DataReader::Item(where, i);
+        if (!r.Keys(c, item, {"x", "lightPair"})) return;
+        LevelCharge charge;
+        charge.x = r.Number(c, item, "x");
+        if (c.contains("lightPair")) {
+            charge.lightPair = r.Int(c, item, "lightPair", 0, 1000);
+            if (r.Ok() && charge.lightPair >= static_cast<int>(f.lights.size()))
+                r.Fail(item + ".lightPair", "the floor has no light pair with that index");
+        }
+        f.dynamite.push_back(charge);
+    }
+}
+
+LevelPool ReadPool(DataReader& r, const Json& j, const std::string& at, std::string_view key) {
+    LevelPool p;
+    const Json* v = r.Get(j, at, key);
+    const std::string where = DataReader::Join(at, key);
+    if (!v || !r.Keys(*v, where, {"prefab", "size"})) return p;
+    p.prefab = r.Text(*v, where, "prefab");
+    // Every enemy a level will ever use is made while it loads; hundreds would be a slip.
+    p.size = r.Int(*v, where, "size", 0, 64);
+    return p;
+}
+
+void ReadEnemies(DataReader& r, const Json& top, LevelData& d) {
+    const Json* j = r.Get(top, "", "enemies", false);
+    if (!j || !r.Keys(*j, "enemies", {"pool1", "pool2", "settings"})) return;
+    d.enemies.present = true;
+    d.enemies.pool1 = ReadPool(r, *j, "enemies", "pool1");
+    d.enemies.pool2 = ReadPool(r, *j, "enemies", "pool2");
+    d.enemies.settings = Settings(r, *j, "enemies", false);
+    // The spawner finds floor k + 1 at index k of its list, so no floor in between may be missing.
+    for (int n = 1; r.Ok() && n <= d.endFloor; ++n)
+        if (std::none_of(d.floors.begin(), d.floors.end(), [n](const LevelFloor& f) { return f.floor == n; }))
+            r.Fail("floors", "floor " + std::to_string(n) +
+                                 " is missing; enemies count every floor from 1 to endFloor");
+    if (r.Ok() && d.enemies.pool1.size + d.enemies.pool2.size == 0)
+        r.Fail("enemies", "the pools hold no enemy; leave \"enemies\" out for a tower without them");
+}
+
 void ReadFloors(DataReader& r, const Json& top, LevelData& d) {
     const Json* list = r.List(top, "", "floors");
     for (size_t i = 0; list && r.Ok() && i < list->size(); ++i) {
         const Json& j = (*list)[i];
         const std::string at = DataReader::Item("floors", i);
         if (!r.Keys(j, at,
-                    {"floor", "slabs", "lights", "money", "enemyDoorsLeft", "enemyDoorsRight", "interior"}))
+                    {"floor", "slabs", "lights", "money", "enemyDoorsLeft", "enemyDoorsRight", "interior",
+                     "dynamite"}))
             return;
         LevelFloor f;
         f.floor = r.Int(j, at, "floor", 0);
@@ -92,6 +141,7 @@ void ReadFloors(DataReader& r, const Json& top, LevelData& d) {
         for (float x : f.enemyDoorsRight)
             if (r.Ok() && x <= 0) r.Fail(at + ".enemyDoorsRight", "a right door stands at x > 0");
         f.interior = r.Bool(j, at, "interior", true);
+        ReadCharges(r, j, at, f);
         d.floors.push_back(std::move(f));
     }
 }
@@ -275,7 +325,8 @@ bool ReadLevelText(std::string_view text, std::string_view source, LevelData& d,
     DataReader r(source);
     if (!r.Keys(top, "",
                 {"name", "startFloor", "betFloor", "endFloor", "building", "floors", "walls", "entryDoors",
-                 "staircases", "elevators", "upGround", "car", "camera", "agent", "manager", "controls"}))
+                 "staircases", "elevators", "upGround", "car", "camera", "agent", "manager", "enemies",
+                 "controls"}))
         return error = r.Error(), false;
     d.startFloor = r.Number(top, "", "startFloor");
     d.betFloor = r.Number(top, "", "betFloor");
@@ -304,6 +355,7 @@ bool ReadLevelText(std::string_view text, std::string_view source, LevelData& d,
         d.camera = Settings(r, *c, "camera", false);
     }
     ReadAgent(r, top, d);
+    ReadEnemies(r, top, d);
     if (const Json* m = r.Get(top, "", "manager");
         m && r.Keys(*m, "manager", {"showStartPanel", "settings"})) {
         d.showStartPanel = r.Bool(*m, "manager", "showStartPanel", true);

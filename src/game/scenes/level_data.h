@@ -34,6 +34,13 @@ struct ComponentSettings {
     std::string path;
 };
 
+/// A dynamite charge standing on a floor.
+struct LevelCharge {
+    float x = 0;
+    /// Index into the floor's `lights` of the pair the blast brings down; -1 for none.
+    int lightPair = -1;
+};
+
 struct LevelFloor {
     int floor = 0;
     /// Solid stretches of the slab, [from x, to x]; what lies between them is a gap.
@@ -46,6 +53,20 @@ struct LevelFloor {
     std::vector<float> enemyDoorsRight;
     /// False on the roof and the street: no back wall, no ceiling.
     bool interior = true;
+    std::vector<LevelCharge> dynamite;
+};
+
+/// One enemy pool: `size` switched-off copies of `prefab`.
+struct LevelPool {
+    std::string prefab;
+    int size = 0;
+};
+
+/// The spawner and its two pools; absent in a tower without enemies.
+struct LevelEnemies {
+    bool present = false;
+    LevelPool pool1, pool2;      // Sc_EnemyManager's Enemy1 and Enemy2
+    ComponentSettings settings;  // Sc_EnemyManager
 };
 
 struct LevelWall {
@@ -117,6 +138,7 @@ struct LevelData {
     std::vector<std::string> managerElevators;  // read from the manager's Sc_elevators, for checks
     bool showStartPanel = true;
     LevelAgent agent;
+    LevelEnemies enemies;
     /// UI objects in the UI builder's own format: the level's action buttons and read-out.
     nlohmann::json controls = nlohmann::json::array();
 

@@ -9,6 +9,7 @@
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_floor.h"
 #include "game/scenes/level_data.h"
+#include "game/scenes/level_enemies.h"
 
 namespace game {
 
@@ -272,6 +273,8 @@ bool BuildLevelFixtures(LevelBuild& b, const LevelData& level, LevelFixtures& ou
     BuildEntryDoors(b, level);
     BuildStairs(b, level, floors);
     for (const LevelElevator& e : level.elevators) BuildElevator(b, level, e, out);
+    out.enemyManager = BuildLevelEnemies(b, level, floors);
+    BuildLevelDynamite(b, level, floors);
     BuildCar(b, level);
     BuildUpGround(b, level);
     return b.Ok();

@@ -1,6 +1,7 @@
 #pragma once
 /// The building's fixtures put into a scene from a level's layout: backdrop, floors with their slabs,
-/// back walls, lights and enemy doors, outer walls, entry doors, staircases, elevators and the car.
+/// back walls, lights and enemy doors, outer walls, entry doors, staircases, elevators and the car,
+/// and the fight's fixtures: the enemy manager with its pools, the dynamite charges.
 /// Every object is a copy of a prefab (data/prefabs); the layout decides where it stands and how
 /// big it is, and the level's component settings are applied on top. The agent, camera and HUD are
 /// made by level_builder.cpp.
@@ -25,6 +26,7 @@ namespace game {
 struct ComponentSettings;
 struct LevelData;
 class Sc_Elevator;
+class Sc_EnemyManager;
 class Sc_Floor;
 
 /// One level build: where objects come from, the first fault, and the references waiting for the
@@ -54,7 +56,8 @@ private:
 };
 
 struct LevelFixtures {
-    std::vector<Sc_Elevator*> elevators;  // data order
+    std::vector<Sc_Elevator*> elevators;      // data order
+    Sc_EnemyManager* enemyManager = nullptr;  // null in a tower without enemies
 };
 
 /// Builds every fixture of `level`; false once a prefab or a setting fails (see build.Error()).

@@ -1,6 +1,7 @@
 #pragma once
 /// "BuildingTest": a short tower from data/levels/building_test.json to walk, ride, climb, visit doors,
-/// fall and arrive in, without enemies. Registered by name only; it is not in the build list.
+/// fight, fall and arrive in; "BuildingTour": the same tower without its gunmen and its charges.
+/// Registered by name only; neither is in the build list.
 
 namespace engine {
 class SceneManager;
