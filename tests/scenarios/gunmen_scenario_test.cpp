@@ -32,12 +32,13 @@ std::string RunScript(const std::string& file, int& status) {
     return out;
 }
 
-TEST(GunmenScript, SpawnsWalksAndTheChargeGoesOffUnderThem) {
+TEST(GunmenScript, SpawnsWalksDiesToAShotAndTheChargeGoesOffUnderThem) {
     int status = 0;
     const std::string out = RunScript(std::string(SL_SOURCE_DIR) + "/tests/scenarios/gunmen.script", status);
     EXPECT_EQ(status, 0) << out;
     for (const char* line : {"Sc_Enemy._Floor = 1", "Sc_Enemy.currentAnimation = walk", "CreateEnemy1",
-                             "_dynamites  2", "Boooom", "Score = 0"})
+                             "_dynamites  2", "Boooom", "Score = 0",
+                             "Enemies2/Enemy2_0:Sc_Enemy._State = Die"})
         EXPECT_NE(out.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << out;
     // The blast comes after the agent reached its floor, never before.
     EXPECT_LT(out.find("_dynamites  2\n"), out.find("Boooom\n"));
