@@ -15,15 +15,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Appended, not `"\"" + string`: GCC 12 misreads that insert-at-front as an overlapping copy.
-std::string Quote(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '"';
-    out += s;
-    out += '"';
-    return out;
-}
 
 std::string What(const std::type_info& type) {
     return type == typeid(GameObject) ? "an object" : "a " + ShortTypeName(type);
@@ -99,7 +90,7 @@ private:
                 std::string text;
                 if (!m_r.TextIn(name, nameAt, text)) return false;
                 const int layer = NameToLayer(text);
-                if (layer < 0) return m_r.Fail(nameAt, "no layer is called " + Quote(text));
+                if (layer < 0) return m_r.Fail(nameAt, "no layer is called " + Quoted(text));
                 mask |= LayerMask(layer);
             }
             m.masks[i] = mask;
@@ -115,7 +106,7 @@ private:
             return true;
         }
         std::string list;
-        for (std::string_view n : c.names) list += (list.empty() ? "" : ", ") + Quote(n);
+        for (std::string_view n : c.names) list += (list.empty() ? "" : ", ") + Quoted(n);
         return m_r.Fail(at, "expected one of " + list);
     }
     bool Put(TemplateRef t, const Json& v, const std::string& at) {
@@ -123,7 +114,7 @@ private:
         std::string name;
         if (!m_r.TextIn(v, at, name)) return false;
         const Template* found = m_world ? m_world->FindTemplate(name) : nullptr;
-        if (!found) return m_r.Fail(at, "no template is called " + Quote(name));
+        if (!found) return m_r.Fail(at, "no template is called " + Quoted(name));
         *t.slot = found;
         return true;
     }
@@ -144,8 +135,8 @@ private:
         if (m_refs) return m_refs->Add(r, path, m_from, at), true;
         int nth = 0;
         GameObject* o = m_world ? FindObjectAtPath(*m_world, m_from, path, &nth) : nullptr;
-        if (!o) return m_r.Fail(at, "no object at " + Quote(path));
-        if (!r.set(r.slot, o, nth)) return m_r.Fail(at, Quote(path) + " has no " + ShortTypeName(*r.type));
+        if (!o) return m_r.Fail(at, "no object at " + Quoted(path));
+        if (!r.set(r.slot, o, nth)) return m_r.Fail(at, Quoted(path) + " has no " + ShortTypeName(*r.type));
         return true;
     }
     bool Put(ObjectRefList r, const Json& v, const std::string& at) {
@@ -166,9 +157,9 @@ private:
             }
             int nth = 0;
             GameObject* o = m_world ? FindObjectAtPath(*m_world, m_from, path, &nth) : nullptr;
-            if (!o) return m_r.Fail(where, "no object at " + Quote(path));
+            if (!o) return m_r.Fail(where, "no object at " + Quoted(path));
             if (!r.set(r.list, i, o, nth))
-                return m_r.Fail(where, Quote(path) + " has no " + ShortTypeName(*r.type));
+                return m_r.Fail(where, Quoted(path) + " has no " + ShortTypeName(*r.type));
         }
         return true;
     }
@@ -261,13 +252,13 @@ bool ReferenceResolver::Resolve(World& world, DataReader& reader) {
         GameObject* o = FindObjectAtPath(world, p.from, p.path, &nth);
         const std::type_info& type = p.inList ? *p.list.type : *p.ref.type;
         if (!o) {
-            reader.Fail(p.where, "no object at " + Quote(p.path));
+            reader.Fail(p.where, "no object at " + Quoted(p.path));
             break;
         }
         const bool set = p.inList ? p.list.set(p.list.list, p.index, o, nth) : p.ref.set(p.ref.slot, o, nth);
         if (!set) {
             reader.Fail(p.where,
-                        Quote(p.path) + " has no " + ShortTypeName(type) + "; expected " + What(type));
+                        Quoted(p.path) + " has no " + ShortTypeName(type) + "; expected " + What(type));
             break;
         }
     }
@@ -328,7 +319,7 @@ bool WriteField(Component& component, std::string_view name, const Json& value, 
         FieldLister lister;
         component.Inspect(lister);
         error =
-            component.TypeName() + " has no field " + Quote(name) + "; its fields are " + lister.FieldNames();
+            component.TypeName() + " has no field " + Quoted(name) + "; its fields are " + lister.FieldNames();
         return false;
     }
     if (!one.SetError().empty()) {

@@ -71,6 +71,16 @@ std::string MaskNames(uint32_t mask) {
 }
 }  // namespace
 
+// Appended, not `"\"" + string`: GCC 12 misreads that insert-at-front as an overlapping copy.
+std::string Quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
+
 std::string FormatValue(double v) {
     return FormatReal(v);
 }

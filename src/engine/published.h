@@ -267,6 +267,9 @@ std::string FormatValue(float v);
 std::string FormatValue(Vector2 v);
 std::string FormatValue(Vector3 v);
 
+/// `text` in double quotes, the way messages name what was written.
+std::string Quoted(std::string_view text);
+
 /// A field as a read-out line shows it: numbers and points as above, texts as they are, colours
 /// as "#rrggbbaa", lists in brackets, references as object paths ("null" when unset).
 std::string FormatField(const FieldRef& field);

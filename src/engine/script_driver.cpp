@@ -22,20 +22,11 @@ bool ParseInt(std::string_view s, int64_t& v) {
     return res.ec == std::errc() && res.ptr == s.data() + s.size();
 }
 
-// Appended, not `"\"" + string`: GCC 12 misreads that insert-at-front as an overlapping copy.
-std::string Quote(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '"';
-    out += s;
-    out += '"';
-    return out;
-}
 
 bool RealArg(std::string_view command, std::string_view text, double lo, double hi, double& v,
              std::string& error) {
     if (ScriptDriver::ParseReal(text, v) && v >= lo && v <= hi) return true;
-    error = std::string(command) + ": " + Quote(text) + " is not a number from " + FormatValue(lo) + " to " +
+    error = std::string(command) + ": " + Quoted(text) + " is not a number from " + FormatValue(lo) + " to " +
             FormatValue(hi);
     return false;
 }
@@ -150,7 +141,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
     };
     auto intArg = [&](size_t i, int64_t lo, int64_t hi, int64_t& v) {
         if (ParseInt(tokens[i].text, v) && v >= lo && v <= hi) return true;
-        error = cmd + ": " + Quote(tokens[i].text) + " is not a whole number from " + std::to_string(lo) +
+        error = cmd + ": " + Quoted(tokens[i].text) + " is not a whole number from " + std::to_string(lo) +
                 " to " + std::to_string(hi);
         return false;
     };
@@ -166,7 +157,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
     if (cmd == "scene") {
         if (!want(1, "a scene name")) return Outcome::Bad;
         if (!m_engine.Scenes().LoadScene(tokens[1].text)) {
-            error = "scene: no scene named " + Quote(tokens[1].text);
+            error = "scene: no scene named " + Quoted(tokens[1].text);
             return Outcome::Bad;
         }
         Step(1);  // the load happens at the start of the next frame
@@ -255,7 +246,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
         return Outcome::Next;
     }
     if (cmd == "advert") return Advert(raw, tokens, error);
-    error = "unknown command " + Quote(cmd);
+    error = "unknown command " + Quoted(cmd);
     return Outcome::Bad;
 }
 
@@ -300,7 +291,7 @@ ScriptDriver::Outcome ScriptDriver::Type(const std::string& raw, const std::vect
     else if (key == "enter")
         field->EndEdit();
     else {
-        error = "typekey: " + Quote(key) + " is not one of backspace, delete, left, right, home, end, enter";
+        error = "typekey: " + Quoted(key) + " is not one of backspace, delete, left, right, home, end, enter";
         return Outcome::Bad;
     }
     return Outcome::Next;
@@ -359,7 +350,7 @@ ScriptDriver::Outcome ScriptDriver::Advert(const std::string& raw, const std::ve
     if (sub == "autoclose") {
         if (!want(1, "on or off")) return Outcome::Bad;
         if (tokens[2].text != "on" && tokens[2].text != "off") {
-            error = name + ": expected on or off, got " + Quote(tokens[2].text);
+            error = name + ": expected on or off, got " + Quoted(tokens[2].text);
             return Outcome::Bad;
         }
         AdOptions options = ads.Options();
@@ -383,7 +374,7 @@ ScriptDriver::Outcome ScriptDriver::Advert(const std::string& raw, const std::ve
         m_out << "advert.held = " << FormatValue(held) << "\n";
         return Outcome::Next;
     }
-    error = "advert: unknown subcommand " + Quote(sub);
+    error = "advert: unknown subcommand " + Quoted(sub);
     return Outcome::Bad;
 }
 

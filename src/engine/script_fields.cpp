@@ -20,15 +20,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Appended, not `"\"" + string`: GCC 12 misreads that insert-at-front as an overlapping copy.
-std::string Quote(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '"';
-    out += s;
-    out += '"';
-    return out;
-}
 
 // Whether a read-out is there: `NotYet` is for objects and components that may still appear (a
 // panel built later, an agent being spawned), `Bad` for a line that can never be read.
@@ -62,13 +53,13 @@ std::string NoTransformField(std::string_view name) {
     std::string names;
     for (const TransformField& f : kTransformFields)
         names += (names.empty() ? "" : ", ") + std::string(f.name);
-    return "Transform has no field " + Quote(name) + "; its fields are " + names;
+    return "Transform has no field " + Quoted(name) + "; its fields are " + names;
 }
 
 std::string NoField(Component& component, std::string_view name) {
     FieldLister lister;
     component.Inspect(lister);
-    return component.TypeName() + " has no field " + Quote(name) + "; its fields are " + lister.FieldNames();
+    return component.TypeName() + " has no field " + Quoted(name) + "; its fields are " + lister.FieldNames();
 }
 
 void AppendName(std::string& list, std::string_view name) {
@@ -94,7 +85,7 @@ bool IsRoot(const GameObject& o) {
 
 /// Why PATH names nothing: the deepest part of it that does exist, and what is below that.
 std::string NoObjectAt(const World& world, std::string_view path) {
-    const std::string message = "no object at " + Quote(path);
+    const std::string message = "no object at " + Quoted(path);
     size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     const Transform* at = nullptr;
@@ -117,7 +108,7 @@ std::string NoObjectAt(const World& world, std::string_view path) {
         found += name;
     }
     const std::string children = ChildNames(*at);
-    return message + "; " + Quote(found) +
+    return message + "; " + Quoted(found) +
            (children.empty() ? " has no children" : " has children " + children);
 }
 
@@ -139,7 +130,7 @@ bool ParseAddress(std::string_view what, Address& a, std::string& error) {
     const std::string_view rest = colon == std::string_view::npos ? what : what.substr(colon + 1);
     const size_t dot = rest.find('.');
     if (dot == std::string_view::npos || dot == 0 || dot + 1 == rest.size()) {
-        error = "expected Component.field, got " + Quote(rest);
+        error = "expected Component.field, got " + Quoted(rest);
         return false;
     }
     a.type = rest.substr(0, dot);
@@ -165,7 +156,7 @@ Lookup Locate(const World& world, const Address& a, GameObject*& object, Compone
             if (!o->IsDestroyed())
                 for (const auto& c : o->Components())
                     if (c->TypeName() == a.type) {
-                        error += " (the one on " + Quote(o->Path()) + " is inactive)";
+                        error += " (the one on " + Quoted(o->Path()) + " is inactive)";
                         return Lookup::NotYet;
                     }
         return Lookup::NotYet;
@@ -178,7 +169,7 @@ Lookup Locate(const World& world, const Address& a, GameObject*& object, Compone
             return Lookup::Found;
         }
     error =
-        Quote(a.path) + " has no " + std::string(a.type) + "; its components are " + ComponentNames(*object);
+        Quoted(a.path) + " has no " + std::string(a.type) + "; its components are " + ComponentNames(*object);
     return Lookup::NotYet;
 }
 
@@ -384,7 +375,7 @@ ScriptDriver::Outcome ScriptDriver::Until(const std::string& raw, const std::vec
     double seconds = 30;
     if (end - eq > 2 && !tokens.back().quoted && ParseReal(tokens.back().text, seconds)) {
         if (seconds < 0 || seconds > 1'000'000) {
-            error = "until: " + Quote(tokens.back().text) + " is not a number of seconds from 0 to 1000000";
+            error = "until: " + Quoted(tokens.back().text) + " is not a number of seconds from 0 to 1000000";
             return Outcome::Bad;
         }
         --end;

@@ -19,6 +19,7 @@
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_player.h"
 #include "game/scenes/scene_catalog.h"
+#include "support/script_run.h"
 
 namespace {
 
@@ -270,22 +271,10 @@ TEST_F(BuildingTestPlay, EveryDoorOnTheWayThenTheRideToTheStreetAndTheWalkToTheC
     EXPECT_EQ(p->_State, game::Sc_Player::ItemState::Idle);
 }
 
-std::string RunScript(const std::string& file) {
-    const std::string data = testing::TempDir() + "building_test_script_data";
-    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SL_APP_PATH) +
-                            " --headless --script " + file + " --data-dir " + data + " 2>&1";
-    std::string out;
-    if (FILE* pipe = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-        EXPECT_EQ(pclose(pipe), 0) << out;
-    }
-    return out;
-}
-
 TEST(BuildingTestScript, PlaysThePathHeadlessThroughTheBinary) {
-    const std::string out = RunScript(std::string(SL_SOURCE_DIR) + "/tests/scenarios/building_test.script");
+    const testing_support::ScriptRun run = testing_support::RunScenario("building_test");
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::string& out = run.out;
     for (const char* line : {
              "Sc_Player.move1 = true",
              "Elevator1:Sc_Elevator.index_Floor = 1",

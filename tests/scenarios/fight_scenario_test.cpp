@@ -6,26 +6,14 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include "support/script_run.h"
 
 namespace {
 
-std::string RunScript(const std::string& file) {
-    const std::string data = testing::TempDir() + "fight_script_data";
-    const std::string cmd = "rm -rf " + data + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                            std::string(SL_APP_PATH) + " --headless --script " + file + " --data-dir " +
-                            data + " 2>&1";
-    std::string out;
-    if (FILE* pipe = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-        EXPECT_EQ(pclose(pipe), 0) << out;
-    }
-    return out;
-}
-
 TEST(FightScript, ShootsFallsLosesPlaysOnAndWinsHeadlessThroughTheBinary) {
-    const std::string out = RunScript(std::string(SL_SOURCE_DIR) + "/tests/scenarios/fight.script");
+    const testing_support::ScriptRun run = testing_support::RunScenario("fight");
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::string& out = run.out;
     // In order: each line must come after the one before it.
     size_t at = 0;
     for (const char* line : {

@@ -4,26 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include "support/script_run.h"
 
 namespace {
 
-std::string RunScript(const std::string& file, const std::string& data) {
-    std::filesystem::remove_all(data);
-    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SL_APP_PATH) +
-                            " --headless --script " + file + " --data-dir " + data + " 2>&1";
-    std::string out;
-    if (FILE* pipe = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-        EXPECT_EQ(pclose(pipe), 0) << out;
-    }
-    return out;
-}
-
 TEST(FrontEndScript, WalksFromTheOpeningThroughTheMenuAndTheStoreIntoLevel1) {
-    const std::string out = RunScript(std::string(SL_SOURCE_DIR) + "/tests/scenarios/front_end.script",
-                                      testing::TempDir() + "front_end_script_data");
+    const testing_support::ScriptRun run = testing_support::RunScenario("front_end");
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::string& out = run.out;
     // Printed in this order by the script.
     size_t at = 0;
     for (const char* line : {"Update = 1",

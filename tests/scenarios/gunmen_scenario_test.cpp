@@ -14,28 +14,14 @@
 #include "game/scenes/scene_catalog.h"
 #include "support/alloc_counter.h"
 #include "support/fixture.h"
+#include "support/script_run.h"
 
 namespace {
 
-std::string RunScript(const std::string& file, int& status) {
-    const std::string data = testing::TempDir() + "gunmen_script_data";
-    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SL_APP_PATH) +
-                            " --headless --script " + file + " --data-dir " + data + " 2>&1";
-    std::string out;
-    status = -1;
-    if (FILE* pipe = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-        status = pclose(pipe);
-    }
-    return out;
-}
-
 TEST(GunmenScript, SpawnsWalksDiesToAShotAndTheChargeGoesOffUnderThem) {
-    int status = 0;
-    const std::string out = RunScript(std::string(SL_SOURCE_DIR) + "/tests/scenarios/gunmen.script", status);
-    EXPECT_EQ(status, 0) << out;
+    const testing_support::ScriptRun run = testing_support::RunScenario("gunmen");
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::string& out = run.out;
     for (const char* line : {"Sc_Enemy._Floor = 1", "Sc_Enemy.currentAnimation = walk", "CreateEnemy1",
                              "_dynamites  2", "Boooom", "Score = 0",
                              "Enemies2/Enemy2_0:Sc_Enemy._State = Die"})
