@@ -9,6 +9,7 @@
 #include "game/building/sc_step.h"
 #include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
+#include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_bullet.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/frontend/sc_menu_manager.h"
@@ -36,6 +37,7 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Sc_Light>();
     r.Register<Sc_DynamiteManager>();
     r.Register<Sc_EnemyManager>();
+    r.Register<Sc_Boss>();
     r.Register<Sc_Bullet>();
     r.Register<Sc_BulletEnemy>();
     r.Register<Sc_BulletBoss>();
