@@ -55,6 +55,7 @@ Sc_Boss::Sc_Boss() {
     // Side and animation names change during the fight; keep them off the heap.
     _Dir.reserve(8);
     currentAnimation.reserve(16);
+    m_line.reserve(32);
 }
 
 void Sc_Boss::Start() {

@@ -138,6 +138,9 @@ private:
     /// The first idle bullet of his pool, sent towards the agent with posture `st`.
     void Shoot(std::string_view st);
     bool Staggered() const { return _State == ItemState::Die2sit || _State == ItemState::Die2; }
+
+    /// The dodge's log line, built in place so a dodge takes nothing from the heap.
+    std::string m_line;
 };
 
 }  // namespace game

@@ -80,9 +80,9 @@ void Sc_Boss::Shoot(std::string_view st) {
 
 void Sc_Boss::BoxBulletPlayer(std::string_view st) {
     if (!(Rand().Range(0.0f, 100.0f) < DetectBullet) || _State == ItemState::Die) return;
-    std::string line = "BoxBulletPlayer:";
-    line.append(st);
-    Print(line);
+    m_line.assign("BoxBulletPlayer:");
+    m_line.append(st);
+    Print(m_line);
     if (st == "Sit") {
         // Over a low shot: nothing of him is left for it to hit.
         SetColliders(false, false);

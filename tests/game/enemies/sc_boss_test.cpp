@@ -11,6 +11,7 @@
 
 #include "engine/prefab.h"
 #include "game/building/sc_elevator.h"
+#include "support/alloc_counter.h"
 #include "support/fight_rig.h"
 
 namespace {
@@ -314,6 +315,32 @@ TEST(BossTest, DeathScoresDropsThreeNotesFadesHimOutAndStillFiresAShotAlreadyUnd
     ASSERT_GT(b.r.StepsUntil([&] { return b.boss->co.a < 1; }, 10), 0);
     EXPECT_FLOAT_EQ(b.boss->co.a, 0.96f);
     EXPECT_EQ(b.r.StepsUntil([&] { return b.r.world().FindByPath("Boss") == nullptr; }, 100), 24);
+}
+
+TEST(BossTest, ASteadyFightTakesNothingFromTheHeap) {
+    SKIP_ALLOCATION_CHECK_UNDER_SANITIZER();
+    // A wall between them takes his bullets back, so the agent's own death stays out of it.
+    BossRig b(1, [](engine::World& w, FightRig&) {
+        FightRig::Box(w, "Wall", "WallBullet", engine::Layer::Wall, {3, 1}, {0.3f, 4});
+    });
+    b.Standing();
+    b.boss->DelayFire = 0.3f;  // many attacks in a short run
+    auto round = [&] {
+        for (int i = 0; i < 150; ++i) {
+            b.r.Steps(1);
+            if (i % 40 == 0) b.boss->BoxBulletPlayer(i % 80 == 0 ? "Sit" : "Jump");
+            if (i % 50 == 0)
+                b.r.p->_State = i % 100 == 0 ? Sc_Player::ItemState::Sit : Sc_Player::ItemState::Idle;
+        }
+    };
+    // The routines' frame pool grows until it has seen the most of them running at once, which
+    // takes a few rounds of attacks, dodges and crouches overlapping; from then on it only recycles.
+    for (int i = 0; i < 4; ++i) round();
+    const uint64_t before = testing_support::AllocationCount();
+    round();
+    round();
+    EXPECT_EQ(testing_support::AllocationCount() - before, 0u);
+    EXPECT_TRUE(b.r.f.e.GetLog().Contains("FireBoss4"));
 }
 
 /// The way down opens once both are done, whichever comes last.
