@@ -10,6 +10,7 @@
 #include "game/building/sc_step.h"
 #include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
+#include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_bullet.h"
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_enemy.h"
@@ -41,11 +42,11 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Sc_Dynamite>();
     r.Register<Sc_Light>();
     r.Register<Sc_EnemyManager>();
+    r.Register<Sc_Boss>();
     r.Register<Sc_Bullet>();
     r.Register<Sc_BulletEnemy>();
     r.Register<Sc_BulletBoss>();
     r.Register<Sc_Enemy>();
-    r.Register<Sc_Boss>();
     r.Register<Sc_StoreManager>();
     r.Register<Sc_Splash1>();
     r.Register<Sc_Splash>();

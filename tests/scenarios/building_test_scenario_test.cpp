@@ -210,6 +210,9 @@ TEST_F(BuildingTestPlay, LeftStaircaseThenTheGapOnTheFourthFloorIsAFallToDeath) 
 }
 
 TEST_F(BuildingTestPlay, EveryDoorOnTheWayThenTheRideToTheStreetAndTheWalkToTheCar) {
+    // The boss is the business of the boss script: here he stays away and counts as beaten.
+    e.GetWorld().FindByPath("BossEntrance")->SetActive(false);
+    p->dieBoss = true;
     RideToThirdFloor();
     ASSERT_TRUE(WalkUntil(1, [&] { return p->onDRight; }));
     VisitDoor();
@@ -241,6 +244,14 @@ TEST_F(BuildingTestPlay, EveryDoorOnTheWayThenTheRideToTheStreetAndTheWalkToTheC
     Frames(2);
     ASSERT_TRUE(p->onElevator);
 
+    // Closed, the way down ends a storey above the street; once open, it reaches the street.
+    Push(0, -1);
+    ASSERT_TRUE(Until([&] { return Stopped(el0, 3); }, 5));
+    Push(0, -1);
+    EXPECT_EQ(el0->index_Floor, 3) << "no stop below while the way is closed";
+    Manager()->checkGreenDoors = true;
+    Manager()->ShowEndFloor();
+    EXPECT_EQ(el0->max_Floor, 4);
     Push(0, -1);
     ASSERT_TRUE(Until([&] { return p->winPlayer; }, 5));
     EXPECT_TRUE(e.GetLog().Contains("YesWin"));
@@ -249,12 +260,12 @@ TEST_F(BuildingTestPlay, EveryDoorOnTheWayThenTheRideToTheStreetAndTheWalkToTheC
     EXPECT_FALSE(p->DownBtn->ActiveSelf());
     // Passing the street floor keeps the end elevator's lowest stop, so its arrival hands him over.
     ASSERT_TRUE(Until([&] { return p->moveToCar; }, 5));
-    EXPECT_EQ(p->_Floor, 6);
+    EXPECT_EQ(p->_Floor, 7);
     EXPECT_EQ(el0->index_Floor, el0->max_Floor);
     EXPECT_EQ(p->transform().Parent(), nullptr);
-    EXPECT_NEAR(p->transform().Position().y, p->posFloor[6], 0.03f);
+    EXPECT_NEAR(p->transform().Position().y, p->posFloor[7], 0.03f);
     // The walk ends at xCar, where ReachCar seats him on this small tower's street: the level's seat
-    // table (level 1: -46.92) lies ten floors below it.
+    // table (level 1: -46.92) lies nine floors below it.
     float lastX = X();
     bool towardCar = true;
     ASSERT_TRUE(Until(
@@ -266,7 +277,7 @@ TEST_F(BuildingTestPlay, EveryDoorOnTheWayThenTheRideToTheStreetAndTheWalkToTheC
         10));
     EXPECT_TRUE(towardCar);
     EXPECT_FLOAT_EQ(X(), -6.48f);
-    EXPECT_FLOAT_EQ(p->transform().Position().y, p->posFloor[6]);
+    EXPECT_FLOAT_EQ(p->transform().Position().y, p->posFloor[7]);
     EXPECT_EQ(p->transform().LocalScale(), (engine::Vector3{0.7f, 0.7f, 0}));
     EXPECT_EQ(p->_State, game::Sc_Player::ItemState::Idle);
 }
@@ -291,7 +302,7 @@ TEST(BuildingTestScript, PlaysThePathHeadlessThroughTheBinary) {
              "YesWin",
              "Sc_Player.moveToCar = true",
              "Sc_Player.moveToCar = false",
-             "Agent:Transform.position = (-6.48, -18.102, -4)",  // seated on this tower's street
+             "Agent:Transform.position = (-6.48, -20.984, -4)",  // seated on this tower's street
              "Sc_Player.whyDie = fall",
              "Sc_Player.dieReason = 1",
              "Sc_Player._State = Die",

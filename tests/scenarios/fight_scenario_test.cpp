@@ -60,7 +60,7 @@ TEST(FightScript, ShootsFallsLosesPlaysOnAndWinsHeadlessThroughTheBinary) {
              "LosePanel = false",
              "Health = 0",
              // The street, the car, the panel and the next level.
-             "Sc_Player._Floor = 5",
+             "Sc_Player._Floor = 6",
              "WinPanel = false",
              "WinPanel/Window/Score:Text.text = 700",
              "Level = 2",

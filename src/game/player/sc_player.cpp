@@ -5,6 +5,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/published.h"
+#include "engine/settings_store.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
@@ -53,6 +54,8 @@ void Sc_Player::Awake() {
 void Sc_Player::Start() {
     _DynamiteManager = FindObjectOfType<Sc_DynamiteManager>();
     if (skA) skA->AddEndHandler([this](engine::TrackEntry& entry) { HandleEvent(entry); });
+    // A use in stock is there to be tapped from the first moment of the level.
+    if (gmInvisible) gmInvisible->SetActive(Prefs().GetInt("Invisible") > 0);
 }
 
 // --- The opening ---------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
 #include "game/enemies/sc_enemy_manager.h"
+#include "game/enemies/sc_boss.h"
 #include "game/player/sc_player.h"
 #include "game/scenes/level_data.h"
 #include "game/scenes/level_fixtures.h"
@@ -19,6 +20,9 @@ namespace game {
 namespace {
 
 using engine::GameObject;
+
+// Where the boss waits: beyond the outer walls, where he walks in from.
+constexpr float kBossOffstageX = 11.0f;
 
 /// The agent from his prefab, standing where the level puts him. The floor table is the level's
 /// own, so the builder adds it to his settings rather than making the designer write it twice.
@@ -36,6 +40,21 @@ Sc_Player* BuildAgent(LevelBuild& b, const LevelData& d) {
     auto* scPlayer = agent->GetComponent<Sc_Player>();
     if (!scPlayer) b.reader.Fail("agent.prefab", "the agent's prefab has no Sc_Player");
     return scPlayer;
+}
+
+/// The boss, switched off outside the building on his floor's height until he is brought in. His
+/// floor comes from the layout, so it is written once.
+bool BuildBoss(LevelBuild& b, const LevelData& d) {
+    if (!d.boss.present) return true;
+    GameObject* boss = b.Spawn(d.boss.prefab);
+    if (!boss) return false;
+    boss->SetActive(false);
+    boss->transform().SetPosition({kBossOffstageX, d.FloorHeight(d.boss.floor), 0});
+    ComponentSettings settings = d.boss.settings;
+    settings.blocks["Sc_Boss"]["endLevel"] = d.boss.floor;
+    if (!b.Apply(*boss, settings)) return false;
+    if (!boss->GetComponent<Sc_Boss>()) b.reader.Fail("boss.prefab", "the boss's prefab has no Sc_Boss");
+    return b.Ok();
 }
 
 /// One way-down sign per extendable elevator, then the barrier the open way replaces; the manager
@@ -75,7 +94,7 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
     LevelCamera camera = BuildLevelCamera(b, d.cameraPosition, d.camera);
     LevelFixtures fixtures;
     Sc_Player* player = nullptr;
-    if (camera.manager && BuildLevelFixtures(b, d, fixtures)) player = BuildAgent(b, d);
+    if (camera.manager && BuildLevelFixtures(b, d, fixtures) && BuildBoss(b, d)) player = BuildAgent(b, d);
     if (player) {
         b.Apply(camera.manager->gameObject(), d.manager);
         if (Sc_EnemyManager* enemies = fixtures.enemyManager) {

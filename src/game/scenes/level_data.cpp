@@ -263,6 +263,18 @@ void ReadAgent(DataReader& r, const Json& top, LevelData& d) {
     a.yWin = r.Number(*player, where, "yWin");
 }
 
+void ReadBoss(DataReader& r, const Json& top, LevelData& d) {
+    const Json* j = r.Get(top, "", "boss", false);
+    const std::string at = "boss";
+    if (!j || !r.Keys(*j, at, {"prefab", "floor", "settings"})) return;
+    LevelBoss& b = d.boss;
+    b.present = true;
+    b.prefab = r.Text(*j, at, "prefab");
+    // He fights above the street: the way down opens below him once he is beaten.
+    b.floor = r.Int(*j, at, "floor", 1, d.endFloor > 1 ? d.endFloor - 1 : 1);
+    b.settings = Settings(r, *j, at, false);
+}
+
 // Heights are written to a few decimals in the files; a millimetre either way is the same floor.
 bool Near(float a, float b) {
     return std::fabs(a - b) < 1e-3f;
@@ -325,7 +337,7 @@ bool ReadLevelText(std::string_view text, std::string_view source, LevelData& d,
     DataReader r(source);
     if (!r.Keys(top, "",
                 {"name", "startFloor", "betFloor", "endFloor", "building", "floors", "walls", "entryDoors",
-                 "staircases", "elevators", "upGround", "car", "camera", "agent", "manager", "enemies",
+                 "staircases", "elevators", "upGround", "car", "camera", "agent", "boss", "manager", "enemies",
                  "controls"}))
         return error = r.Error(), false;
     d.startFloor = r.Number(top, "", "startFloor");
@@ -356,6 +368,7 @@ bool ReadLevelText(std::string_view text, std::string_view source, LevelData& d,
     }
     ReadAgent(r, top, d);
     ReadEnemies(r, top, d);
+    ReadBoss(r, top, d);
     if (const Json* m = r.Get(top, "", "manager");
         m && r.Keys(*m, "manager", {"showStartPanel", "settings"})) {
         d.showStartPanel = r.Bool(*m, "manager", "showStartPanel", true);

@@ -120,6 +120,14 @@ struct LevelAgent {
     ComponentSettings settings;  // Sc_Player and the agent's other components
 };
 
+/// The level's boss: placed switched off on his floor, outside the building, for whoever brings him in.
+struct LevelBoss {
+    bool present = false;
+    std::string prefab;
+    int floor = 0;               // the floor he fights on; his Sc_Boss.endLevel
+    ComponentSettings settings;  // Sc_Boss and the boss's other components
+};
+
 struct LevelData {
     std::string file;
     float startFloor = 0, betFloor = 0;
@@ -139,6 +147,7 @@ struct LevelData {
     bool showStartPanel = true;
     LevelAgent agent;
     LevelEnemies enemies;
+    LevelBoss boss;
     /// UI objects in the UI builder's own format: the level's action buttons and read-out.
     nlohmann::json controls = nlohmann::json::array();
 

@@ -142,6 +142,13 @@ TEST_F(StartPanelTest, TheInvisibilitySlotFollowsItsStock) {
     EXPECT_EQ(Slot(1), "invisible.svg");
 }
 
+TEST_F(StartPanelTest, TheInvisibilityButtonIsThereFromTheStartOnlyWithAUseInStock) {
+    for (int stock : {0, 1, 3}) {
+        Load(1, 1, 0, stock);
+        EXPECT_EQ(player->gmInvisible->ActiveSelf(), stock > 0) << "stock " << stock;
+    }
+}
+
 struct Fade {
     int stock;
     bool buttonAfter;

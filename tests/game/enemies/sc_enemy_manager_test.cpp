@@ -187,7 +187,12 @@ TEST_F(EnemyManagerTest, LevelOneBossFloorBringsTheBossOnceAndNothingIsSentBelow
     Arrive(14);
     Arrive(15);
     Seconds(3);
-    EXPECT_FALSE(AnyDoorChosen());
+    // Channel 2 may still pick the boss floor itself (index 13) as the neighbour; nothing below it.
+    for (const std::string& line : Logged()) {
+        if (line.starts_with("MakeEnemy:")) {
+            EXPECT_LE(std::stoi(line.substr(10)), 13) << line;
+        }
+    }
     EXPECT_EQ(Count("CreateEnemy1"), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "game/building/sc_floor.h"
 #include "game/building/sc_step.h"
 #include "game/control/sc_game_manager.h"
+#include "game/enemies/sc_boss.h"
 #include "game/player/sc_camera.h"
 #include "game/player/sc_player.h"
 #include "game/scenes/level_builder.h"
@@ -33,7 +34,7 @@ TEST(LevelBuilderTest, TestBuildingKeepsTheLevelFacts) {
     LevelData d;
     std::string error;
     ASSERT_TRUE(game::ReadLevel(game::LevelFile("building_test"), d, error)) << error;
-    EXPECT_EQ(d.endFloor, 6);
+    EXPECT_EQ(d.endFloor, 7);
     EXPECT_NEAR(d.betFloor, 2.882f, 1e-4f);
     // Floor 0 is the roof; the agent starts on it, the start elevator waits there and stops lower.
     EXPECT_NEAR(d.agent.position.y, d.FloorHeight(0), 1e-3f);
@@ -47,12 +48,15 @@ TEST(LevelBuilderTest, TestBuildingKeepsTheLevelFacts) {
     EXPECT_EQ(outer, 2);
     // The HUD's five door icons each need a door to strike them.
     EXPECT_GE(d.entryDoors.size(), 5u);
-    // The end elevator's stop 3 is the street. The tower has no boss and counts it as beaten
-    // (agent.dieBoss), so the agent's end-floor table leaves that stop alone.
+    // Level 1's end-elevator table: the boss alive, stop 3 is the storey above the street; the way
+    // down adds stop 4, the street. The boss fights two floors above it.
     const game::LevelElevator* end = d.Elevator(d.agent.endElevators.at(0));
     ASSERT_NE(end, nullptr);
-    EXPECT_NEAR(end->posStart - 3 * end->bet_Floor, d.FloorHeight(d.endFloor), 1e-3f);
-    EXPECT_TRUE(d.agent.settings.blocks["Sc_Player"].value("dieBoss", false));
+    EXPECT_EQ(end->max_Floor, 3);
+    EXPECT_NEAR(end->posStart - 4 * end->bet_Floor, d.FloorHeight(d.endFloor), 1e-3f);
+    EXPECT_FALSE(d.agent.settings.blocks["Sc_Player"].value("dieBoss", false));
+    ASSERT_TRUE(d.boss.present);
+    EXPECT_EQ(d.boss.floor, d.endFloor - 2);
     EXPECT_LT(d.agent.yWin, d.FloorHeight(d.endFloor - 1));
     EXPECT_GT(d.agent.yWin, d.FloorHeight(d.endFloor));
 }
@@ -72,10 +76,10 @@ TEST_F(LevelBuilderScene, ComponentsCarryTheirSceneSettings) {
     auto* player = w.FindObjectOfType<game::Sc_Player>();
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->gameObject().CompareTag("Player"));
-    EXPECT_EQ(player->endFloor, 6);
-    ASSERT_EQ(player->posFloor.size(), 7u);
-    EXPECT_NEAR(player->posFloor[6], -0.81f - 6 * 2.882f, 1e-3f);
-    EXPECT_EQ(player->posXFloor.size(), 7u);
+    EXPECT_EQ(player->endFloor, 7);
+    ASSERT_EQ(player->posFloor.size(), 8u);
+    EXPECT_NEAR(player->posFloor[7], -0.81f - 7 * 2.882f, 1e-3f);
+    EXPECT_EQ(player->posXFloor.size(), 8u);
     EXPECT_EQ(player->whatIsGround[game::Sc_Player::kGround], engine::LayerMask(engine::Layer::Ground));
     EXPECT_EQ(player->whatIsGround[game::Sc_Player::kElevatorJump],
               engine::LayerMask(engine::Layer::ElevatorJump));
@@ -138,6 +142,20 @@ TEST_F(LevelBuilderScene, ComponentsCarryTheirSceneSettings) {
     }
 }
 
+TEST_F(LevelBuilderScene, TheBossWaitsSwitchedOffOutsideOnHisFloor) {
+    engine::GameObject* boss = e.GetWorld().FindByPath("Boss");
+    ASSERT_NE(boss, nullptr);
+    EXPECT_FALSE(boss->ActiveSelf());
+    auto* b = boss->GetComponent<game::Sc_Boss>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->endLevel, 5);
+    EXPECT_EQ(b->stateWalkStart, -1);
+    EXPECT_NEAR(boss->transform().Position().y, -0.81f - 5 * 2.882f, 1e-3f);
+    EXPECT_GT(boss->transform().Position().x, 7.4f) << "beyond the outer wall";
+    ASSERT_TRUE(b->skA && b->_Bullets && b->gmHealth && b->_gmHealth && b->_collider[0] && b->_collider[1]);
+    EXPECT_TRUE(boss->CompareTag("Boss"));
+}
+
 TEST_F(LevelBuilderScene, AgentStandsOnTheRoof) {
     for (int i = 0; i < 30; ++i) e.RunFrame(1.0 / 60);
     auto* player = e.GetWorld().FindObjectOfType<game::Sc_Player>();
@@ -179,6 +197,7 @@ TEST(LevelBuilderTest, BrokenFilesNameFileAndField) {
         {"bad door direction", [](nlohmann::json& j) { j["entryDoors"][0]["settings"]["Sc_Door"]["_Dir"] = "Up"; },
          "entryDoors[0].settings.Sc_Door._Dir:"},
         {"a tower past reason", [](nlohmann::json& j) { j["endFloor"] = 100000; }, "endFloor: must be from 0"},
+        {"a boss on the street", [](nlohmann::json& j) { j["boss"]["floor"] = 7; }, "boss.floor: must be from 1"},
     };
     for (const Broken& c : cases) {
         nlohmann::json j = TestLevelJson();
@@ -209,6 +228,8 @@ TEST(LevelBuilderTest, BrokenSettingsNameTheFieldAndBuildNothing) {
          "agent.settings.Sc_Player.gmVelkor: no object at \"/Car/Headlights\""},
         {"a reference to the wrong kind", [](nlohmann::json& j) { Player(j)["_manager"] = "/Car"; },
          "agent.settings.Sc_Player._manager: \"/Car\" has no Sc_GameManager"},
+        {"a boss field misspelt", [](nlohmann::json& j) { j["boss"]["settings"]["Sc_Boss"]["spWlk"] = 1; },
+         "boss.settings.Sc_Boss.spWlk: unknown field; Sc_Boss has "},
         {"a read-out", [](nlohmann::json& j) { Player(j)["position"] = {0, 0, 0}; },
          "agent.settings.Sc_Player.position: is a read-out"},
     };

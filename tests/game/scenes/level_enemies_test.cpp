@@ -80,7 +80,7 @@ TEST(LevelEnemiesTest, BuildingTestWiresTheSpawnerTheCastAndTheCharge) {
     engine::World& w = e.GetWorld();
     auto* m = w.FindObjectOfType<game::Sc_EnemyManager>();
     ASSERT_NE(m, nullptr);
-    ASSERT_EQ(m->_Floors.size(), 6u);
+    ASSERT_EQ(m->_Floors.size(), 7u);  // floors 1 to 7, the street
     for (size_t k = 0; k < m->_Floors.size(); ++k) EXPECT_EQ(m->_Floors[k]->_Floor, static_cast<int>(k) + 1);
     auto* agent = w.FindObjectOfType<game::Sc_Player>();
     EXPECT_EQ(agent->_enemyManager, m);

@@ -3,14 +3,28 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "game/player/sc_player.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_data.h"
+#include "game/scenes/sandbox/boss_entrance.h"
 
 namespace game {
 
+namespace {
+
+/// The tower is far shorter than the game's, whose boss floors the enemy manager knows by level, so
+/// it brings its boss in itself.
+void AddBossEntrance(engine::World& w) {
+    auto& entrance = w.CreateObject("BossEntrance").AddComponent<BossEntrance>();
+    entrance._Boss = w.FindByPath("Boss");
+    entrance._player = w.FindObjectOfType<Sc_Player>();
+}
+
+}  // namespace
+
 void RegisterBuildingTestScene(engine::SceneManager& scenes) {
     scenes.Register("BuildingTest", [](engine::Engine& e) {
-        BuildLevelScene(e, LevelFile("building_test"), "BuildingTest");
+        if (BuildLevelScene(e, LevelFile("building_test"), "BuildingTest")) AddBossEntrance(e.GetWorld());
     });
     // The same tower with no gunmen and no charges: to look round the building in peace, and for the
     // walking checks, whose paths a stray shot would cut short.
@@ -20,7 +34,7 @@ void RegisterBuildingTestScene(engine::SceneManager& scenes) {
         if (ReadLevel(LevelFile("building_test"), level, error)) {
             level.enemies = LevelEnemies{};
             for (LevelFloor& floor : level.floors) floor.dynamite.clear();
-            if (BuildLevel(e, level, error)) return;
+            if (BuildLevel(e, level, error)) return AddBossEntrance(e.GetWorld());
         }
         e.GetLog().Write("BuildingTour: " + error);
     });
