@@ -98,7 +98,8 @@ protected:
 
 TEST_F(BuildingTestPlay, OpeningWalkRidesTheStartElevatorToTheFirstFloor) {
     EXPECT_EQ(p->_Floor, 0);
-    ASSERT_TRUE(Until([&] { return p->move1; }, 2));
+    // The start panel closes by itself (no shields in stock) and sets him off.
+    ASSERT_TRUE(Until([&] { return p->move1; }, 4));
     ASSERT_TRUE(Until([&] { return !p->move1; }, 5));
     EXPECT_EQ(p->transform().Parent(), el1->Elevator);  // handed to the cabin
     RideToFirstFloor();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/settings_store.h"
 #include "game/player/sc_player.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_data.h"
@@ -12,9 +13,12 @@ namespace game {
 
 namespace {
 
-/// The tower is far shorter than the game's, whose boss floors the enemy manager knows by level, so
-/// it brings its boss in itself.
-void AddBossEntrance(engine::World& w) {
+/// What the sandbox tower needs beyond its level file. It is far shorter than the game's towers,
+/// whose boss floors the enemy manager knows by level, so it brings its boss in itself; and started
+/// straight from the command line it plays as the first level.
+void FinishSandboxTower(engine::World& w) {
+    engine::SettingsStore& prefs = w.engine().Store();
+    if (!prefs.HasKey("Level")) prefs.SetInt("Level", 1);
     auto& entrance = w.CreateObject("BossEntrance").AddComponent<BossEntrance>();
     entrance._Boss = w.FindByPath("Boss");
     entrance._player = w.FindObjectOfType<Sc_Player>();
@@ -24,7 +28,7 @@ void AddBossEntrance(engine::World& w) {
 
 void RegisterBuildingTestScene(engine::SceneManager& scenes) {
     scenes.Register("BuildingTest", [](engine::Engine& e) {
-        if (BuildLevelScene(e, LevelFile("building_test"), "BuildingTest")) AddBossEntrance(e.GetWorld());
+        if (BuildLevelScene(e, LevelFile("building_test"), "BuildingTest")) FinishSandboxTower(e.GetWorld());
     });
     // The same tower with no gunmen and no charges: to look round the building in peace, and for the
     // walking checks, whose paths a stray shot would cut short.
@@ -34,7 +38,7 @@ void RegisterBuildingTestScene(engine::SceneManager& scenes) {
         if (ReadLevel(LevelFile("building_test"), level, error)) {
             level.enemies = LevelEnemies{};
             for (LevelFloor& floor : level.floors) floor.dynamite.clear();
-            if (BuildLevel(e, level, error)) return AddBossEntrance(e.GetWorld());
+            if (BuildLevel(e, level, error)) return FinishSandboxTower(e.GetWorld());
         }
         e.GetLog().Write("BuildingTour: " + error);
     });
