@@ -48,6 +48,9 @@ def r3(v):
 # Elevators: (name, x, first floor served, lowest floor of its normal round). The start elevator comes
 # first and waits on the roof; the end elevators' lowest floor is the one above the street, which
 # the way down extends by one stop. Stairs: (upper floor, side). Doors: (floor, x, "Left"/"Right").
+# Dynamite: the floor each tower's charge is meant for, once the level format has a place for
+# charges; both its light pairs already hang there, and the way down passes it inside an elevator,
+# so he is gone before the blast.
 
 LEVELS = {
     "level1": {
