@@ -23,6 +23,7 @@
 #include "engine/render/offscreen_renderer.h"
 #include "engine/script_driver.h"
 #include "engine/settings_store.h"
+#include "game/scenes/level_checker.h"
 #include "game/scenes/scene_catalog.h"
 
 namespace {
@@ -203,6 +204,14 @@ int WriteSound(const app::Options& o) {
     return 0;
 }
 
+// Lists every problem of a level file, one line each; 0 only when every rule holds.
+int CheckLevel(const std::string& file) {
+    const std::vector<std::string> problems = game::CheckLevelFile(file, engine::DataDirectory());
+    for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+    if (problems.empty()) std::printf("%s: every rule holds\n", file.c_str());
+    return problems.empty() ? 0 : 1;
+}
+
 // Plays one sound recipe through the sound device and waits for it to end (music: one pass).
 int PlaySound(const app::Options& o) {
     engine::SynthResult result = engine::SynthesizeFile(AudioDir() / (o.playSound + ".json"));
@@ -236,6 +245,7 @@ int main(int argc, char** argv) {
     for (const std::string* sound : {&options.writeSound, &options.playSound})
         if (!sound->empty() && !HasName(SoundNames(), *sound))
             return Fail("no sound named \"" + *sound + "\"; the sounds are: " + Joined(SoundNames()));
+    if (!options.checkLevel.empty()) return CheckLevel(options.checkLevel);
     if (!options.writeSound.empty()) return WriteSound(options);
     if (!options.playSound.empty()) return PlaySound(options);
 

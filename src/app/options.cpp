@@ -9,6 +9,7 @@ const char* const kUsage =
     "Usage: street-level [options]\n"
     "       street-level --play-sound NAME\n"
     "       street-level --write-sound NAME FILE\n"
+    "       street-level --check-level FILE\n"
     "\n"
     "  --headless         run without a window or sound (needs --frames or --script)\n"
     "  --frames N         run N frames, then exit\n"
@@ -22,6 +23,7 @@ const char* const kUsage =
     "  --verbose          also print the game's running commentary (advert events and the like)\n"
     "  --play-sound NAME  play one of the game's sounds once and exit\n"
     "  --write-sound NAME FILE  render one of the game's sounds to a WAV file\n"
+    "  --check-level FILE check a level file against the game's tables; lists every problem\n"
     "  --help             show this text, the scenes and the sounds\n";
 
 namespace {
@@ -94,6 +96,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !(f >= 0.1 && f <= 1.0))
                 return error = "--screenshot-scale needs a number from 0.1 to 1, not \"" + v + "\"", false;
             o.screenshotScale = f;
+        } else if (a == "--check-level") {
+            if (!value(o.checkLevel, "a level file (data/levels/NAME.json)")) return false;
         } else if (a == "--script") {
             if (!value(o.script, "a file (- reads standard input)")) return false;
         } else {
@@ -103,7 +107,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (!o.script.empty()) o.headless = true;
     if (o.headless && !o.frames && o.script.empty() && !o.help && o.writeSound.empty() &&
-        o.playSound.empty()) {
+        o.playSound.empty() && o.checkLevel.empty()) {
         error = "--headless needs --frames N or --script FILE";
         return false;
     }

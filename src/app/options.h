@@ -23,6 +23,8 @@ struct Options {
     double screenshotScale = 1.0;
     std::string writeSound, writeSoundFile;
     std::string playSound;
+    /// A level file to check against the game's tables instead of playing.
+    std::string checkLevel;
 };
 
 /// Parses argv; on a bad option returns false with a message for the player.

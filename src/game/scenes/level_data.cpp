@@ -107,6 +107,24 @@ void ReadEnemies(DataReader& r, const Json& top, LevelData& d) {
         r.Fail("enemies", "the pools hold no enemy; leave \"enemies\" out for a tower without them");
 }
 
+void ReadTheme(DataReader& r, const Json& top, LevelTheme& t) {
+    const Json* j = r.Get(top, "", "theme", false);
+    if (!j || !r.Keys(*j, "theme", {"sky", "skyline", "interiors"})) return;
+    if (j->contains("sky")) t.sky = r.Text(*j, "theme", "sky");
+    if (j->contains("skyline")) t.skyline = r.Text(*j, "theme", "skyline");
+    const Json* bands = r.Get(*j, "theme", "interiors", false);
+    if (!bands) return;
+    if (!bands->is_array()) return void(r.Fail("theme.interiors", "expected a list of bands"));
+    for (size_t i = 0; r.Ok() && i < bands->size(); ++i) {
+        const std::string at = DataReader::Item("theme.interiors", i);
+        if (!r.Keys((*bands)[i], at, {"from", "sprite"})) return;
+        LevelTheme::Band b{r.Int((*bands)[i], at, "from", 0, 500), r.Text((*bands)[i], at, "sprite")};
+        if (r.Ok() && !t.interiors.empty() && b.from <= t.interiors.back().from)
+            r.Fail(at + ".from", "bands go down the tower: each starts below the one before");
+        t.interiors.push_back(std::move(b));
+    }
+}
+
 void ReadFloors(DataReader& r, const Json& top, LevelData& d) {
     const Json* list = r.List(top, "", "floors");
     for (size_t i = 0; list && r.Ok() && i < list->size(); ++i) {
@@ -313,6 +331,14 @@ void CheckLayout(DataReader& r, LevelData& d) {
 
 }  // namespace
 
+const std::string& LevelTheme::Interior(int k) const {
+    static const std::string none;
+    const std::string* found = &none;
+    for (const Band& b : interiors)
+        if (b.from <= k) found = &b.sprite;
+    return *found;
+}
+
 float LevelData::FloorHeight(int k) const {
     float h = startFloor;
     for (int i = 1; i <= k; ++i) h -= betFloor;
@@ -336,10 +362,12 @@ bool ReadLevelText(std::string_view text, std::string_view source, LevelData& d,
     d.file = std::string(source);
     DataReader r(source);
     if (!r.Keys(top, "",
-                {"name", "startFloor", "betFloor", "endFloor", "building", "floors", "walls", "entryDoors",
-                 "staircases", "elevators", "upGround", "car", "camera", "agent", "boss", "manager", "enemies",
+                {"name", "startFloor", "betFloor", "endFloor", "building", "theme", "floors", "walls",
+                 "entryDoors", "staircases", "elevators", "upGround", "car", "camera", "agent", "boss", "manager",
+                 "enemies",
                  "controls"}))
         return error = r.Error(), false;
+    if (top.contains("name")) d.name = r.Text(top, "", "name");
     d.startFloor = r.Number(top, "", "startFloor");
     d.betFloor = r.Number(top, "", "betFloor");
     // A tower taller than a few hundred floors is a typing slip, and would build forever.
@@ -354,6 +382,7 @@ bool ReadLevelText(std::string_view text, std::string_view source, LevelData& d,
         if (r.Ok() && !(d.slabThickness >= 0.05f && d.slabThickness < d.betFloor))
             r.Fail("building.slabThickness", "must be at least 0.05 and thinner than a storey");
     }
+    ReadTheme(r, top, d.theme);
     ReadFloors(r, top, d);
     ReadWalls(r, top, d);
     ReadDoors(r, top, d);

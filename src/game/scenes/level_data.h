@@ -128,11 +128,26 @@ struct LevelBoss {
     ComponentSettings settings;  // Sc_Boss and the boss's other components
 };
 
+/// The look of one tower: its sky and skyline, and the back walls of its floors by band.
+struct LevelTheme {
+    std::string sky, skyline;  // sprite paths; empty keeps the prefab's own
+    struct Band {
+        int from = 0;  // the first floor of the band; it runs to the next band's first floor
+        std::string sprite;
+    };
+    std::vector<Band> interiors;  // in floor order
+
+    /// The back wall of floor `k`: the band it falls in, or empty for the prefab's own.
+    const std::string& Interior(int k) const;
+};
+
 struct LevelData {
     std::string file;
+    std::string name;  // the scene it plays as: "Level1", ..., "SceneGame", or a sandbox's own
     float startFloor = 0, betFloor = 0;
     int endFloor = 0;
     float left = 0, right = 0, slabThickness = 0;
+    LevelTheme theme;
     std::vector<LevelFloor> floors;
     std::vector<LevelWall> walls;
     std::vector<LevelEntryDoor> entryDoors;

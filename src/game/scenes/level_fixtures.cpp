@@ -37,6 +37,11 @@ void SizeBox(GameObject& o, Vector2 size, Vector2 offset) {
     }
 }
 
+// A tower's own look: the same prefab with the picture its theme names.
+void Restyle(GameObject& o, const std::string& sprite) {
+    if (auto* s = o.GetComponent<engine::SpriteRenderer>(); s && !sprite.empty()) s->SetSprite(sprite);
+}
+
 GameObject* Child(GameObject& o, std::string_view path) {
     engine::Transform* t = o.transform().Find(path);
     return t ? &t->gameObject() : nullptr;
@@ -45,11 +50,15 @@ GameObject* Child(GameObject& o, std::string_view path) {
 void BuildBackdrop(LevelBuild& b, const LevelData& d) {
     const float top = d.FloorHeight(0);
     const float bottom = d.FloorHeight(d.endFloor);
-    if (GameObject* sky = b.Spawn("sky")) PlaceAt(*sky, 0, top + 7);
+    if (GameObject* sky = b.Spawn("sky")) {
+        PlaceAt(*sky, 0, top + 7);
+        Restyle(*sky, d.theme.sky);
+    }
     // The neighbours' towers reach from the street to just above our roof.
     if (GameObject* skyline = b.Spawn("skyline")) {
         PlaceAt(*skyline, 0, bottom - 1);
         SizeSprite(*skyline, {44, top - bottom + 6});
+        Restyle(*skyline, d.theme.skyline);
     }
     if (GameObject* street = b.Spawn("street")) {
         PlaceAt(*street, 0, bottom);
@@ -109,6 +118,7 @@ void BuildFloors(LevelBuild& b, const LevelData& d, std::vector<Sc_Floor*>& floo
         if (GameObject* wall = b.Spawn("back_wall", floor)) {
             PlaceAt(*wall, (d.left + d.right) / 2, y);
             SizeSprite(*wall, {d.right - d.left, ceiling - y});
+            Restyle(*wall, d.theme.Interior(f.floor));
         }
         BuildLights(b, *floor, f, ceiling);
         for (size_t i = 0; i < f.enemyDoorsLeft.size(); ++i)

@@ -1,4 +1,4 @@
-// The level scenes of the build list that have no builder yet still tell the player what they are.
+// Every level scene of the build list plays its own tower, built from its level file.
 
 #include "game/scenes/scene_catalog.h"
 
@@ -6,25 +6,36 @@
 
 #include <string>
 
-#include "engine/ui/text.h"
+#include "engine/log.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/building/sc_elevator.h"
+#include "game/control/sc_game_manager.h"
+#include "game/player/sc_player.h"
 #include "support/fixture.h"
 
 namespace {
 
-TEST(SceneCatalog, UnbuiltLevelsNameThemselvesAndThePlayableScenes) {
-    const std::pair<const char*, const char*> levels[] = {
-        {"Level1", "Level 1"}, {"Level2", "Level 2"}, {"Level3", "Level 3"}, {"SceneGame", "Level 4 and up"}};
-    for (auto [scene, title] : levels) {
+TEST(SceneCatalog, EveryLevelSceneBuildsItsOwnTower) {
+    std::vector<std::string> skies;
+    for (const game::LevelScene& level : game::LevelScenes()) {
         testing_support::EngineFixture f;
         game::RegisterScenes(f.e);
-        f.e.Scenes().LoadScene(scene);
+        f.e.Scenes().LoadScene(level.scene);
         f.Frames(1);
-        std::string shown;
-        for (const engine::Text* t : f.world().FindObjectsOfType<engine::Text>())
-            shown += t->GetText() + "\n";
-        EXPECT_NE(shown.find(std::string(title) + "\n"), std::string::npos) << scene << "\n" << shown;
-        EXPECT_NE(shown.find("--scene BuildingTest"), std::string::npos) << scene;
+        const auto* player = f.world().FindObjectOfType<game::Sc_Player>();
+        ASSERT_NE(player, nullptr) << level.scene << ": " << testing::PrintToString(f.e.GetLog().All());
+        EXPECT_NE(f.world().FindObjectOfType<game::Sc_GameManager>(), nullptr) << level.scene;
+        EXPECT_EQ(player->elStart->state, "Start") << level.scene;
+        // Floors from the roof to the street, each its own object.
+        for (int k = 0; k <= player->endFloor; ++k)
+            EXPECT_NE(f.world().FindByPath("Floor" + std::to_string(k)), nullptr) << level.scene << " " << k;
+        const engine::GameObject* sky = f.world().FindByPath("Sky");
+        ASSERT_NE(sky, nullptr);
+        skies.push_back(sky->GetComponent<engine::SpriteRenderer>()->Sprite());
     }
+    // Each its own place: no two towers under the same sky.
+    for (size_t i = 0; i < skies.size(); ++i)
+        for (size_t j = i + 1; j < skies.size(); ++j) EXPECT_NE(skies[i], skies[j]);
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+/// The level designer's checker: a tower (data/levels/NAME.json) against the tables the game's code
+/// fixes for each level — the car seats, the boss floor, the staircases and walk goals of the enemy
+/// routes, the end elevators' lowest stops and the bands that choose one, the safe spots after a
+/// fall, the door rules, the camera bounds. `street-level --check-level FILE` runs it.
+///
+/// The level reader (level_data.h) already refuses what no tower can be built from; this checks what
+/// builds fine but plays wrong. Every problem is one line "file: json.path: what is wrong (rule)".
+/// The level a file plays is the scene it names ("Level1" ... "SceneGame").
+///
+/// Not checked yet, because the level format has no place for them so far: the enemy manager's
+/// `_Floors` (one per floor down to the boss floor), the enemy pools (more members than the eight in
+/// play the spawner allows), the dynamite floors with their charges and lights, and the boss object
+/// (`endLevel` = the boss floor).
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct LevelData;
+
+/// Every problem of `level` (read by ReadLevel) against the tables of the level it names. `dataDir`
+/// holds the HUD (door icons), the elevator prefab and the sprites the theme names.
+std::vector<std::string> CheckLevel(const LevelData& level, const std::filesystem::path& dataDir);
+
+/// Reads `file` and checks it; a file the reader refuses gives that one line.
+std::vector<std::string> CheckLevelFile(const std::filesystem::path& file,
+                                        const std::filesystem::path& dataDir);
+
+/// The table level a scene plays: 1, 2, 3, 4 for "SceneGame" (level 4 and up), 0 for any other.
+int TableLevelOf(const std::string& scene);
+
+}  // namespace game

@@ -1,0 +1,74 @@
+// street-level --check-level as a level designer runs it: the game's towers pass, a broken one lists
+// each problem with its file, JSON path and rule, and fails.
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+};
+
+Outcome CheckLevel(const std::string& file) {
+    const std::string cmd = std::string(SL_APP_PATH) + " --check-level " + file + " 2>&1";
+    Outcome run;
+    if (FILE* pipe = popen(cmd.c_str(), "r")) {
+        std::array<char, 4096> buf{};
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
+        const int status = pclose(pipe);
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
+TEST(CheckLevelCommand, TheFourTowersPass) {
+    for (const char* name : {"level1", "level2", "level3", "scene_game"}) {
+        const std::string file = std::string(SL_DATA_DIR) + "/levels/" + name + ".json";
+        const Outcome run = CheckLevel(file);
+        EXPECT_EQ(run.code, 0) << run.out;
+        EXPECT_EQ(run.out, file + ": every rule holds\n");
+    }
+}
+
+TEST(CheckLevelCommand, ABrokenTowerListsEveryProblemAndFails) {
+    std::ifstream in(std::string(SL_DATA_DIR) + "/levels/level1.json");
+    nlohmann::json level = nlohmann::json::parse(in);
+    // Two faults at once: the end elevator's stop list cut short, and the car moved off its seat.
+    for (auto& e : level["elevators"])
+        if (e["name"] == "Elevator3") e["settings"]["Sc_Elevator"]["max_Floor"] = 2;
+    level["car"]["x"] = 2.0;
+    const fs::path file = fs::path(testing::TempDir()) / "broken_level1.json";
+    std::ofstream(file) << level.dump(2);
+
+    const Outcome run = CheckLevel(file.string());
+    EXPECT_EQ(run.code, 1);
+    for (const std::string& line : {
+             file.string() + ": car.x: the seat at x -6.48 must lie in the car (car seat)\n",
+             file.string() +
+                 ": manager.settings.Sc_GameManager.Sc_elevators[0]: Elevator3's stop list (max_Floor + 2 "
+                 "stops) must hold stop 4, the one the way down opens (stop list)\n",
+         })
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "in\n" << run.out;
+    EXPECT_EQ(run.out.find("every rule holds"), std::string::npos);
+}
+
+TEST(CheckLevelCommand, AFileThatCannotBeReadSaysSo) {
+    const Outcome run = CheckLevel("/nonexistent/level.json");
+    EXPECT_NE(run.code, 0);
+    EXPECT_NE(run.out.find("/nonexistent/level.json"), std::string::npos) << run.out;
+}
+
+}  // namespace

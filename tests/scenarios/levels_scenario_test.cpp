@@ -1,0 +1,88 @@
+// The four towers played through headless by tests/scenarios/level1.script, level2.script,
+// level3.script and scene_game.script: roof to car with the joystick only, every entry door visited,
+// the way down opened and the level won.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string RunScript(const std::string& file, const std::string& name) {
+    const std::string data = testing::TempDir() + "levels_script_" + name;
+    const std::string cmd = "rm -rf " + data + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                            std::string(SL_APP_PATH) + " --headless --script " + file + " --data-dir " +
+                            data + " 2>&1";
+    std::string out;
+    if (FILE* pipe = popen(cmd.c_str(), "r")) {
+        std::array<char, 4096> buf{};
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+        EXPECT_EQ(pclose(pipe), 0) << name << "\n" << out;
+    }
+    return out;
+}
+
+std::string Script(const std::string& name) {
+    return std::string(SL_SOURCE_DIR) + "/tests/scenarios/" + name + ".script";
+}
+
+/// Each line in turn, each after the one before it.
+void ExpectInOrder(const std::string& out, const std::vector<std::string>& lines, const std::string& name) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t found = out.find(line + "\n", at);
+        ASSERT_NE(found, std::string::npos)
+            << name << ": \"" << line << "\" missing after offset " << at << "\n"
+            << out;
+        at = found + line.size();
+    }
+}
+
+TEST(LevelScripts, EachTowerIsWonFromTheRoofThroughEveryDoor) {
+    struct Level {
+        const char* script;
+        int lastFloor;  // the floor above the street, where the way down opens
+        const char* seat;
+    };
+    const Level levels[] = {
+        {"level1", 15, "(-6.48, -46.92, -4)"},
+        {"level2", 20, "(-6.48, -61.33, -4)"},
+        {"level3", 25, "(-6.48, -75.77, -4)"},
+        {"scene_game", 30, "(-6.48, -90.18, -4)"},
+    };
+    for (const Level& l : levels) {
+        const std::string out = RunScript(Script(l.script), l.script);
+        ExpectInOrder(
+            out,
+            {"Sc_Player._Floor = " + std::to_string(l.lastFloor), "Sc_GameManager.checkGreenDoors = true",
+             "StreetClosed = false", "Score = 2500", std::string("Sc_Player.position = ") + l.seat, "YesWin"},
+            l.script);
+    }
+}
+
+TEST(LevelScripts, SceneGameFindsTheWayDownWhicheverElevatorItOpens) {
+    // Which of the five opens is drawn at random; with today's draws these seeds open each of them in
+    // turn, and whichever it is, the way through must end in the car.
+    std::ifstream in(Script("scene_game"));
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string script = text.str();
+    const std::string seedLine = "seed 1\n";
+    ASSERT_NE(script.find(seedLine), std::string::npos);
+    for (const char* seed : {"13", "6", "2", "4", "5"}) {
+        std::string copy = script;
+        copy.replace(copy.find(seedLine), seedLine.size(), std::string("seed ") + seed + "\n");
+        const std::string file = testing::TempDir() + "scene_game_seed" + seed + ".script";
+        std::ofstream(file) << copy;
+        const std::string out = RunScript(file, std::string("seed") + seed);
+        ExpectInOrder(out, {"StreetClosed = false", "Sc_Player.position = (-6.48, -90.18, -4)", "YesWin"},
+                      std::string("seed ") + seed);
+    }
+}
+
+}  // namespace
