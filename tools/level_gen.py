@@ -30,6 +30,8 @@ LIFT_SPEED = 2.4
 CAR_X = -6.2  # the seat the game puts him in is at x -6.48
 X_CAR = -5.0  # where his walk to the car ends, at its door
 BOSS_LEDGE = 11.6  # the boss walks in from x = +-11 along the boss floor's ledge
+# Eight gunmen may be out at once; each pool keeps a few spare so one fading out is never reused.
+POOL_SIZE = 6
 
 
 def height(k):
@@ -48,9 +50,8 @@ def r3(v):
 # Elevators: (name, x, first floor served, lowest floor of its normal round). The start elevator comes
 # first and waits on the roof; the end elevators' lowest floor is the one above the street, which
 # the way down extends by one stop. Stairs: (upper floor, side). Doors: (floor, x, "Left"/"Right").
-# Dynamite: the floor each tower's charge is meant for, once the level format has a place for
-# charges; both its light pairs already hang there, and the way down passes it inside an elevator,
-# so he is gone before the blast.
+# Dynamite: the floor each tower's charge lies on, next to a light pair the blast brings down; the
+# way down passes it inside an elevator, so he is gone before the blast.
 
 LEVELS = {
     "level1": {
@@ -246,12 +247,25 @@ class Tower:
         f["lights"] = self.lights(k)
         if k in self.s["money"]:
             f["money"] = self.s["money"][k]
+        if k in self.s["dynamite"]:
+            f["dynamite"] = [self.charge(k, f["lights"])]
         if k <= self.s["boss"]:
             for side in ("Left", "Right"):
                 doors = self.enemy_doors(k, side)
                 if doors:
                     f["enemyDoors" + side] = doors
         return f
+
+    def charge(self, k, lights):
+        """The charge by the light pair nearest the middle, on free floor beside it."""
+        if not lights:
+            sys.exit("floor %d: dynamite needs a light pair" % k)
+        pair = min(range(len(lights)), key=lambda i: abs(lights[i]))
+        for dx in (0.4, -0.4, 0.8, -0.8, 1.2, -1.2):
+            x = r3(lights[pair] + dx)
+            if self.free(k, x, 0.3):
+                return {"x": x, "lightPair": pair}
+        sys.exit("floor %d: no free floor for the dynamite by light pair %d" % (k, pair))
 
     def walls(self):
         boss = self.s["boss"]
@@ -353,6 +367,13 @@ class Tower:
                           "tx_Test": "/LevelControls/Readout"}}},
             "manager": {"showStartPanel": True, "settings": {"Sc_GameManager": {
                 "_player": "/Agent", "Sc_elevators": ["/" + n for n in self.s["endElevators"]]}}},
+            "boss": {"prefab": "boss", "floor": self.s["boss"]},
+            "enemies": {
+                "pool1": {"prefab": "enemy1", "size": POOL_SIZE},
+                "pool2": {"prefab": "enemy2", "size": POOL_SIZE},
+                # The manager brings the boss in himself once the agent reaches the boss floor.
+                "settings": {"Sc_EnemyManager": {"_Dis": -1.0, "_Boss": "/Boss"}},
+            },
             "controls": controls,
         }
 

@@ -1,6 +1,7 @@
 // The four towers played through headless by tests/scenarios/level1.script, level2.script,
 // level3.script and scene_game.script: roof to car with the joystick only, every entry door visited,
-// the way down opened and the level won.
+// the way down opened and the level won, past the dynamite. The gunmen are held back in all four;
+// Level1's boss is fought and beaten, the other three set his death by hand.
 
 #include <gtest/gtest.h>
 
@@ -48,20 +49,21 @@ TEST(LevelScripts, EachTowerIsWonFromTheRoofThroughEveryDoor) {
         const char* script;
         int lastFloor;  // the floor above the street, where the way down opens
         const char* seat;
+        const char* score;  // five doors, and on Level1 the boss
     };
     const Level levels[] = {
-        {"level1", 15, "(-6.48, -46.92, -4)"},
-        {"level2", 20, "(-6.48, -61.33, -4)"},
-        {"level3", 25, "(-6.48, -75.77, -4)"},
-        {"scene_game", 30, "(-6.48, -90.18, -4)"},
+        {"level1", 15, "(-6.48, -46.92, -4)", "Score = 2800"},
+        {"level2", 20, "(-6.48, -61.33, -4)", "Score = 2500"},
+        {"level3", 25, "(-6.48, -75.77, -4)", "Score = 2500"},
+        {"scene_game", 30, "(-6.48, -90.18, -4)", "Score = 2500"},
     };
     for (const Level& l : levels) {
         const std::string out = RunScript(Script(l.script), l.script);
-        ExpectInOrder(
-            out,
-            {"Sc_Player._Floor = " + std::to_string(l.lastFloor), "Sc_GameManager.checkGreenDoors = true",
-             "StreetClosed = false", "Score = 2500", std::string("Sc_Player.position = ") + l.seat, "YesWin"},
-            l.script);
+        ExpectInOrder(out,
+                      {"Sc_Player._Floor = " + std::to_string(l.lastFloor),
+                       "Sc_GameManager.checkGreenDoors = true", "StreetClosed = false", l.score,
+                       std::string("Sc_Player.position = ") + l.seat, "Boooom", "YesWin"},
+                      l.script);
     }
 }
 

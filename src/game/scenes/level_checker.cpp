@@ -7,6 +7,7 @@
 #include "engine/data_file.h"
 #include "game/building/sc_floor.h"
 #include "game/player/sc_player.h"
+#include "game/scenes/level_checker_cast.h"
 #include "game/scenes/level_checker_tables.h"
 #include "game/scenes/level_data.h"
 
@@ -77,6 +78,12 @@ public:
         SafeX();
         Camera();
         Theme();
+        CheckCast({d, level,
+                   [this](const std::string& path, const std::string& what, const char* rule) {
+                       Fail(path, what, rule);
+                   },
+                   [this](int k, float x, float half) { return Solid(k, x, half); },
+                   [this](int k) { return FloorPath(k); }});
         return problems;
     }
 

@@ -7,11 +7,8 @@
 /// The level reader (level_data.h) already refuses what no tower can be built from; this checks what
 /// builds fine but plays wrong. Every problem is one line "file: json.path: what is wrong (rule)".
 /// The level a file plays is the scene it names ("Level1" ... "SceneGame").
-///
-/// Not checked yet, because the level format has no place for them so far: the enemy manager's
-/// `_Floors` (one per floor down to the boss floor), the enemy pools (more members than the eight in
-/// play the spawner allows), the dynamite floors with their charges and lights, and the boss object
-/// (`endLevel` = the boss floor).
+/// What fights there — the enemy manager and its pools, the boss, the dynamite — is checked in
+/// level_checker_cast.cpp.
 
 #include <filesystem>
 #include <string>

@@ -145,6 +145,47 @@ TEST(LevelChecker, EachBrokenCopyFailsWithItsRule) {
         {"the end camera above the street", "scene_game",
          [](Json& j) { j["camera"]["settings"]["Sc_Camera"]["endFloor2"] = -80.0; },
          "camera.settings.Sc_Camera.endFloor2: at the end the street and the car must be in view"},
+        {"a tower without gunmen", "level1", [](Json& j) { j.erase("enemies"); },
+         "enemies: missing: every level of the game sends gunmen"},
+        {"a floor list the builder would throw away", "level2",
+         [](Json& j) { j["enemies"]["settings"]["Sc_EnemyManager"]["_Floors"] = {"/Floor1"}; },
+         "enemies.settings.Sc_EnemyManager._Floors: the floors 1 to the street are filled in by the builder"},
+        {"an enemy manager that never brings the boss in", "level3",
+         [](Json& j) { j["enemies"]["settings"]["Sc_EnemyManager"].erase("_Boss"); },
+         "enemies.settings.Sc_EnemyManager._Boss: must be \"/Boss\": the manager brings the boss in on floor "
+         "24"},
+        {"an enemy manager watching someone else", "level1",
+         [](Json& j) { j["enemies"]["settings"]["Sc_EnemyManager"]["_player"] = "/Boss"; },
+         "enemies.settings.Sc_EnemyManager._player: must be \"/Agent\""},
+        {"an agent asking no enemy manager", "scene_game",
+         [](Json& j) { j["agent"]["settings"]["Sc_Player"]["_enemyManager"] = "/Camera"; },
+         "agent.settings.Sc_Player._enemyManager: must be \"/EnemyManager\""},
+        {"pools only as large as the cast in play", "level2",
+         [](Json& j) {
+             j["enemies"]["pool1"]["size"] = 4;
+             j["enemies"]["pool2"]["size"] = 4;
+         },
+         "enemies: 8 pool members in all; eight may be out at once, so the pools need more (enemy pools)"},
+        {"a tower without its boss", "level1", [](Json& j) { j.erase("boss"); },
+         "boss: missing: the way down opens only once the boss of floor 14 is dead (boss)"},
+        {"the boss on another floor than the manager's", "scene_game",
+         [](Json& j) { j["boss"]["floor"] = 24; },
+         "boss.floor: is 24, but the manager brings him in on floor 29"},
+        {"a charge without its light pair", "level1",
+         [](Json& j) { FloorOf(j, 6)["dynamite"][0].erase("lightPair"); },
+         "floors[6].dynamite[0].lightPair: missing: the blast brings down the light pair it names "
+         "(dynamite)"},
+        {"a charge over a shaft", "level3", [](Json& j) { FloorOf(j, 14)["dynamite"][0]["x"] = 0.0; },
+         "floors[14].dynamite[0].x: the charge must lie on solid floor inside the walls (dynamite)"},
+        {"a charge on the street", "level2",
+         [](Json& j) {
+             FloorOf(j, 21)["dynamite"] = FloorOf(j, 9)["dynamite"];
+             FloorOf(j, 9).erase("dynamite");
+             FloorOf(j, 21)["dynamite"][0].erase("lightPair");
+         },
+         "floors[21].dynamite[0]: a charge lies on an indoor floor between the roof and the street"},
+        {"a tower without dynamite", "scene_game", [](Json& j) { FloorOf(j, 18).erase("dynamite"); },
+         "floors: no dynamite: every level of the game has a charge on one floor (dynamite)"},
         {"a theme picture that is not there", "level2",
          [](Json& j) { j["theme"]["sky"] = "building/nope.svg"; },
          "theme.sky: no picture data/sprites/building/nope.svg (theme)"},
