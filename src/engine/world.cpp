@@ -70,6 +70,7 @@ void World::Destroy(GameObject& object, float delay) {
     for (size_t i = start; i < m_scratch.size(); ++i) {
         GameObject* o = m_scratch[i];
         o->m_destroyed = true;
+        o->NotifyWatchers();
         for (Transform* c : o->m_transform.m_children) m_scratch.push_back(&c->gameObject());
     }
     m_scratch.resize(start);
