@@ -11,6 +11,7 @@ World::World(Engine& engine) : m_engine(&engine) {
     m_objects.reserve(1024);
     m_behaviours.reserve(1024);
     m_hooks.reserve(1024);
+    for (auto* list : {&m_updateList, &m_fixedUpdateList, &m_animationList}) list->reserve(1024);
     m_pendingAwake.reserve(256);
     m_pendingStart.reserve(256);
     m_scratch.reserve(256);
@@ -107,6 +108,8 @@ void World::OnComponentAttached(Component& c) {
     c.m_behaviourIndex = static_cast<uint32_t>(m_behaviours.size());
     m_behaviours.push_back(&c);
     m_hooks.push_back(kAllHooks);
+    for (auto* list : {&m_updateList, &m_fixedUpdateList, &m_animationList})
+        list->push_back(c.m_behaviourIndex);
     if (!c.gameObject().ActiveInHierarchy()) return;
     if (m_batchDepth > 0)
         m_pendingAwake.push_back(&c);
@@ -198,31 +201,38 @@ void World::RunPendingStarts() {
     m_pendingStart.resize(keep);
 }
 
-void World::RunFixedUpdates() {
-    const size_t n = m_behaviours.size();
+template <typename Run>
+void World::RunHook(std::vector<uint32_t>& list, uint8_t hook, Run run) {
+    // Components made by a hook join the end of the list and wait for the next frame, as before.
+    const size_t n = list.size();
+    size_t keep = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (!(m_hooks[i] & kFixedUpdateHook)) continue;
-        Component* c = m_behaviours[i];
-        if (c && c->m_started && c->IsActiveAndEnabled()) c->FixedUpdate();
+        const uint32_t b = list[i];
+        if (!(m_hooks[b] & hook)) continue;
+        list[keep++] = b;
+        if (Component* c = m_behaviours[b]) run(*c);
     }
+    if (keep == n) return;
+    for (size_t i = n; i < list.size(); ++i) list[keep++] = list[i];
+    list.resize(keep);
+}
+
+void World::RunFixedUpdates() {
+    RunHook(m_fixedUpdateList, kFixedUpdateHook, [](Component& c) {
+        if (c.m_started && c.IsActiveAndEnabled()) c.FixedUpdate();
+    });
 }
 
 void World::RunUpdates() {
-    const size_t n = m_behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (!(m_hooks[i] & kUpdateHook)) continue;
-        Component* c = m_behaviours[i];
-        if (c && c->m_started && c->IsActiveAndEnabled()) c->Update();
-    }
+    RunHook(m_updateList, kUpdateHook, [](Component& c) {
+        if (c.m_started && c.IsActiveAndEnabled()) c.Update();
+    });
 }
 
 void World::RunAnimators(float dt) {
-    const size_t n = m_behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (!(m_hooks[i] & kAnimationHook)) continue;
-        Component* c = m_behaviours[i];
-        if (c && c->IsActiveAndEnabled()) c->AdvanceAnimation(dt);
-    }
+    RunHook(m_animationList, kAnimationHook, [dt](Component& c) {
+        if (c.IsActiveAndEnabled()) c.AdvanceAnimation(dt);
+    });
 }
 
 // --- Destruction -----------------------------------------------------------------------------------
@@ -285,6 +295,14 @@ void World::Sweep() {
     }
     m_behaviours.resize(kept);
     m_hooks.resize(kept);
+    const std::pair<std::vector<uint32_t>*, uint8_t> lists[] = {{&m_updateList, kUpdateHook},
+                                                                {&m_fixedUpdateList, kFixedUpdateHook},
+                                                                {&m_animationList, kAnimationHook}};
+    for (auto [list, hook] : lists) {
+        list->clear();
+        for (uint32_t i = 0; i < kept; ++i)
+            if (m_hooks[i] & hook) list->push_back(i);
+    }
     std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& o) { return o->m_dead; });
 }
 
