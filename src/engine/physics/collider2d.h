@@ -75,6 +75,7 @@ protected:
 
 private:
     friend class PhysicsWorld2D;
+    friend class BandIndex;
     struct Shape {
         Vector2 center;  // relative to the body's origin
         Vector2 halfExtents;
@@ -108,6 +109,9 @@ private:
     Vector2 m_syncedSize{};
     Vector2 m_syncedOrigin{};
     bool m_touched = false;  // in the world's list of colliders to look at in the next step
+    // Where the world's band index has it filed, if anywhere.
+    bool m_filed = false;
+    int m_bandLo = 0, m_bandHi = 0;
 };
 
 class BoxCollider2D final : public Collider2D {

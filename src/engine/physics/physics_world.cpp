@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/component.h"
 #include "engine/physics/box2d_bridge.h"
@@ -17,6 +18,15 @@ bool TakesPart(const Collider2D* c) {
     if (!c || !c->IsActiveAndEnabled() || c->gameObject().IsDestroyed()) return false;
     const Rigidbody2D* rb = c->attachedRigidbody();
     return !rb || rb->IsActiveAndEnabled();
+}
+
+BandIndex::Box BoundsOf(const OrientedBox& b) {
+    // A hair wider than the box, so rounding never leaves out a circle that only touches it.
+    constexpr float kMargin = 1e-3f;
+    const float c = std::fabs(std::cos(b.angle)), s = std::fabs(std::sin(b.angle));
+    const float hx = c * b.halfExtents.x + s * b.halfExtents.y + kMargin;
+    const float hy = s * b.halfExtents.x + c * b.halfExtents.y + kMargin;
+    return {b.center.x - hx, b.center.y - hy, b.center.x + hx, b.center.y + hy};
 }
 }  // namespace
 
@@ -53,7 +63,6 @@ PhysicsWorld2D::PhysicsWorld2D()
     m_bodies.reserve(512);
     m_colliders.reserve(1024);
     m_touched.reserve(1024);
-    m_found.reserve(256);
     m_events.reserve(256);
     m_heldBack.reserve(128);
 }
@@ -171,6 +180,7 @@ void PhysicsWorld2D::Unregister(Collider2D& collider) {
         m_touched.pop_back();
         collider.m_touched = false;
     }
+    m_quiet.Remove(collider);
     collider.gameObject().RemoveWatcher();
     Collider2D* last = m_colliders.back();
     m_colliders[collider.m_index] = last;
@@ -204,10 +214,15 @@ void PhysicsWorld2D::Step(float dt) {
     size_t keep = 0;
     for (Collider2D* c : m_touched) {
         SyncCollider(*c, dt);
-        if (c->m_hiddenMoving)
+        if (c->m_hiddenMoving) {
             m_touched[keep++] = c;  // still travelling: next step stops it
+            continue;
+        }
+        c->m_touched = false;
+        if (c->m_takesPart && c->m_fixture)
+            m_quiet.Place(*c, BoundsOf(c->WorldBox()));
         else
-            c->m_touched = false;
+            m_quiet.Remove(*c);
     }
     m_touched.resize(keep);
 
@@ -284,16 +299,6 @@ void PhysicsWorld2D::DeliverTo(size_t event, bool firstSide) {
 
 // --- Queries ---------------------------------------------------------------------------------------
 
-/// Collects the colliders whose fixtures the broad phase finds.
-struct PhysicsWorld2D::CollectFound final : b2QueryCallback {
-    explicit CollectFound(std::vector<Collider2D*>& out) : found(out) {}
-    bool ReportFixture(b2Fixture* f) override {
-        if (Collider2D* c = ColliderOf(f)) found.push_back(c);
-        return true;
-    }
-    std::vector<Collider2D*>& found;
-};
-
 bool PhysicsWorld2D::InSync(const Collider2D& c) {
     const Transform& t = c.transform();
     auto same = [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; };
@@ -303,26 +308,18 @@ bool PhysicsWorld2D::InSync(const Collider2D& c) {
 
 Collider2D* PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, uint32_t layerMask) const {
     // Tested against the objects' transforms as they are now, so a collider code moved since the last
-    // step is found where it is, not where the simulation last saw it. The broad phase names the
-    // candidates among the colliders the simulation has up to date; the others are all among the
-    // touched ones and are tested directly. The first match in registration order wins, as it
-    // always has.
-    m_found.clear();
-    CollectFound found(m_found);
-    b2AABB box;
-    box.lowerBound.Set(point.x - radius, point.y - radius);
-    box.upperBound.Set(point.x + radius, point.y + radius);
-    m_world->QueryAABB(&found, box);
+    // step is found where it is, not where the simulation last saw it. The band index names the
+    // candidates among the colliders nothing touched since they were filed; every touched one is
+    // tested directly. The first match in registration order wins, as it always has.
     Collider2D* best = nullptr;
-    auto consider = [&](Collider2D* c, bool named) {
+    auto consider = [&](Collider2D* c) {
         if (best && c->m_index >= best->m_index) return;
         const int layer = c->gameObject().Layer();
         if (layer < 0 || layer >= Layer::kCount || (layerMask >> layer & 1u) == 0) return;
-        if (!named && InSync(*c)) return;
         if (TakesPart(c) && c->OverlapsCircle(point, radius)) best = c;
     };
-    for (Collider2D* c : m_found) consider(c, true);
-    for (Collider2D* c : m_touched) consider(c, false);
+    m_quiet.Query({point.x - radius, point.y - radius, point.x + radius, point.y + radius}, consider);
+    for (Collider2D* c : m_touched) consider(c);
     return best;
 }
 

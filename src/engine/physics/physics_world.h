@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/physics/band_index.h"
 #include "engine/physics/layers.h"
 
 class b2Body;
@@ -92,7 +93,6 @@ private:
     friend class Rigidbody2D;
     struct Listener;
     struct Filter;
-    struct CollectFound;
     struct Pair {
         Collider2D* a;
         Collider2D* b;
@@ -139,9 +139,9 @@ private:
     // Colliders something may have changed since the last step; only these are synced. The others
     // are, bit for bit, where the simulation has them.
     std::vector<Collider2D*> m_touched;
-    mutable std::vector<Collider2D*> m_found;  // OverlapCircle's broad-phase candidates
-    std::vector<Pair> m_events;                // trigger contacts begun in this step, delivered after it
-    std::vector<Pair> m_heldBack;              // trigger contacts the world broke; not new when remade
+    BandIndex m_quiet;             // where the untouched colliders that take part are, for queries
+    std::vector<Pair> m_events;    // trigger contacts begun in this step, delivered after it
+    std::vector<Pair> m_heldBack;  // trigger contacts the world broke; not new when remade
     CollisionMatrix m_matrix;
     uint32_t m_matrixVersion = 1;
     float m_teleportDistance = kDefaultTeleportDistance;

@@ -347,6 +347,45 @@ TEST_F(PhysicsWorldTest, OverlapCircle) {
     EXPECT_EQ(testing_support::AllocationCount(), before);
 }
 
+// Queries far up and down a tall world: boxes whose heights share a bucket of the index are told
+// apart, a wall taller than the whole index is found anywhere along it, and a box that moved and
+// went quiet again is found only where it now is.
+TEST_F(PhysicsWorldTest, OverlapCircleAcrossATallWorld) {
+    const float ring = BandIndex::kBandHeight * BandIndex::kBuckets;
+    fx.Load([ring](World& w) {
+        MakeBox(w, "Low", {0, 0}, {1, 1}, Layer::Ground);
+        MakeBox(w, "High", {0, ring}, {1, 1}, Layer::Ground);  // same bucket as Low
+        MakeBox(w, "Wall", {10, 0}, {1, 3 * ring}, Layer::Wall);
+        MakeBox(w, "Mover", {20, 0}, {1, 1}, Layer::Ground);
+    });
+    Steps(2);
+    auto at = [&](Vector2 p) {
+        Collider2D* c = physics().OverlapCircle(p, 0.1f);
+        return c ? c->gameObject().Name() : std::string("none");
+    };
+    struct Query {
+        Vector2 point;
+        const char* expected;
+    };
+    const Query queries[] = {
+        {{0, 0}, "Low"},
+        {{0, ring}, "High"},
+        {{0, 2 * ring}, "none"},
+        {{0, -ring}, "none"},
+        {{10, 0}, "Wall"},
+        {{10, 1.4f * ring}, "Wall"},
+        {{10, -1.4f * ring}, "Wall"},
+        {{10, 1.6f * ring}, "none"},
+    };
+    for (const Query& q : queries) EXPECT_EQ(at(q.point), q.expected) << q.point.y;
+
+    Find("Mover")->transform().SetPosition({20, 2 * ring + 0.3f});
+    Steps(3);
+    EXPECT_EQ(physics().TouchedCount(), 0);
+    EXPECT_EQ(at({20, 0}), "none");
+    EXPECT_EQ(at({20, 2 * ring + 0.3f}), "Mover");
+}
+
 // A step looks only at colliders something touched; every kind of change to a quiet one still
 // reaches the simulation, and queries see it before the next step.
 TEST_F(PhysicsWorldTest, QuietCollidersAreSkippedButNoChangeGoesUnnoticed) {
