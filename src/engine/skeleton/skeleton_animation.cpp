@@ -16,6 +16,7 @@ SkeletonAnimation::SkeletonAnimation() {
 }
 
 void SkeletonAnimation::Use(std::shared_ptr<const SkeletonData> data) {
+    m_poseStale = false;
     m_pose.emplace(data);
     m_state.emplace(data);
     m_state->SetListener(this);
@@ -33,8 +34,7 @@ bool SkeletonAnimation::SetSkeletonFile(const std::string& file, std::string& er
 
 void SkeletonAnimation::AdvanceAnimation(float dt) {
     m_state->Update(dt);
-    m_state->Apply(*m_pose);
-    m_pose->UpdateWorld();
+    m_poseStale = true;
 }
 
 // Handlers are walked by index: one may register another, which then hears the next notification.
