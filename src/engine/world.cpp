@@ -108,8 +108,7 @@ void World::OnComponentAttached(Component& c) {
     c.m_behaviourIndex = static_cast<uint32_t>(m_behaviours.size());
     m_behaviours.push_back(&c);
     m_hooks.push_back(kAllHooks);
-    for (auto* list : {&m_updateList, &m_fixedUpdateList, &m_animationList})
-        list->push_back(c.m_behaviourIndex);
+    m_animationList.push_back(c.m_behaviourIndex);  // Update and FixedUpdate wait for Start
     if (!c.gameObject().ActiveInHierarchy()) return;
     if (m_batchDepth > 0)
         m_pendingAwake.push_back(&c);
@@ -196,6 +195,13 @@ void World::RunPendingStarts() {
             continue;
         }
         c->m_started = true;
+        // Only started components get Update and FixedUpdate: the many that sit in inactive panels
+        // and pools cost the frame's loops nothing. Starts run outside those loops, and mostly in
+        // creation order, so the insertion is at the end.
+        for (auto* list : {&m_updateList, &m_fixedUpdateList}) {
+            const uint32_t index = c->m_behaviourIndex;
+            list->insert(std::upper_bound(list->begin(), list->end(), index), index);
+        }
         c->Start();
     }
     m_pendingStart.resize(keep);
@@ -301,7 +307,8 @@ void World::Sweep() {
     for (auto [list, hook] : lists) {
         list->clear();
         for (uint32_t i = 0; i < kept; ++i)
-            if (m_hooks[i] & hook) list->push_back(i);
+            if (m_hooks[i] & hook && (hook == kAnimationHook || m_behaviours[i]->m_started))
+                list->push_back(i);
     }
     std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& o) { return o->m_dead; });
 }

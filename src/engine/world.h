@@ -125,8 +125,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_behaviours;  // creation order; null where a component was destroyed
     std::vector<uint8_t> m_hooks;          // beside m_behaviours: the hooks still worth calling
-    // Per hook, the indices into m_behaviours that may still have it, in creation order: the
-    // frame's loops pass over the hundreds of components that have no Update at all.
+    // Per hook, the indices into m_behaviours that may still have it, in creation order (Update and
+    // FixedUpdate: started ones only): the frame's loops pass over the hundreds of components that
+    // have no Update at all or never started.
     std::vector<uint32_t> m_updateList, m_fixedUpdateList, m_animationList;
     std::vector<Component*> m_pendingAwake;
     std::vector<Component*> m_pendingStart;
