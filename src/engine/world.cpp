@@ -108,7 +108,6 @@ void World::OnComponentAttached(Component& c) {
     c.m_behaviourIndex = static_cast<uint32_t>(m_behaviours.size());
     m_behaviours.push_back(&c);
     m_hooks.push_back(kAllHooks);
-    m_animationList.push_back(c.m_behaviourIndex);  // Update and FixedUpdate wait for Start
     if (!c.gameObject().ActiveInHierarchy()) return;
     if (m_batchDepth > 0)
         m_pendingAwake.push_back(&c);
@@ -119,6 +118,7 @@ void World::OnComponentAttached(Component& c) {
 void World::Wake(Component& c) {
     if (c.m_awoken || c.m_destroyed) return;
     c.m_awoken = true;
+    AddAnimator(c.m_behaviourIndex);
     c.Awake();
     if (c.m_enabled && c.gameObject().ActiveInHierarchy()) c.OnEnable();
     m_pendingStart.push_back(&c);
@@ -236,9 +236,25 @@ void World::RunUpdates() {
 }
 
 void World::RunAnimators(float dt) {
-    RunHook(m_animationList, kAnimationHook, [dt](Component& c) {
-        if (c.IsActiveAndEnabled()) c.AdvanceAnimation(dt);
-    });
+    // Animators woken by a notification during the loop are advanced this frame if they come
+    // later in creation order and existed when the loop began, as when the loop walked every
+    // component; AddAnimator keeps the cursor on the component being advanced.
+    const size_t existing = m_behaviours.size();
+    m_inAnimationLoop = true;
+    for (m_animationCursor = 0; m_animationCursor < m_animationList.size(); ++m_animationCursor) {
+        const uint32_t b = m_animationList[m_animationCursor];
+        if (b >= existing || !(m_hooks[b] & kAnimationHook)) continue;
+        if (Component* c = m_behaviours[b]; c && c->IsActiveAndEnabled()) c->AdvanceAnimation(dt);
+    }
+    m_inAnimationLoop = false;
+    std::erase_if(m_animationList, [this](uint32_t b) { return !(m_hooks[b] & kAnimationHook); });
+}
+
+void World::AddAnimator(uint32_t index) {
+    auto at = std::upper_bound(m_animationList.begin(), m_animationList.end(), index);
+    const size_t position = static_cast<size_t>(at - m_animationList.begin());
+    m_animationList.insert(at, index);
+    if (m_inAnimationLoop && position <= m_animationCursor) ++m_animationCursor;
 }
 
 // --- Destruction -----------------------------------------------------------------------------------
@@ -307,7 +323,8 @@ void World::Sweep() {
     for (auto [list, hook] : lists) {
         list->clear();
         for (uint32_t i = 0; i < kept; ++i)
-            if (m_hooks[i] & hook && (hook == kAnimationHook || m_behaviours[i]->m_started))
+            if (m_hooks[i] & hook &&
+                (hook == kAnimationHook ? m_behaviours[i]->m_awoken : m_behaviours[i]->m_started))
                 list->push_back(i);
     }
     std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& o) { return o->m_dead; });
