@@ -223,7 +223,33 @@ void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& dst, Color colo
     SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyF(m_target, texture, nullptr, &dst);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(m_target, &clip);
+    if (clip.w <= 0 || clip.h <= 0) SDL_GetRendererOutputSize(m_target, &clip.w, &clip.h);
+    const double area = static_cast<double>(dst.w) * dst.h;
+    if (area <= 2.0 * clip.w * clip.h) {
+        SDL_RenderCopyF(m_target, texture, nullptr, &dst);
+        return;
+    }
+    // Far larger than the screen (a backdrop the tower's height): the software renderer stretches
+    // into a temporary copy the size of the whole rectangle, hundreds of megabytes. Only the texels
+    // that reach the screen are copied, to the very places they would have covered.
+    const float vx0 = std::max(dst.x, static_cast<float>(clip.x));
+    const float vy0 = std::max(dst.y, static_cast<float>(clip.y));
+    const float vx1 = std::min(dst.x + dst.w, static_cast<float>(clip.x + clip.w));
+    const float vy1 = std::min(dst.y + dst.h, static_cast<float>(clip.y + clip.h));
+    if (vx0 >= vx1 || vy0 >= vy1) return;  // nothing of it on screen
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float sx = static_cast<float>(tw) / dst.w, sy = static_cast<float>(th) / dst.h;
+    auto texel = [](float v, int limit, bool up) {
+        return std::clamp(static_cast<int>(up ? std::ceil(v) : std::floor(v)), 0, limit);
+    };
+    const int x0 = texel((vx0 - dst.x) * sx, tw, false), x1 = texel((vx1 - dst.x) * sx, tw, true);
+    const int y0 = texel((vy0 - dst.y) * sy, th, false), y1 = texel((vy1 - dst.y) * sy, th, true);
+    const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+    const SDL_FRect part{dst.x + x0 / sx, dst.y + y0 / sy, (x1 - x0) / sx, (y1 - y0) / sy};
+    SDL_RenderCopyF(m_target, texture, &src, &part);
 }
 
 void Renderer::FillQuad(const Affine2& m, float x0, float y0, float x1, float y1, Color color) {
