@@ -2,9 +2,10 @@
 // Counts every malloc-family call in the benchmark binary, SDL's and Box2D's included: the binary
 // defines malloc, calloc, realloc and the aligned allocators itself and passes them on to glibc.
 //
-// To find where a steady frame allocates, run a bench with SL_MALLOC_TRACE=N: the benches arm the
-// trace for their timed frames, and the call stacks of the first N allocations made while it is
-// armed are printed to stderr when it is disarmed (resolve the addresses with addr2line -f -C -e).
+// To find where a steady frame allocates, run a bench with SL_MALLOC_TRACE=N (or N:SKIP): the
+// benches arm the trace for their timed frames, and the call stacks of N allocations made while it
+// is armed, after the first SKIP, are printed to stderr when it is disarmed (resolve the addresses
+// with addr2line -f -C -i -e).
 
 #include <cstdint>
 
