@@ -135,11 +135,13 @@ void BM_Tower31Headless(benchmark::State& state) {
         for (int i = 0; i < kWarmFrames; ++i) e->RunFrame(kFrame);
         colliders = e->Physics().ColliderCount();
         const double timeBefore = e->Time().time();
+        bench_support::ArmMallocTrace();
         const uint64_t before = bench_support::MallocCount();
         auto t0 = Clock::now();
         for (int i = 0; i < kTimedFrames; ++i) e->RunFrame(kFrame);
         auto t1 = Clock::now();
         mallocs += bench_support::MallocCount() - before;
+        bench_support::DisarmMallocTrace("Tower31 headless");
         // Physics steps the frames ran: 0.02 s each of the scaled time that passed.
         const auto ranSteps = static_cast<uint64_t>((e->Time().time() - timeBefore) / 0.02 + 0.5);
         BareCopy copy(*e);
@@ -170,6 +172,7 @@ void BM_Tower31Drawn(benchmark::State& state) {
             e->RunFrame(kFrame);
             screen.Draw();
         }
+        bench_support::ArmMallocTrace();
         const uint64_t before = bench_support::MallocCount();
         auto t0 = Clock::now();
         for (int i = 0; i < kTimedFrames / 4; ++i) {
@@ -178,6 +181,7 @@ void BM_Tower31Drawn(benchmark::State& state) {
         }
         drawn += Seconds(Clock::now() - t0);
         mallocs += bench_support::MallocCount() - before;
+        bench_support::DisarmMallocTrace("Tower31 drawn");
         frames += kTimedFrames / 4;
     }
     state.counters["us_per_drawn_frame"] = drawn / static_cast<double>(frames) * 1e6;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "engine/script_driver.h"
 #include "engine/settings_store.h"
 #include "game/scenes/level_checker.h"
+#include "game/scenes/level_builder.h"
 #include "game/scenes/scene_catalog.h"
 
 namespace {
@@ -251,6 +253,8 @@ int main(int argc, char** argv) {
 
     if (!options.scene.empty() && !HasName(SceneNames(), options.scene))
         return Fail("no scene named \"" + options.scene + "\"; the scenes are: " + Joined(SceneNames()));
+    if (!options.level.empty() && !std::ifstream(options.level))
+        return Fail("cannot read the level file " + options.level);
     if (!options.screenshot.empty() && !ScreenshotTargetOk(options.screenshot, error)) return Fail(error);
     if (!options.headless) {
         engine::WindowFailure failure;
@@ -277,7 +281,19 @@ int main(int argc, char** argv) {
     e.GetLog().SetVerbose(options.verbose);
     e.GetLog().SetFile(logFile.get());
     game::RegisterScenes(e);
-    e.Scenes().LoadScene(options.scene.empty() ? e.Scenes().BuildList().front() : options.scene);
+    // A level file becomes a scene of its own, named after the file; its problems are logged as
+    // it is built, and the run then ends with an error.
+    bool levelBroken = false;
+    std::string start = options.scene.empty() ? e.Scenes().BuildList().front() : options.scene;
+    if (!options.level.empty()) {
+        start = std::filesystem::path(options.level).stem().string();
+        while (HasName(SceneNames(), start)) start += " (file)";
+        const std::filesystem::path file = options.level;
+        e.Scenes().Register(start, [file, start, &levelBroken](engine::Engine& eng) {
+            if (!game::BuildLevelScene(eng, file, start)) levelBroken = true;
+        });
+    }
+    e.Scenes().LoadScene(start);
 
     // The window goes last: the screen set up below refers to it.
     std::unique_ptr<engine::GameWindow> window;
@@ -295,6 +311,12 @@ int main(int argc, char** argv) {
     engine::PlatformServices services(e, window ? window->Native() : nullptr, AudioDir());
     if (options.profile) e.Profile().SetEnabled(true);  // every frame timed, not one in 64
     int code = options.headless ? RunHeadless(options, e) : RunWindow(options, e);
+    if (levelBroken) {
+        std::fprintf(
+            stderr, "street-level: the level file %s could not be built whole; its problems are in the log\n",
+            options.level.c_str());
+        if (code == 0) code = 1;
+    }
     if (options.profile) e.Profile().Print(stderr);
     e.GetLog().SetFile(nullptr);
     return code;

@@ -16,6 +16,7 @@ const char* const kUsage =
     "  --seed N           seed the random source (headless runs default to 1)\n"
     "  --data-dir DIR     keep saved settings (and the log of a windowed run) in DIR\n"
     "  --scene NAME       start in scene NAME instead of the opening scene\n"
+    "  --level FILE       build the level file FILE and start in it (see docs/level-format.md)\n"
     "  --script FILE      run a headless script (- reads standard input); see docs/scripting.md\n"
     "  --screenshot FILE  write the last frame as a PNG at exit, also headless\n"
     "  --screenshot-scale F  draw that screenshot at F times 1920x1080 (0.1 to 1; default 1)\n"
@@ -79,6 +80,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (o.dataDir.empty()) return error = "--data-dir needs a folder", false;
         } else if (a == "--scene") {
             if (!value(o.scene, "a scene name (see --help)")) return false;
+        } else if (a == "--level") {
+            if (!value(o.level, "a level file")) return false;
         } else if (a == "--play-sound") {
             if (!value(o.playSound, "a sound name (see --help)")) return false;
         } else if (a == "--write-sound") {
@@ -106,6 +109,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         }
     }
     if (!o.script.empty()) o.headless = true;
+    if (!o.scene.empty() && !o.level.empty()) {
+        error = "--scene and --level both name where to start; give one of them";
+        return false;
+    }
     if (o.headless && !o.frames && o.script.empty() && !o.help && o.writeSound.empty() &&
         o.playSound.empty() && o.checkLevel.empty()) {
         error = "--headless needs --frames N or --script FILE";

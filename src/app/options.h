@@ -16,6 +16,8 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string scene;
+    /// A level file to build and start in, instead of a scene of the build.
+    std::string level;
     std::string script;
     /// Where to write the last frame as a PNG at exit; empty for none.
     std::string screenshot;

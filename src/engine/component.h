@@ -68,6 +68,9 @@ public:
     /// Animators (skeletons, keyframe clips) advance here, in the frame's animation phase, by the
     /// frame's scaled time; their start and end notifications are delivered from inside it.
     virtual void AdvanceAnimation(float dt);
+    /// The object's world transform or layer changed, or it was destroyed; only for components that
+    /// called GameObject::AddWatcher.
+    virtual void OnObjectChanged() {}
 
     // --- Timed sequences ---------------------------------------------------------------------------
     /// Runs the sequence at once up to its first wait. An inactive object starts nothing.

@@ -21,6 +21,7 @@ void Transform::Invalidate() {
     // small (a cabin and its colliders, a character and its probes).
     m_cached = 0;
     m_stamp = ++g_nextStamp;
+    m_owner->NotifyWatchers();
     for (Transform* child : m_children) child->Invalidate();
 }
 
@@ -157,6 +158,10 @@ void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
     m_world->OnActiveChanged(*this);
+}
+
+void GameObject::TellWatchers() {
+    for (const auto& c : m_components) c->OnObjectChanged();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

@@ -114,7 +114,11 @@ public:
     void SetTag(std::string tag) { m_tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
     int Layer() const { return m_layer; }
-    void SetLayer(int layer) { m_layer = layer; }
+    void SetLayer(int layer) {
+        if (layer == m_layer) return;
+        m_layer = layer;
+        NotifyWatchers();
+    }
     uint64_t Id() const { return m_id; }
 
     bool ActiveSelf() const { return m_activeSelf; }
@@ -158,10 +162,22 @@ public:
     /// Path from the root, names joined by '/'.
     std::string Path() const;
 
+    /// Components that mirror this object elsewhere (colliders in the physics world) ask to hear of
+    /// every change to its world transform, layer or destruction (Component::OnObjectChanged), so
+    /// that objects which never change cost their mirror nothing.
+    void AddWatcher() { ++m_watchers; }
+    void RemoveWatcher() {
+        if (m_watchers > 0) --m_watchers;
+    }
+
 private:
     friend class World;
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);
+    void NotifyWatchers() {
+        if (m_watchers > 0) TellWatchers();
+    }
+    void TellWatchers();
 
     World* m_world;
     std::string m_name;
@@ -173,6 +189,7 @@ private:
     bool m_destroyed = false;
     bool m_dead = false;        // its OnDestroy hooks have run; freed when the frame ends
     bool m_persistent = false;  // on roots only: survives scene loads
+    uint16_t m_watchers = 0;
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
 };

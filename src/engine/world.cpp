@@ -11,6 +11,7 @@ World::World(Engine& engine) : m_engine(&engine) {
     m_objects.reserve(1024);
     m_behaviours.reserve(1024);
     m_hooks.reserve(1024);
+    for (auto* list : {&m_updateList, &m_fixedUpdateList, &m_animationList}) list->reserve(1024);
     m_pendingAwake.reserve(256);
     m_pendingStart.reserve(256);
     m_scratch.reserve(256);
@@ -70,6 +71,7 @@ void World::Destroy(GameObject& object, float delay) {
     for (size_t i = start; i < m_scratch.size(); ++i) {
         GameObject* o = m_scratch[i];
         o->m_destroyed = true;
+        o->NotifyWatchers();
         for (Transform* c : o->m_transform.m_children) m_scratch.push_back(&c->gameObject());
     }
     m_scratch.resize(start);
@@ -116,6 +118,7 @@ void World::OnComponentAttached(Component& c) {
 void World::Wake(Component& c) {
     if (c.m_awoken || c.m_destroyed) return;
     c.m_awoken = true;
+    AddAnimator(c.m_behaviourIndex);
     c.Awake();
     if (c.m_enabled && c.gameObject().ActiveInHierarchy()) c.OnEnable();
     m_pendingStart.push_back(&c);
@@ -192,36 +195,66 @@ void World::RunPendingStarts() {
             continue;
         }
         c->m_started = true;
+        // Only started components get Update and FixedUpdate: the many that sit in inactive panels
+        // and pools cost the frame's loops nothing. Starts run outside those loops, and mostly in
+        // creation order, so the insertion is at the end.
+        for (auto* list : {&m_updateList, &m_fixedUpdateList}) {
+            const uint32_t index = c->m_behaviourIndex;
+            list->insert(std::upper_bound(list->begin(), list->end(), index), index);
+        }
         c->Start();
     }
     m_pendingStart.resize(keep);
 }
 
-void World::RunFixedUpdates() {
-    const size_t n = m_behaviours.size();
+template <typename Run>
+void World::RunHook(std::vector<uint32_t>& list, uint8_t hook, Run run) {
+    // Components made by a hook join the end of the list and wait for the next frame, as before.
+    const size_t n = list.size();
+    size_t keep = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (!(m_hooks[i] & kFixedUpdateHook)) continue;
-        Component* c = m_behaviours[i];
-        if (c && c->m_started && c->IsActiveAndEnabled()) c->FixedUpdate();
+        const uint32_t b = list[i];
+        if (!(m_hooks[b] & hook)) continue;
+        list[keep++] = b;
+        if (Component* c = m_behaviours[b]) run(*c);
     }
+    if (keep == n) return;
+    for (size_t i = n; i < list.size(); ++i) list[keep++] = list[i];
+    list.resize(keep);
+}
+
+void World::RunFixedUpdates() {
+    RunHook(m_fixedUpdateList, kFixedUpdateHook, [](Component& c) {
+        if (c.m_started && c.IsActiveAndEnabled()) c.FixedUpdate();
+    });
 }
 
 void World::RunUpdates() {
-    const size_t n = m_behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (!(m_hooks[i] & kUpdateHook)) continue;
-        Component* c = m_behaviours[i];
-        if (c && c->m_started && c->IsActiveAndEnabled()) c->Update();
-    }
+    RunHook(m_updateList, kUpdateHook, [](Component& c) {
+        if (c.m_started && c.IsActiveAndEnabled()) c.Update();
+    });
 }
 
 void World::RunAnimators(float dt) {
-    const size_t n = m_behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (!(m_hooks[i] & kAnimationHook)) continue;
-        Component* c = m_behaviours[i];
-        if (c && c->IsActiveAndEnabled()) c->AdvanceAnimation(dt);
+    // Animators woken by a notification during the loop are advanced this frame if they come
+    // later in creation order and existed when the loop began, as when the loop walked every
+    // component; AddAnimator keeps the cursor on the component being advanced.
+    const size_t existing = m_behaviours.size();
+    m_inAnimationLoop = true;
+    for (m_animationCursor = 0; m_animationCursor < m_animationList.size(); ++m_animationCursor) {
+        const uint32_t b = m_animationList[m_animationCursor];
+        if (b >= existing || !(m_hooks[b] & kAnimationHook)) continue;
+        if (Component* c = m_behaviours[b]; c && c->IsActiveAndEnabled()) c->AdvanceAnimation(dt);
     }
+    m_inAnimationLoop = false;
+    std::erase_if(m_animationList, [this](uint32_t b) { return !(m_hooks[b] & kAnimationHook); });
+}
+
+void World::AddAnimator(uint32_t index) {
+    auto at = std::upper_bound(m_animationList.begin(), m_animationList.end(), index);
+    const size_t position = static_cast<size_t>(at - m_animationList.begin());
+    m_animationList.insert(at, index);
+    if (m_inAnimationLoop && position <= m_animationCursor) ++m_animationCursor;
 }
 
 // --- Destruction -----------------------------------------------------------------------------------
@@ -284,6 +317,16 @@ void World::Sweep() {
     }
     m_behaviours.resize(kept);
     m_hooks.resize(kept);
+    const std::pair<std::vector<uint32_t>*, uint8_t> lists[] = {{&m_updateList, kUpdateHook},
+                                                                {&m_fixedUpdateList, kFixedUpdateHook},
+                                                                {&m_animationList, kAnimationHook}};
+    for (auto [list, hook] : lists) {
+        list->clear();
+        for (uint32_t i = 0; i < kept; ++i)
+            if (m_hooks[i] & hook &&
+                (hook == kAnimationHook ? m_behaviours[i]->m_awoken : m_behaviours[i]->m_started))
+                list->push_back(i);
+    }
     std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& o) { return o->m_dead; });
 }
 

@@ -116,11 +116,22 @@ private:
     void CollectSubtree(GameObject& root, bool state);
     void KillSubtree(GameObject& object);
     void Sweep();
+    void AddAnimator(uint32_t behaviourIndex);
+    /// Calls `run` for each component in `list` that still has `hook`, in creation order; entries
+    /// whose hook was dropped leave the list.
+    template <typename Run>
+    void RunHook(std::vector<uint32_t>& list, uint8_t hook, Run run);
 
     Engine* m_engine;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_behaviours;  // creation order; null where a component was destroyed
     std::vector<uint8_t> m_hooks;          // beside m_behaviours: the hooks still worth calling
+    // Per hook, the indices into m_behaviours that may still have it, in creation order (Update and
+    // FixedUpdate: started ones only; animation: awoken ones): the frame's loops pass over the
+    // hundreds of components that have no Update at all or never woke.
+    std::vector<uint32_t> m_updateList, m_fixedUpdateList, m_animationList;
+    size_t m_animationCursor = 0;
+    bool m_inAnimationLoop = false;
     std::vector<Component*> m_pendingAwake;
     std::vector<Component*> m_pendingStart;
     std::vector<GameObject*> m_scratch;  // shared by nested SetActive calls, each using its own range

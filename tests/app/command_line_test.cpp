@@ -59,6 +59,8 @@ TEST(CommandLine, BadInputNamesTheValidChoicesAndFails) {
         {"--headless --frames 100000 --screenshot /nonexistent/x.png", "no folder /nonexistent"},
         {"--headless --frames 1 --screenshot-scale 3", "--screenshot-scale needs a number from 0.1 to 1"},
         {"--bogus", "--help"},
+        {"--headless --frames 1 --level /nonexistent/tower.json", "cannot read the level file /nonexistent"},
+        {"--headless --frames 1 --scene BuildingTest --level tower.json", "give one of them"},
     };
     for (const Case& c : cases) {
         const Outcome run = RunGame(SL_APP_PATH, c.args, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
@@ -85,6 +87,28 @@ TEST(CommandLine, NoDisplayFailsInOneClearLineAndCreatesNoSettings) {
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out.rfind("street-level: no display to open the game window on", 0), 0u) << run.out;
     EXPECT_FALSE(fs::exists(dir / "saves")) << run.out;
+}
+
+// Any level file plays as a scene of its own; one with problems names them and fails.
+TEST(CommandLine, LevelFilePlaysAndABrokenOneFails) {
+    const std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    const fs::path dir = Scratch("level");
+    const Outcome good =
+        RunGame(SL_APP_PATH,
+                "--headless --frames 120 --data-dir " + (dir / "saves").string() + " --level " +
+                    std::string(SL_SOURCE_DIR) + "/data/levels/building_test.json",
+                env);
+    EXPECT_EQ(good.code, 0) << good.out;
+    EXPECT_EQ(good.out, "");
+
+    std::ofstream(dir / "broken.json") << R"({"name": "Broken", "betFloor": "high"})";
+    const Outcome broken = RunGame(SL_APP_PATH,
+                                   "--headless --frames 5 --data-dir " + (dir / "saves").string() +
+                                       " --level " + (dir / "broken.json").string(),
+                                   env);
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_NE(broken.out.find("broken.json: startFloor: missing"), std::string::npos) << broken.out;
+    EXPECT_NE(broken.out.find("could not be built whole"), std::string::npos) << broken.out;
 }
 
 TEST(CommandLine, PlayerTerminalShowsProblemsButNotTheRunningCommentary) {

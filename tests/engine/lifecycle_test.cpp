@@ -209,3 +209,38 @@ TEST_F(LifecycleTest, InstantiateBuildsAnIndependentCopyAndWakesItWhenComplete) 
 }
 
 }  // namespace
+
+// An animator that records its advances and, on its first one, switches on the objects it names.
+class Animator : public engine::Component {
+public:
+    explicit Animator(std::string id) : m_id(std::move(id)) {}
+    std::vector<GameObject*> wake;
+    void AdvanceAnimation(float) override {
+        g_events.push_back(m_id + ".advance");
+        for (GameObject* o : wake) o->SetActive(true);
+        wake.clear();
+    }
+
+private:
+    std::string m_id;
+};
+
+// Switched on in the animation phase, an animator made later than the one that switched it on is
+// advanced in the same phase, one made earlier waits for the next frame; either way once a frame.
+TEST_F(LifecycleTest, AnimatorsSwitchedOnInTheAnimationPhaseKeepCreationOrder) {
+    Load([](World& w) {
+        GameObject& early = w.CreateObject("Early");
+        early.AddComponent<Animator>("early");
+        early.SetActive(false);
+        GameObject& trigger = w.CreateObject("Trigger");
+        Animator& t = trigger.AddComponent<Animator>("trigger");
+        GameObject& late = w.CreateObject("Late");
+        late.AddComponent<Animator>("late");
+        late.SetActive(false);
+        t.wake = {&early, &late};
+    });
+    EXPECT_EQ(g_events, (std::vector<std::string>{"trigger.advance", "late.advance"}));
+    g_events.clear();
+    Frames(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"early.advance", "trigger.advance", "late.advance"}));
+}

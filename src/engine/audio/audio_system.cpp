@@ -71,7 +71,10 @@ void AudioSystem::StartWorkers(std::vector<Job> jobs) {
                 Job& job = (*jobs)[i];
                 if (!m_cancel) {
                     try {
-                        job.clip->samples = RenderSamples(*job.recipe);
+                        // Cancelled (the game is closing), a half-made loop is dropped rather than
+                        // finished: quitting does not wait for the music.
+                        job.clip->samples = RenderSamples(*job.recipe, &m_cancel);
+                        if (m_cancel) job.clip->samples.clear();
                     } catch (...) {
                         job.clip->samples.clear();  // out of memory: the clip stays silent
                     }

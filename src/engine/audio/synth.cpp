@@ -23,8 +23,8 @@ size_t LengthFrames(const synth::Recipe& recipe) {
 
 }  // namespace
 
-std::vector<int16_t> RenderSamples(const synth::Recipe& recipe) {
-    const std::vector<float> pcm = synth::Render(recipe);
+std::vector<int16_t> RenderSamples(const synth::Recipe& recipe, const std::atomic<bool>* cancel) {
+    const std::vector<float> pcm = synth::Render(recipe, cancel);
     std::vector<int16_t> samples(pcm.size());
     for (size_t i = 0; i < pcm.size(); ++i)
         samples[i] = static_cast<int16_t>(std::lround(std::clamp(pcm[i], -1.0f, 1.0f) * 32767.0f));

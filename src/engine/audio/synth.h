@@ -5,6 +5,7 @@
 /// same samples. Nothing here throws; a bad recipe comes back as an error line naming the file and the
 /// field, e.g. `data/audio/shot.json: layers[1].wave: unknown wave "sqare"`.
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -46,6 +47,7 @@ struct RecipeFile {
 RecipeFile ReadRecipeFile(const std::filesystem::path& path);
 
 /// The recipe's sound as 16-bit samples, exactly as SynthesizeClip makes them. Touches nothing shared.
-std::vector<int16_t> RenderSamples(const synth::Recipe& recipe);
+/// `cancel` as for synth::Render: set, the rendering stops early and gives back no samples.
+std::vector<int16_t> RenderSamples(const synth::Recipe& recipe, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace engine

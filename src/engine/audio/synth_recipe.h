@@ -3,6 +3,7 @@
 // of layers, each one instrument playing a list of notes; effects and music differ only in how the
 // notes were written down and in how the end of the clip is treated.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -99,7 +100,9 @@ struct Recipe {
 bool ParseRecipe(const nlohmann::json& json, std::string_view source, Recipe& out, std::string& error);
 
 /// Float samples of the finished sound, interleaved when stereo, normalized to the recipe's peak.
-std::vector<float> Render(const Recipe& recipe);
+/// `cancel`, when given and set (from any thread), stops the rendering between notes; what it gives
+/// back then is unfinished and meant to be thrown away.
+std::vector<float> Render(const Recipe& recipe, const std::atomic<bool>* cancel = nullptr);
 
 /// MIDI number of a note name such as "C3", "F#4" or "Bb2"; -1 when it is not one.
 int ParseNoteName(std::string_view name);

@@ -265,7 +265,7 @@ void Master(std::vector<float>& x, const Recipe& r, int channel) {
 
 }  // namespace
 
-std::vector<float> Render(const Recipe& r) {
+std::vector<float> Render(const Recipe& r, const std::atomic<bool>* cancel) {
     const size_t length = static_cast<size_t>(std::lround(r.length * kRate));
     // Music renders past the loop point so every tail can be folded back over the start.
     const size_t tail = r.music ? static_cast<size_t>(4 * kRate) : 0;
@@ -274,7 +274,10 @@ std::vector<float> Render(const Recipe& r) {
     buf.left.assign(length + tail, 0.0f);
     if (r.stereo) buf.right.assign(length + tail, 0.0f);
     for (const Layer& layer : r.layers)
-        for (const Note& note : layer.notes) RenderNote(layer.inst, note, buf);
+        for (const Note& note : layer.notes) {
+            if (cancel && cancel->load(std::memory_order_relaxed)) return {};
+            RenderNote(layer.inst, note, buf);
+        }
     const int channels = r.stereo ? 2 : 1;
     std::vector<float>* chans[2] = {&buf.left, &buf.right};
     for (int c = 0; c < channels; ++c) {

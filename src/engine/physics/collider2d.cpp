@@ -18,6 +18,10 @@ void Collider2D::Awake() {
     engine().Physics().Register(*this);
 }
 
+void Collider2D::Touch() {
+    if (m_physics) m_physics->Touch(*this);
+}
+
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     if (m_physics && !m_needsResolve && m_resolvedParent == transform().Parent()) return m_rigidbody;
     return PhysicsWorld2D::FindRigidbody(*this);
@@ -40,6 +44,7 @@ void Collider2D::Inspect(Inspector& in) {
     in.Property("enabled", Enabled(), [this](bool on) { SetEnabled(on); });
     in.Field("isTrigger", m_isTrigger);
     in.Field("offset", m_offset);
+    Touch();  // fields are written in place; looking again after a mere read costs one check
 }
 
 OrientedBox BoxCollider2D::WorldBox() const {

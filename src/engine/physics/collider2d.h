@@ -40,10 +40,16 @@ public:
     ~Collider2D() override;
 
     bool IsTrigger() const { return m_isTrigger; }
-    void SetTrigger(bool trigger) { m_isTrigger = trigger; }
+    void SetTrigger(bool trigger) {
+        m_isTrigger = trigger;
+        Touch();
+    }
     /// Centre of the shape in the object's local space.
     Vector2 Offset() const { return m_offset; }
-    void SetOffset(Vector2 offset) { m_offset = offset; }
+    void SetOffset(Vector2 offset) {
+        m_offset = offset;
+        Touch();
+    }
 
     /// The body this collider belongs to, or null when it rides its own hidden body.
     Rigidbody2D* attachedRigidbody() const;
@@ -57,12 +63,19 @@ public:
 
     void Inspect(Inspector& in) override;
     void Awake() final;
+    void OnEnable() final { Touch(); }
+    void OnDisable() final { Touch(); }
+    void OnObjectChanged() final { Touch(); }
 
 protected:
     Collider2D() = default;
+    /// Something the simulation's shape is made from may have changed: the world looks at this
+    /// collider again at its next step. Colliders nothing touched are not looked at.
+    void Touch();
 
 private:
     friend class PhysicsWorld2D;
+    friend class BandIndex;
     struct Shape {
         Vector2 center;  // relative to the body's origin
         Vector2 halfExtents;
@@ -95,7 +108,10 @@ private:
     Vector2 m_syncedOffset{};
     Vector2 m_syncedSize{};
     Vector2 m_syncedOrigin{};
-    uint32_t m_queryMark = 0;  // OverlapCircle: found by the broad phase in query number m_queryMark
+    bool m_touched = false;  // in the world's list of colliders to look at in the next step
+    // Where the world's band index has it filed, if anywhere.
+    bool m_filed = false;
+    int m_bandLo = 0, m_bandHi = 0;
 };
 
 class BoxCollider2D final : public Collider2D {
@@ -111,7 +127,10 @@ public:
 
     /// Full width and height in the object's local space (the object's scale applies on top).
     Vector2 Size() const { return m_size; }
-    void SetSize(Vector2 size) { m_size = size; }
+    void SetSize(Vector2 size) {
+        m_size = size;
+        Touch();
+    }
 
     OrientedBox WorldBox() const override;
     Vector2 LocalSize() const override { return m_size; }

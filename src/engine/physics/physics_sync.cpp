@@ -109,10 +109,14 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb, float dt) {
         rb.m_body = m_world->CreateBody(&def);
         rb.m_syncedPosition = p;
         rb.m_codeDriven = false;
+        TouchColliders(rb);
         return;
     }
     if (!on) {
-        if (body->IsEnabled()) body->SetEnabled(false);
+        if (body->IsEnabled()) {
+            body->SetEnabled(false);
+            TouchColliders(rb);
+        }
         return;
     }
     Vector2 p = WorldXY(go.transform());
@@ -123,6 +127,7 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb, float dt) {
         body->SetAwake(true);
         rb.m_syncedPosition = p;
         rb.m_codeDriven = false;
+        TouchColliders(rb);
         return;
     }
     if (p != rb.m_syncedPosition) {

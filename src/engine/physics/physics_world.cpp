@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/component.h"
 #include "engine/physics/box2d_bridge.h"
@@ -17,6 +18,15 @@ bool TakesPart(const Collider2D* c) {
     if (!c || !c->IsActiveAndEnabled() || c->gameObject().IsDestroyed()) return false;
     const Rigidbody2D* rb = c->attachedRigidbody();
     return !rb || rb->IsActiveAndEnabled();
+}
+
+BandIndex::Box BoundsOf(const OrientedBox& b) {
+    // A hair wider than the box, so rounding never leaves out a circle that only touches it.
+    constexpr float kMargin = 1e-3f;
+    const float c = std::fabs(std::cos(b.angle)), s = std::fabs(std::sin(b.angle));
+    const float hx = c * b.halfExtents.x + s * b.halfExtents.y + kMargin;
+    const float hy = s * b.halfExtents.x + c * b.halfExtents.y + kMargin;
+    return {b.center.x - hx, b.center.y - hy, b.center.x + hx, b.center.y + hy};
 }
 }  // namespace
 
@@ -52,6 +62,7 @@ PhysicsWorld2D::PhysicsWorld2D()
     m_world->SetContactFilter(m_filter.get());
     m_bodies.reserve(512);
     m_colliders.reserve(1024);
+    m_touched.reserve(1024);
     m_events.reserve(256);
     m_heldBack.reserve(128);
 }
@@ -84,6 +95,7 @@ void PhysicsWorld2D::SetLayerCollision(int a, int b, bool collide) {
     if (m_matrix.Collide(a, b) == collide) return;
     m_matrix.Set(a, b, collide);
     ++m_matrixVersion;
+    TouchAll();
 }
 
 bool PhysicsWorld2D::IsLocked() const {
@@ -107,7 +119,10 @@ void PhysicsWorld2D::MarkSubtreeForResolve(const Rigidbody2D& body) {
     // Only colliders at or below the new body can change hands.
     const Transform& root = body.transform();
     for (Collider2D* c : m_colliders)
-        if (!c->m_needsResolve && c->transform().IsChildOf(root)) c->m_needsResolve = true;
+        if (!c->m_needsResolve && c->transform().IsChildOf(root)) {
+            c->m_needsResolve = true;
+            Touch(*c);
+        }
 }
 
 void PhysicsWorld2D::Unregister(Rigidbody2D& body) {
@@ -118,6 +133,7 @@ void PhysicsWorld2D::Unregister(Rigidbody2D& body) {
             c->m_rigidbody = nullptr;
             c->m_takesPart = false;
             c->m_needsResolve = true;
+            Touch(*c);
         }
     if (body.m_body) m_world->DestroyBody(body.m_body);
     body.m_body = nullptr;
@@ -133,6 +149,23 @@ void PhysicsWorld2D::Register(Collider2D& collider) {
     collider.m_index = static_cast<uint32_t>(m_colliders.size());
     collider.m_needsResolve = true;
     m_colliders.push_back(&collider);
+    collider.gameObject().AddWatcher();
+    Touch(collider);
+}
+
+void PhysicsWorld2D::Touch(Collider2D& collider) {
+    if (collider.m_touched) return;
+    collider.m_touched = true;
+    m_touched.push_back(&collider);
+}
+
+void PhysicsWorld2D::TouchColliders(const Rigidbody2D& body) {
+    for (Collider2D* c : m_colliders)
+        if (c->m_rigidbody == &body) Touch(*c);
+}
+
+void PhysicsWorld2D::TouchAll() {
+    for (Collider2D* c : m_colliders) Touch(*c);
 }
 
 void PhysicsWorld2D::Unregister(Collider2D& collider) {
@@ -141,6 +174,14 @@ void PhysicsWorld2D::Unregister(Collider2D& collider) {
     for (Pair& e : m_events)
         if (e.a == &collider || e.b == &collider) e.a = e.b = nullptr;
     std::erase_if(m_heldBack, [&](const Pair& p) { return p.a == &collider || p.b == &collider; });
+    if (collider.m_touched) {
+        auto it = std::find(m_touched.begin(), m_touched.end(), &collider);
+        *it = m_touched.back();
+        m_touched.pop_back();
+        collider.m_touched = false;
+    }
+    m_quiet.Remove(collider);
+    collider.gameObject().RemoveWatcher();
     Collider2D* last = m_colliders.back();
     m_colliders[collider.m_index] = last;
     last->m_index = collider.m_index;
@@ -166,7 +207,24 @@ void PhysicsWorld2D::Step(float dt) {
     if (dt <= 0) return;
     // Bodies first: colliders are placed relative to the bodies they belong to.
     for (Rigidbody2D* rb : m_bodies) SyncBody(*rb, dt);
-    for (Collider2D* c : m_colliders) SyncCollider(*c, dt);
+    // In registration order, as when every collider was looked at: the order shapes are made in is
+    // the order Box2D reports their contacts in.
+    std::sort(m_touched.begin(), m_touched.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->m_index < b->m_index; });
+    size_t keep = 0;
+    for (Collider2D* c : m_touched) {
+        SyncCollider(*c, dt);
+        if (c->m_hiddenMoving) {
+            m_touched[keep++] = c;  // still travelling: next step stops it
+            continue;
+        }
+        c->m_touched = false;
+        if (c->m_takesPart && c->m_fixture)
+            m_quiet.Place(*c, BoundsOf(c->WorldBox()));
+        else
+            m_quiet.Remove(*c);
+    }
+    m_touched.resize(keep);
 
     m_world->Step(dt, kVelocityIterations, kPositionIterations);
 
@@ -241,16 +299,6 @@ void PhysicsWorld2D::DeliverTo(size_t event, bool firstSide) {
 
 // --- Queries ---------------------------------------------------------------------------------------
 
-/// Marks the colliders whose fixtures the broad phase finds; allocates nothing.
-struct PhysicsWorld2D::MarkFound final : b2QueryCallback {
-    explicit MarkFound(uint32_t m) : mark(m) {}
-    bool ReportFixture(b2Fixture* f) override {
-        if (Collider2D* c = ColliderOf(f)) c->m_queryMark = mark;
-        return true;
-    }
-    uint32_t mark;
-};
-
 bool PhysicsWorld2D::InSync(const Collider2D& c) {
     const Transform& t = c.transform();
     auto same = [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; };
@@ -260,23 +308,44 @@ bool PhysicsWorld2D::InSync(const Collider2D& c) {
 
 Collider2D* PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, uint32_t layerMask) const {
     // Tested against the objects' transforms as they are now, so a collider code moved since the last
-    // step is found where it is, not where the simulation last saw it. The broad phase names the
-    // candidates among the colliders the simulation has up to date; the others are tested directly.
-    // The first match in registration order wins, as it always has.
-    const uint32_t mark = ++m_queryMarks;
-    MarkFound found(mark);
-    b2AABB box;
-    box.lowerBound.Set(point.x - radius, point.y - radius);
-    box.upperBound.Set(point.x + radius, point.y + radius);
-    m_world->QueryAABB(&found, box);
-    for (Collider2D* c : m_colliders) {
-        int layer = c->gameObject().Layer();
-        if (layer < 0 || layer >= Layer::kCount || (layerMask >> layer & 1u) == 0) continue;
-        if (c->m_queryMark != mark && InSync(*c)) continue;
-        if (!TakesPart(c)) continue;
-        if (c->OverlapsCircle(point, radius)) return c;
-    }
-    return nullptr;
+    // step is found where it is, not where the simulation last saw it. The band index names the
+    // candidates among the colliders nothing touched since they were filed; every touched one is
+    // tested directly. The first match in registration order wins, as it always has.
+    Collider2D* best = nullptr;
+    auto consider = [&](Collider2D* c) {
+        if (best && c->m_index >= best->m_index) return;
+        const int layer = c->gameObject().Layer();
+        if (layer < 0 || layer >= Layer::kCount || (layerMask >> layer & 1u) == 0) return;
+        if (TakesPart(c) && c->OverlapsCircle(point, radius)) best = c;
+    };
+    m_quiet.Query({point.x - radius, point.y - radius, point.x + radius, point.y + radius}, consider);
+    for (Collider2D* c : m_touched) consider(c);
+    return best;
+}
+
+bool PhysicsWorld2D::NeedsSync(const Collider2D& c) const {
+    const Transform& t = c.transform();
+    if (c.m_needsResolve || c.m_resolvedParent != t.Parent()) return true;
+    const Rigidbody2D* rb = c.m_rigidbody;
+    bool on = c.IsActiveAndEnabled() && !c.gameObject().IsDestroyed();
+    if (rb && (!rb->m_body || !rb->m_body->IsEnabled())) on = false;
+    if (!on) return c.m_inSync || c.m_takesPart || (c.m_hiddenBody && c.m_hiddenBody->IsEnabled());
+    Vector3 p = t.Position();
+    const Vector2 origin = rb ? rb->m_syncedPosition : Vector2{p.x, p.y};
+    if (!rb &&
+        (!c.m_hiddenBody || !c.m_hiddenBody->IsEnabled() || c.m_hiddenMoving || origin != c.m_syncedPosition))
+        return true;
+    if (!InSync(c) || origin != c.m_syncedOrigin) return true;
+    if (!c.m_takesPart || c.m_layer != c.gameObject().Layer() || c.m_matrixVersion != m_matrixVersion)
+        return true;
+    return c.m_fixture->IsSensor() != c.m_isTrigger;
+}
+
+int PhysicsWorld2D::UnnoticedChanges() const {
+    int n = 0;
+    for (const Collider2D* c : m_colliders)
+        if (!c->m_touched && NeedsSync(*c)) ++n;
+    return n;
 }
 
 }  // namespace engine

@@ -2,9 +2,12 @@
 /// The 2D physics world of the current scene objects, over Box2D (which stays behind this header).
 ///
 /// Each physics step (Step, called by the engine after every FixedUpdate) runs, in order:
-/// 1. sync: every awake Rigidbody2D and Collider2D is brought in line with its object — Box2D bodies
-///    and shapes are made for newcomers, switched off for inactive, destroyed or disabled ones, moved
-///    where code put them, refiltered after layer or collision-matrix changes;
+/// 1. sync: every awake Rigidbody2D, and every Collider2D something touched since the last step (its
+///    object's transform, layer, activity or destruction, its own size, offset, trigger flag or
+///    enabled state, its body, the collision matrix), is brought in line with its object — Box2D
+///    bodies and shapes are made for newcomers, switched off for inactive, destroyed or disabled
+///    ones, moved where code put them, refiltered after layer or collision-matrix changes. The
+///    building's hundreds of colliders that never change cost a step nothing;
 /// 2. the Box2D step (8 velocity and 3 position iterations);
 /// 3. dynamic and kinematic bodies' positions go back into their objects (rotation stays as is);
 /// 4. trigger contacts that began are delivered (see Collider2D), with the world unlocked, so handlers
@@ -33,6 +36,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/physics/band_index.h"
 #include "engine/physics/layers.h"
 
 class b2Body;
@@ -78,13 +82,17 @@ public:
     /// Counts for tests and read-outs.
     int BodyCount() const;
     int ColliderCount() const { return static_cast<int>(m_colliders.size()); }
+    /// Colliders the next step will look at; the others are as the simulation has them.
+    int TouchedCount() const { return static_cast<int>(m_touched.size()); }
+    /// For tests: colliders left out of the next step although their shape, filter or part in the
+    /// simulation would change there. Always 0 unless something changed a collider unnoticed.
+    int UnnoticedChanges() const;
 
 private:
     friend class Collider2D;
     friend class Rigidbody2D;
     struct Listener;
     struct Filter;
-    struct MarkFound;
     struct Pair {
         Collider2D* a;
         Collider2D* b;
@@ -94,6 +102,11 @@ private:
     void Unregister(Rigidbody2D& body);
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
+    void Touch(Collider2D& collider);
+    void TouchColliders(const Rigidbody2D& body);
+    void TouchAll();
+    /// Whether SyncCollider would change anything for the collider.
+    bool NeedsSync(const Collider2D& c) const;
     void MarkSubtreeForResolve(const Rigidbody2D& body);
     /// The nearest registered body at or above the collider's object.
     static Rigidbody2D* FindRigidbody(const Collider2D& collider);
@@ -123,11 +136,14 @@ private:
     std::unique_ptr<Filter> m_filter;
     std::vector<Rigidbody2D*> m_bodies;
     std::vector<Collider2D*> m_colliders;
+    // Colliders something may have changed since the last step; only these are synced. The others
+    // are, bit for bit, where the simulation has them.
+    std::vector<Collider2D*> m_touched;
+    BandIndex m_quiet;             // where the untouched colliders that take part are, for queries
     std::vector<Pair> m_events;    // trigger contacts begun in this step, delivered after it
     std::vector<Pair> m_heldBack;  // trigger contacts the world broke; not new when remade
     CollisionMatrix m_matrix;
     uint32_t m_matrixVersion = 1;
-    mutable uint32_t m_queryMarks = 0;
     float m_teleportDistance = kDefaultTeleportDistance;
 };
 

@@ -37,6 +37,14 @@ void Rigidbody2D::Awake() {
     engine().Physics().Register(*this);
 }
 
+void Rigidbody2D::OnEnable() {
+    if (m_physics) m_physics->TouchColliders(*this);
+}
+
+void Rigidbody2D::OnDisable() {
+    if (m_physics) m_physics->TouchColliders(*this);
+}
+
 void Rigidbody2D::SetBodyType(BodyType2D type) {
     if (type == m_type) return;
     m_type = type;

@@ -52,6 +52,9 @@ public:
 
     void Inspect(Inspector& in) override;
     void Awake() final;
+    // Its colliders take part or not with it, even before the next step (queries).
+    void OnEnable() final;
+    void OnDisable() final;
 
 private:
     friend class PhysicsWorld2D;

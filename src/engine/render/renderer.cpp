@@ -198,7 +198,9 @@ void Renderer::DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH,
         // Upright, perhaps mirrored (a character facing right, a door swung past its hinge): a plain
         // copy of a raster mirrored once in the cache. Geometry would cost a temporary copy of the
         // quad's pixels in the software renderer, every draw.
-        SDL_Texture* texture = m_sprites.Texture(part, rasterW, rasterH, m.a<0, m.d> 0);
+        const SDL_Color c = ToSdl(color);
+        SDL_Texture* texture = m_sprites.Texture(part, rasterW, rasterH, m.a<0, m.d> 0,
+                                                 SpriteCache::TintClassOf(c.r, c.g, c.b, c.a));
         if (!texture) return;
         ++m_stats.drawCalls;
         const float left = std::min(tl.x, br.x), top = std::min(tl.y, br.y);
@@ -223,7 +225,56 @@ void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& dst, Color colo
     SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyF(m_target, texture, nullptr, &dst);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(m_target, &clip);
+    if (clip.w <= 0 || clip.h <= 0) {
+        clip.x = clip.y = 0;
+        SDL_GetRendererOutputSize(m_target, &clip.w, &clip.h);
+    }
+    const float cx0 = static_cast<float>(clip.x), cy0 = static_cast<float>(clip.y);
+    const float cx1 = cx0 + static_cast<float>(clip.w), cy1 = cy0 + static_cast<float>(clip.h);
+    const float vx0 = std::max(dst.x, cx0), vy0 = std::max(dst.y, cy0);
+    const float vx1 = std::min(dst.x + dst.w, cx1), vy1 = std::min(dst.y + dst.h, cy1);
+    if (vx0 >= vx1 || vy0 >= vy1) return;  // nothing of it on screen
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const bool inside = vx0 == dst.x && vy0 == dst.y && vx1 == dst.x + dst.w && vy1 == dst.y + dst.h;
+    const bool scaled = static_cast<int>(dst.w) != tw || static_cast<int>(dst.h) != th;
+    if (inside || !scaled) {
+        SDL_RenderCopyF(m_target, texture, nullptr, &dst);
+        return;
+    }
+    // Stretched across the screen's edge, the software renderer stretches into a temporary copy of
+    // the whole rectangle first (for a backdrop the tower's height, hundreds of megabytes). Only
+    // the texels that reach the screen are copied.
+    const float sx = static_cast<float>(tw) / dst.w, sy = static_cast<float>(th) / dst.h;
+    const float visible = (vx1 - vx0) * (vy1 - vy0);
+    if (visible * 4 < static_cast<float>(clip.w) * static_cast<float>(clip.h)) {
+        // A small piece: stretched onto exactly the part of the screen it covers, which takes
+        // nothing from the heap (the renderer's blended stretch inside the screen is slower per
+        // pixel, which only a big piece would notice).
+        auto nearest = [](float v, int limit) {
+            return std::clamp(static_cast<int>(std::lround(v)), 0, limit);
+        };
+        const int x0 = nearest((vx0 - dst.x) * sx, tw), x1 = nearest((vx1 - dst.x) * sx, tw);
+        const int y0 = nearest((vy0 - dst.y) * sy, th), y1 = nearest((vy1 - dst.y) * sy, th);
+        const float px0 = std::ceil(vx0), py0 = std::ceil(vy0);
+        const SDL_FRect part{px0, py0, std::floor(vx1) - px0, std::floor(vy1) - py0};
+        if (x1 <= x0 || y1 <= y0 || part.w <= 0 || part.h <= 0) return;
+        const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderCopyF(m_target, texture, &src, &part);
+        return;
+    }
+    // A big one: to the very places its texels would have covered, through a temporary copy
+    // bounded by the screen.
+    auto texel = [](float v, int limit, bool up) {
+        return std::clamp(static_cast<int>(up ? std::ceil(v) : std::floor(v)), 0, limit);
+    };
+    const int x0 = texel((vx0 - dst.x) * sx, tw, false), x1 = texel((vx1 - dst.x) * sx, tw, true);
+    const int y0 = texel((vy0 - dst.y) * sy, th, false), y1 = texel((vy1 - dst.y) * sy, th, true);
+    const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+    const SDL_FRect part{dst.x + x0 / sx, dst.y + y0 / sy, (x1 - x0) / sx, (y1 - y0) / sy};
+    SDL_RenderCopyF(m_target, texture, &src, &part);
 }
 
 void Renderer::FillQuad(const Affine2& m, float x0, float y0, float x1, float y1, Color color) {
@@ -251,7 +302,9 @@ void Renderer::FillEllipse(const Affine2& m, float cx, float cy, float rx, float
         // the ellipse's box of pixels to the heap at every draw.
         Vector2 p = m.Apply({cx - rx, cy - ry}), q = m.Apply({cx + rx, cy + ry});
         SDL_FRect dst{std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)};
-        if (SDL_Texture* disc = m_sprites.Texture(m_sprites.Disc(), dst.w, dst.h)) {
+        const SDL_Color c = ToSdl(color);
+        if (SDL_Texture* disc = m_sprites.Texture(m_sprites.Disc(), dst.w, dst.h, false, false,
+                                                  SpriteCache::TintClassOf(c.r, c.g, c.b, c.a))) {
             ++m_stats.drawCalls;
             CopyTinted(disc, dst, color);
             return;
@@ -274,22 +327,15 @@ void Renderer::FillEllipse(const Affine2& m, float cx, float cy, float rx, float
     SDL_RenderGeometry(m_target, nullptr, v, kEllipseSegments + 1, idx, kEllipseSegments * 3);
 }
 
-void Renderer::FillRing(float cx, float cy, float outer, float inner, Color color) {
+void Renderer::DrawRing(float cx, float cy, float outer, Color color) {
     if (color.a <= 0) return;
+    const SDL_Color c = ToSdl(color);
+    const SDL_FRect dst{cx - outer, cy - outer, 2 * outer, 2 * outer};
+    SDL_Texture* ring = m_sprites.Texture(m_sprites.Ring(), dst.w, dst.h, false, false,
+                                          SpriteCache::TintClassOf(c.r, c.g, c.b, c.a));
+    if (!ring) return;
     ++m_stats.drawCalls;
-    SDL_Color c = ToSdl(color);
-    SDL_Vertex v[kEllipseSegments * 2];
-    int idx[kEllipseSegments * 6];
-    for (int i = 0; i < kEllipseSegments; ++i) {
-        float angle = 2 * kPi * static_cast<float>(i) / kEllipseSegments;
-        float cs = std::cos(angle), sn = std::sin(angle);
-        v[i * 2] = {{cx + outer * cs, cy + outer * sn}, c, {0, 0}};
-        v[i * 2 + 1] = {{cx + inner * cs, cy + inner * sn}, c, {0, 0}};
-        int o0 = i * 2, i0 = i * 2 + 1, o1 = (i + 1) % kEllipseSegments * 2, i1 = o1 + 1;
-        int* q = idx + i * 6;
-        q[0] = o0, q[1] = o1, q[2] = i0, q[3] = i0, q[4] = o1, q[5] = i1;
-    }
-    SDL_RenderGeometry(m_target, nullptr, v, kEllipseSegments * 2, idx, kEllipseSegments * 6);
+    CopyTinted(ring, dst, color);
 }
 
 bool Renderer::SaveScreenshot(const std::filesystem::path& file, std::string& error) {

@@ -98,7 +98,9 @@ private:
     void CopyTinted(SDL_Texture* texture, const SDL_FRect& dst, Color color);
     void FillQuad(const Affine2& m, float x0, float y0, float x1, float y1, Color color);
     void FillEllipse(const Affine2& m, float cx, float cy, float rx, float ry, Color color);
-    void FillRing(float cx, float cy, float outer, float inner, Color color);
+    /// A ring whose hole is SpriteCache::kRingHole of its size, as a tinted copy of a cached raster:
+    /// geometry would make the software renderer copy translucent triangles to the heap.
+    void DrawRing(float cx, float cy, float outer, Color color);
     void DrawCanvasText(TextSlot& slot, std::string_view text, int canvasSize, TextAlign align,
                         TextVAlign valign, const Rect& canvasRect, Vector2 scale, Color color);
     void FillCanvasRect(const Rect& canvasRect, Color color);

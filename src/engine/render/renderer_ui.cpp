@@ -86,7 +86,7 @@ void Renderer::DrawUiItem(const UiDrawItem& item) {
         float k = m_letterbox.Scale();
         Vector2 c = m_letterbox.CanvasToWindow(stick->BaseCentre());
         float radius = stick->Radius() * k;
-        FillRing(c.x, c.y, radius, radius * 0.88f, {1, 1, 1, 0.35f});
+        DrawRing(c.x, c.y, radius, {1, 1, 1, 0.35f});
         FillEllipse(Affine2{}, c.x, c.y, radius, radius, {1, 1, 1, 0.08f});
         Vector2 knob = c + stick->KnobOffset() * k;
         float knobRadius = radius * 0.42f;
@@ -108,7 +108,7 @@ void Renderer::DrawCanvasText(TextSlot& slot, std::string_view text, int canvasS
     float k = m_letterbox.Scale();
     int pixelSize = static_cast<int>(std::lround(static_cast<float>(canvasSize) * k));
     SDL_Texture* tex = m_texts.Update(slot, text, pixelSize, align);
-    if (!tex || color.a <= 0) return;
+    if ((!tex && !slot.glyphRun) || color.a <= 0) return;
     float w = static_cast<float>(slot.width) * std::fabs(scale.x);
     float h = static_cast<float>(slot.height) * std::fabs(scale.y);
     Vector2 topLeft = m_letterbox.CanvasToWindow({r.x, r.y});
@@ -119,6 +119,17 @@ void Renderer::DrawCanvasText(TextSlot& slot, std::string_view text, int canvasS
     float y = valign == TextVAlign::Top      ? topLeft.y
               : valign == TextVAlign::Bottom ? topLeft.y + rh - h
                                              : topLeft.y + (rh - h) * 0.5f;
+    if (slot.glyphRun) {
+        const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
+        for (const PlacedGlyph& g : slot.glyphs) {
+            CopyTinted(g.texture,
+                       {x + static_cast<float>(g.x) * sx, y, static_cast<float>(g.width) * sx,
+                        static_cast<float>(g.height) * sy},
+                       color);
+            ++m_stats.drawCalls;
+        }
+        return;
+    }
     CopyTinted(tex, {x, y, w, h}, color);
     ++m_stats.drawCalls;
 }

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -86,8 +87,9 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir
 SpriteCache::~SpriteCache() {
     for (auto& [name, part] : m_parts)
         for (auto& r : part->rasters) SDL_DestroyTexture(r.texture);
-    if (m_disc)
-        for (auto& r : m_disc->rasters) SDL_DestroyTexture(r.texture);
+    for (Part* own : {m_disc.get(), m_ring.get()})
+        if (own)
+            for (auto& r : own->rasters) SDL_DestroyTexture(r.texture);
     if (m_placeholder) SDL_DestroyTexture(m_placeholder);
 }
 
@@ -118,6 +120,19 @@ SpriteCache::Part& SpriteCache::Disc() {
     return *m_disc;
 }
 
+SpriteCache::Part& SpriteCache::Ring() {
+    if (!m_ring) {
+        m_ring = std::make_unique<Part>();
+        m_ring->name = "(ring)";
+        // Outer radius 50, hole radius 44: kRingHole.
+        m_ring->svg =
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\" "
+            "preserveAspectRatio=\"none\"><circle cx=\"50\" cy=\"50\" r=\"47\" fill=\"none\" "
+            "stroke=\"#ffffff\" stroke-width=\"6\"/></svg>";
+    }
+    return *m_ring;
+}
+
 SpriteCache::Part& SpriteCache::Load(std::string_view name) {
     auto part = std::make_unique<Part>();
     part->name.assign(name);
@@ -145,7 +160,8 @@ void SpriteCache::SetOutputSize(int width, int height) {
     m_outputH = std::max(height, 0);
 }
 
-SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx, bool flipX, bool flipY) {
+SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx, bool flipX, bool flipY,
+                                  int tint) {
     if (part.missing) return m_placeholder;
     float fw = std::fabs(widthPx), fh = std::fabs(heightPx);
     // Never finer than the output can show: a background many screens wide would otherwise hold
@@ -158,14 +174,16 @@ SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx, boo
     int w = std::clamp(static_cast<int>(std::lround(fw)), 1, kMaxTextureSide);
     int h = std::clamp(static_cast<int>(std::lround(fh)), 1, kMaxTextureSide);
     if (part.sizesSeen >= kStretchyAfter) {
+        // Powers of two: a cable running the tower's height through every length on the way
+        // needs a handful of rasters, not one per 64 pixels of travel.
         auto snap = [](int v) {
-            return std::min(kMaxTextureSide, (v + kStretchStep - 1) / kStretchStep * kStretchStep);
+            return std::min(kMaxTextureSide, static_cast<int>(std::bit_ceil(static_cast<unsigned>(v))));
         };
         // A thin side stays exact: a cable's width is what makes it look like one.
         if (w > kStretchStep) w = snap(w);
         if (h > kStretchStep) h = snap(h);
     }
-    const uint64_t key = Key(w, h, flipX, flipY);
+    const uint64_t key = Key(w, h, flipX, flipY, tint);
     ++m_uses;
     for (auto& r : part.rasters)
         if (r.key == key) {
@@ -173,10 +191,10 @@ SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx, boo
             return r.texture;
         }
     ++part.sizesSeen;
-    return Rasterize(part, w, h, flipX, flipY);
+    return Rasterize(part, w, h, flipX, flipY, tint);
 }
 
-SDL_Texture* SpriteCache::Rasterize(Part& part, int w, int h, bool flipX, bool flipY) {
+SDL_Texture* SpriteCache::Rasterize(Part& part, int w, int h, bool flipX, bool flipY, int tint) {
     ++m_rasterizations;
     SDL_RWops* rw = SDL_RWFromConstMem(part.svg.data(), static_cast<int>(part.svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
@@ -208,7 +226,7 @@ SDL_Texture* SpriteCache::Rasterize(Part& part, int w, int h, bool flipX, bool f
         return m_placeholder;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    const uint64_t key = Key(w, h, flipX, flipY);
+    const uint64_t key = Key(w, h, flipX, flipY, tint);
     if (part.rasters.capacity() == 0) part.rasters.reserve(kRastersPerPart);
     if (part.rasters.size() < kRastersPerPart) {
         part.rasters.push_back({key, texture, m_uses});

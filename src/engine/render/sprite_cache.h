@@ -7,7 +7,8 @@
 /// Bounds: no raster is larger than the output it is drawn to (set with SetOutputSize; a larger
 /// request is rasterized at that size, keeping its proportions, and drawn stretched), and a part
 /// keeps at most kRastersPerPart sizes. A part asked for ever new sizes (an elevator cable growing
-/// pixel by pixel) is from then on rasterized at coarse steps and stretched the rest of the way.
+/// pixel by pixel) is from then on rasterized at power-of-two lengths and stretched the rest of the
+/// way.
 ///
 /// The cache owns its textures and belongs to one SDL renderer, which must outlive it. Lookups of
 /// parts and sizes already seen do not allocate.
@@ -34,7 +35,8 @@ public:
     /// Upper bound on one side of a rasterized texture; larger requests are drawn stretched.
     static constexpr int kMaxTextureSide = 4096;
     static constexpr size_t kRastersPerPart = 12;
-    /// Once a part has had this many sizes, new sizes snap up to multiples of kStretchStep pixels.
+    /// Once a part has had this many sizes, sides longer than kStretchStep pixels snap up to a
+    /// power of two.
     static constexpr int kStretchyAfter = 8;
     static constexpr int kStretchStep = 64;
 
@@ -63,10 +65,20 @@ public:
     Part& Find(std::string_view name);
     /// A white disc filling its box, for ellipses drawn as tinted copies; never null.
     Part& Disc();
+    /// A white ring filling its box, its hole kRingHole of its width across; never null.
+    Part& Ring();
+    static constexpr float kRingHole = 0.88f;
     /// The part's texture at a pixel size (each side rounded and clamped to 1..kMaxTextureSide),
     /// rasterized now if this size is new. A missing part gives the shared placeholder.
     /// `flipX` / `flipY` ask for the picture mirrored left-right / upside down.
-    SDL_Texture* Texture(Part& part, float widthPx, float heightPx, bool flipX = false, bool flipY = false);
+    /// `tint` is how the copy will be tinted (TintClassOf): the software renderer rebuilds, on the
+    /// heap, its blitter for a texture drawn now tinted and now plain, so each way gets its own.
+    SDL_Texture* Texture(Part& part, float widthPx, float heightPx, bool flipX = false, bool flipY = false,
+                         int tint = 0);
+    /// 0 for white and opaque, else which of colour and alpha modulate the copy (1, 2 or 3).
+    static int TintClassOf(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+        return ((r != 255 || g != 255 || b != 255) ? 1 : 0) | (a != 255 ? 2 : 0);
+    }
     /// The size of the target drawn to; rasters are capped to it (0: no cap beyond kMaxTextureSide).
     void SetOutputSize(int width, int height);
     SDL_Texture* Placeholder() const { return m_placeholder; }
@@ -90,11 +102,11 @@ private:
     };
 
     Part& Load(std::string_view name);
-    static uint64_t Key(int w, int h, bool flipX, bool flipY) {
-        return static_cast<uint64_t>(w) << 32 | static_cast<uint64_t>(h) << 2 | (flipX ? 1u : 0u) |
-               (flipY ? 2u : 0u);
+    static uint64_t Key(int w, int h, bool flipX, bool flipY, int tint) {
+        return static_cast<uint64_t>(w) << 32 | static_cast<uint64_t>(h) << 4 |
+               static_cast<uint64_t>(tint & 3) << 2 | (flipX ? 1u : 0u) | (flipY ? 2u : 0u);
     }
-    SDL_Texture* Rasterize(Part& part, int w, int h, bool flipX, bool flipY);
+    SDL_Texture* Rasterize(Part& part, int w, int h, bool flipX, bool flipY, int tint);
     void Report(const Part& part, std::string_view what);
 
     SDL_Renderer* m_renderer;
@@ -102,7 +114,7 @@ private:
     Log* m_log;
     std::unordered_map<std::string, std::unique_ptr<Part>, Hash, Equal> m_parts;
     SDL_Texture* m_placeholder = nullptr;
-    std::unique_ptr<Part> m_disc;
+    std::unique_ptr<Part> m_disc, m_ring;
     uint64_t m_fileReads = 0;
     uint64_t m_rasterizations = 0;
     uint64_t m_uses = 0;

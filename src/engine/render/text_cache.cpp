@@ -12,6 +12,8 @@ namespace engine {
 namespace {
 // Frames a Text may go undrawn (hidden panels) before its texture is given back.
 constexpr uint64_t kIdleFrames = 600;
+// A slot changed again within this many frames is a running text, set glyph by glyph.
+constexpr uint64_t kRunningFrames = 30;
 }  // namespace
 
 TextSlot::~TextSlot() {
@@ -24,10 +26,13 @@ TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontDir, Log*
     if (!m_ttfReady && m_log) m_log->Write(std::string("render: text unavailable: ") + TTF_GetError());
     m_fonts.reserve(32);
     m_slots.reserve(256);
+    m_glyphs.reserve(1024);
 }
 
 TextCache::~TextCache() {
     m_slots.clear();
+    for (auto& [key, g] : m_glyphs)
+        if (g.texture) SDL_DestroyTexture(g.texture);
     for (auto& f : m_fonts)
         if (f.font) TTF_CloseFont(f.font);
     if (m_ttfReady) TTF_Quit();
@@ -59,6 +64,10 @@ SDL_Texture* TextCache::Update(TextSlot& slot, std::string_view text, int pixelS
     slot.lastUsed = m_frame;
     pixelSize = std::clamp(pixelSize, 1, 1000);
     if (slot.text == text && slot.pixelSize == pixelSize && slot.align == align) return slot.texture;
+    const bool running = slot.changedAt + kRunningFrames >= m_frame && m_frame > 0 && !slot.text.empty();
+    slot.changedAt = m_frame;
+    slot.glyphRun = false;
+    slot.glyphs.clear();
     slot.text.assign(text);
     slot.pixelSize = pixelSize;
     slot.align = align;
@@ -69,6 +78,7 @@ SDL_Texture* TextCache::Update(TextSlot& slot, std::string_view text, int pixelS
     if (text.empty()) return nullptr;
     TTF_Font* font = FontFor(pixelSize, slot.bold);
     if (!font) return nullptr;
+    if (running && SetGlyphs(slot, font)) return nullptr;
     ++m_renders;
     TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -84,6 +94,65 @@ SDL_Texture* TextCache::Update(TextSlot& slot, std::string_view text, int pixelS
     }
     SDL_FreeSurface(surface);
     return slot.texture;
+}
+
+namespace {
+// The next code point of UTF-8 text, advancing `at`; a broken sequence reads as U+FFFD.
+uint32_t NextCodepoint(std::string_view s, size_t& at) {
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
+    const uint8_t lead = byte(at++);
+    if (lead < 0x80) return lead;
+    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (extra < 0 || at + static_cast<size_t>(extra) > s.size()) return 0xFFFD;
+    uint32_t cp = lead & (0x3F >> extra);
+    for (int i = 0; i < extra; ++i) {
+        if ((byte(at) & 0xC0) != 0x80) return 0xFFFD;
+        cp = cp << 6 | (byte(at++) & 0x3F);
+    }
+    return cp;
+}
+}  // namespace
+
+const TextCache::Glyph* TextCache::GlyphFor(TTF_Font* font, uint32_t codepoint) {
+    size_t index = 0;
+    while (index < m_fonts.size() && m_fonts[index].font != font) ++index;
+    const uint64_t key = static_cast<uint64_t>(index) << 32 | codepoint;
+    if (auto it = m_glyphs.find(key); it != m_glyphs.end()) return &it->second;
+    Glyph g;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &advance) != 0) return nullptr;
+    g.advance = advance;
+    g.minX = std::min(minX, 0);
+    if (SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255})) {
+        g.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+        if (g.texture) SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
+        g.width = surface->w;
+        g.height = surface->h;
+        SDL_FreeSurface(surface);
+    }
+    ++m_renders;
+    return &m_glyphs.emplace(key, g).first->second;
+}
+
+bool TextCache::SetGlyphs(TextSlot& slot, TTF_Font* font) {
+    const std::string_view text = slot.text;
+    if (text.find('\n') != std::string_view::npos) return false;
+    int pen = 0, height = TTF_FontHeight(font);
+    uint32_t previous = 0;
+    for (size_t at = 0; at < text.size();) {
+        const uint32_t cp = NextCodepoint(text, at);
+        const Glyph* g = GlyphFor(font, cp);
+        if (!g) return slot.glyphs.clear(), false;
+        if (previous) pen += TTF_GetFontKerningSizeGlyphs32(font, previous, cp);
+        previous = cp;
+        if (slot.glyphs.size() == slot.glyphs.capacity()) return slot.glyphs.clear(), false;
+        if (g->texture) slot.glyphs.push_back({g->texture, pen + g->minX, g->width, g->height});
+        pen += g->advance;
+    }
+    slot.glyphRun = true;
+    slot.width = pen;
+    slot.height = height;
+    return true;
 }
 
 TextSlot& TextCache::SlotFor(const Text& owner) {

@@ -7,6 +7,10 @@
 /// changes; an unchanged slot costs nothing per frame. UI Text components get their slots from
 /// SlotFor(); other owners (the advert overlay) keep their own.
 ///
+/// Text that changes frame after frame (a running read-out) would be rendered, and take from the
+/// heap, every frame; once a single-line slot changes again within half a second it is set glyph
+/// by glyph instead, each glyph rendered once per font and drawn as a copy (TextSlot::glyphs).
+///
 /// Fonts are opened once per pixel size. The cache owns every texture and font and belongs to one SDL
 /// renderer, which must outlive it.
 
@@ -28,8 +32,18 @@ namespace engine {
 
 class Log;
 
+struct PlacedGlyph {
+    SDL_Texture* texture = nullptr;  // owned by the cache
+    int x = 0;                       // left edge from the run's left, in pixels
+    int width = 0, height = 0;
+};
+
 struct TextSlot {
-    TextSlot() { text.reserve(32); }
+    TextSlot() {
+        text.reserve(32);
+        glyphs.reserve(kGlyphCapacity);
+    }
+    static constexpr size_t kGlyphCapacity = 128;
     TextSlot(const TextSlot&) = delete;
     TextSlot& operator=(const TextSlot&) = delete;
     ~TextSlot();
@@ -41,6 +55,9 @@ struct TextSlot {
     SDL_Texture* texture = nullptr;  // null for empty text or when rendering failed
     int width = 0, height = 0;       // texture size in pixels
     uint64_t lastUsed = 0;           // frame stamp, for dropping slots of texts that went away
+    uint64_t changedAt = 0;          // frame stamp of the last change of string, size or alignment
+    bool glyphRun = false;           // set glyph by glyph: `glyphs` instead of `texture`
+    std::vector<PlacedGlyph> glyphs;
 };
 
 class TextCache {
@@ -54,8 +71,9 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    /// Brings the slot up to date and returns its texture (null for empty text). `pixelSize` is
-    /// the distance between baselines in target pixels.
+    /// Brings the slot up to date and returns its texture (null for empty text, and for a slot set
+    /// glyph by glyph: see TextSlot::glyphRun). `pixelSize` is the distance between baselines in
+    /// target pixels.
     SDL_Texture* Update(TextSlot& slot, std::string_view text, int pixelSize, TextAlign align);
 
     /// The slot kept for a UI Text component, made on first use.
@@ -73,6 +91,13 @@ private:
         TTF_Font* font = nullptr;
     };
     TTF_Font* FontFor(int pixelSize, bool bold);
+    struct Glyph {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0, advance = 0, minX = 0;
+    };
+    const Glyph* GlyphFor(TTF_Font* font, uint32_t codepoint);
+    /// Lays the slot's text out glyph by glyph; false when it cannot be (the caller renders whole).
+    bool SetGlyphs(TextSlot& slot, TTF_Font* font);
 
     SDL_Renderer* m_renderer;
     std::filesystem::path m_dir;
@@ -81,6 +106,7 @@ private:
     bool m_reportedFont = false;
     std::vector<Font> m_fonts;
     std::unordered_map<const Text*, std::unique_ptr<TextSlot>> m_slots;
+    std::unordered_map<uint64_t, Glyph> m_glyphs;  // by font index and code point
     uint64_t m_frame = 0;
     uint64_t m_renders = 0;
 };

@@ -20,6 +20,7 @@ void SkeletonAnimation::Use(std::shared_ptr<const SkeletonData> data) {
     m_onStart.reserve(2);
     m_onEnd.reserve(2);
     m_onComplete.reserve(2);
+    m_poseStale = false;
     m_pose.emplace(data);
     m_state.emplace(data);
     m_state->SetListener(this);
@@ -37,8 +38,7 @@ bool SkeletonAnimation::SetSkeletonFile(const std::string& file, std::string& er
 
 void SkeletonAnimation::AdvanceAnimation(float dt) {
     m_state->Update(dt);
-    m_state->Apply(*m_pose);
-    m_pose->UpdateWorld();
+    m_poseStale = true;
 }
 
 // Handlers are walked by index: one may register another, which then hears the next notification.

@@ -31,12 +31,18 @@ public:
 
     /// Plays `name` on `track`; null (and nothing changes) for a name the skeleton does not have.
     TrackEntry* SetAnimation(int track, std::string_view name, bool loop) {
+        Settle();
         return m_state->SetAnimation(track, name, loop);
     }
-    std::string_view CurrentAnimationName(int track = 0) const { return m_state->CurrentAnimationName(track); }
+    std::string_view CurrentAnimationName(int track = 0) const {
+        return m_state->CurrentAnimationName(track);
+    }
 
     /// Multiplies every part's colour; the game fades the agent through its alpha.
-    void SetTint(Color tint) { m_pose->SetTint(tint); }
+    void SetTint(Color tint) {
+        Settle();
+        m_pose->SetTint(tint);
+    }
     Color Tint() const { return m_pose->Tint(); }
 
     /// Handlers are called in registration order from the animation phase. Register them once
@@ -45,8 +51,21 @@ public:
     void AddEndHandler(Handler h) { m_onEnd.push_back(std::move(h)); }
     void AddCompleteHandler(Handler h) { m_onComplete.push_back(std::move(h)); }
 
-    AnimationState& State() { return *m_state; }
-    const SkeletonPose& Pose() const { return *m_pose; }
+    AnimationState& State() {
+        Settle();
+        return *m_state;
+    }
+    /// The pose as of the last animation phase. It is worked out when asked for (the renderer asks
+    /// every frame; a headless run never does), from the tracks as they were then: once the pose
+    /// has been looked at, anything that changes the tracks or the tint works it out first.
+    const SkeletonPose& Pose() const {
+        m_poseSeen = true;
+        if (m_poseStale) {
+            m_poseStale = false;
+            m_state->Apply(*m_pose);
+        }
+        return *m_pose;
+    }
     const SkeletonData& Data() const { return m_state->Data(); }
 
     void AdvanceAnimation(float dt) override;
@@ -60,8 +79,13 @@ private:
     void Use(std::shared_ptr<const SkeletonData> data);
 
     // Always engaged; re-made when another skeleton is set.
-    std::optional<SkeletonPose> m_pose;
-    std::optional<AnimationState> m_state;
+    mutable std::optional<SkeletonPose> m_pose;
+    mutable std::optional<AnimationState> m_state;
+    void Settle() {
+        if (m_poseSeen) Pose();
+    }
+    mutable bool m_poseStale = false;  // the tracks advanced since the pose was applied
+    mutable bool m_poseSeen = false;   // someone draws this pose
     std::string m_file;
     std::vector<Handler> m_onStart, m_onEnd, m_onComplete;
 };

@@ -8,10 +8,11 @@
 
 #include "engine/component.h"
 #include "engine/engine.h"
-#include "engine/published.h"
+#include "engine/field_io.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/published.h"
 #include "support/alloc_counter.h"
 #include "support/fixture.h"
 
@@ -344,6 +345,132 @@ TEST_F(PhysicsWorldTest, OverlapCircle) {
     uint64_t before = testing_support::AllocationCount();
     for (int i = 0; i < 100; ++i) physics().OverlapCircle({static_cast<float>(i), 0}, 0.3f, all);
     EXPECT_EQ(testing_support::AllocationCount(), before);
+}
+
+// Queries far up and down a tall world: boxes whose heights share a bucket of the index are told
+// apart, a wall taller than the whole index is found anywhere along it, and a box that moved and
+// went quiet again is found only where it now is.
+TEST_F(PhysicsWorldTest, OverlapCircleAcrossATallWorld) {
+    const float ring = BandIndex::kBandHeight * BandIndex::kBuckets;
+    fx.Load([ring](World& w) {
+        MakeBox(w, "Low", {0, 0}, {1, 1}, Layer::Ground);
+        MakeBox(w, "High", {0, ring}, {1, 1}, Layer::Ground);  // same bucket as Low
+        MakeBox(w, "Wall", {10, 0}, {1, 3 * ring}, Layer::Wall);
+        MakeBox(w, "Mover", {20, 0}, {1, 1}, Layer::Ground);
+    });
+    Steps(2);
+    auto at = [&](Vector2 p) {
+        Collider2D* c = physics().OverlapCircle(p, 0.1f);
+        return c ? c->gameObject().Name() : std::string("none");
+    };
+    struct Query {
+        Vector2 point;
+        const char* expected;
+    };
+    const Query queries[] = {
+        {{0, 0}, "Low"},
+        {{0, ring}, "High"},
+        {{0, 2 * ring}, "none"},
+        {{0, -ring}, "none"},
+        {{10, 0}, "Wall"},
+        {{10, 1.4f * ring}, "Wall"},
+        {{10, -1.4f * ring}, "Wall"},
+        {{10, 1.6f * ring}, "none"},
+    };
+    for (const Query& q : queries) EXPECT_EQ(at(q.point), q.expected) << q.point.y;
+
+    Find("Mover")->transform().SetPosition({20, 2 * ring + 0.3f});
+    Steps(3);
+    EXPECT_EQ(physics().TouchedCount(), 0);
+    EXPECT_EQ(at({20, 0}), "none");
+    EXPECT_EQ(at({20, 2 * ring + 0.3f}), "Mover");
+}
+
+// A step looks only at colliders something touched; every kind of change to a quiet one still
+// reaches the simulation, and queries see it before the next step.
+TEST_F(PhysicsWorldTest, QuietCollidersAreSkippedButNoChangeGoesUnnoticed) {
+    fx.Load([](World& w) {
+        MakeBox(w, "Ground", {0, 0}, {40, 1}, Layer::Ground);
+        GameObject& shelf = w.CreateObject("Shelf");
+        shelf.transform().SetPosition({10, 3});
+        GameObject& board = MakeBox(w, "Board", {10, 3}, {2, 0.5f}, Layer::Ground);
+        board.transform().SetParent(&shelf.transform());
+        MakeBody(w, "Crate", {-10, 3}, {1, 1});
+    });
+    Steps(120);  // the crate settles and sleeps
+    ASSERT_EQ(physics().TouchedCount(), 0);
+    ASSERT_EQ(physics().UnnoticedChanges(), 0);
+
+    GameObject* ground = Find("Ground");
+    GameObject* board = Find("Shelf/Board");
+    auto* boardBox = board->GetComponent<BoxCollider2D>();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Vector2 probe;  // where the query should now find (or no longer find) the board
+        bool found;
+    };
+    const Change changes[] = {
+        {"parent moved",
+         [&] {
+             Find("Shelf")->transform().SetPosition({20, 3});
+         },
+         {20, 3},
+         true},
+        {"resized",
+         [&] {
+             boardBox->SetSize({6, 0.5f});
+         },
+         {22.5f, 3},
+         true},
+        {"offset by field",
+         [&] {
+             std::string error;
+             ASSERT_TRUE(WriteField(*boardBox, "offset", nlohmann::json::array({0, 2}), error)) << error;
+         },
+         {20, 5},
+         true},
+        {"layer", [&] { board->SetLayer(Layer::Wall); }, {20, 5}, false},
+        {"layer back", [&] { board->SetLayer(Layer::Ground); }, {20, 5}, true},
+        {"disabled", [&] { boardBox->SetEnabled(false); }, {20, 5}, false},
+        {"enabled", [&] { boardBox->SetEnabled(true); }, {20, 5}, true},
+        {"parent inactive", [&] { Find("Shelf")->SetActive(false); }, {20, 5}, false},
+        {"parent active", [&] { Find("Shelf")->SetActive(true); }, {20, 5}, true},
+        {"trigger", [&] { boardBox->SetTrigger(true); }, {20, 5}, true},
+        {"unparented and moved",
+         [&] {
+             board->transform().SetParent(nullptr);
+             board->transform().SetPosition({30, 3});
+         },
+         {30, 5},
+         true},
+        {"given to the crate's body",
+         [&] { board->transform().SetParent(&Find("Crate")->transform()); },
+         {30, 5},
+         true},
+        {"body switched off",
+         [&] { Find("Crate")->GetComponent<Rigidbody2D>()->SetEnabled(false); },
+         {30, 5},
+         false},
+        {"body switched on",
+         [&] { Find("Crate")->GetComponent<Rigidbody2D>()->SetEnabled(true); },
+         {30, 5},
+         true},
+        {"matrix", [&] { physics().SetLayerCollision(Layer::Wall, Layer::EntryDoor, false); }, {30, 5}, true},
+        {"destroyed", [&] { fx.world().Destroy(*board); }, {30, 5}, false},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        EXPECT_EQ(physics().UnnoticedChanges(), 0);
+        Collider2D* hit = physics().OverlapCircle(c.probe, 0.1f, LayerMask(Layer::Ground));
+        EXPECT_EQ(hit != nullptr && hit != ground->GetComponent<Collider2D>(), c.found);
+        Steps(3);
+        EXPECT_EQ(physics().UnnoticedChanges(), 0);
+        EXPECT_LT(physics().TouchedCount(), physics().ColliderCount());
+    }
+    // The ground saw none of it: nothing touched it, and it still holds the crate.
+    EXPECT_NEAR(Y(Find("Crate")), 0.5f + 0.5f + kSkin, 0.01f);
 }
 
 // Once the scene has warmed up, a physics step with bodies falling, landing and triggers sweeping

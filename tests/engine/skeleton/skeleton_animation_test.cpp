@@ -82,6 +82,23 @@ TEST_F(SkeletonAnimationTest, PauseHoldsTheAnimationAndTintReachesTheDrawList) {
     EXPECT_FLOAT_EQ(items[0].color.a, 0.3f);
 }
 
+// The pose is worked out only when looked at, yet shows the tracks as the animation phase left
+// them: a new animation set afterwards waits for the next phase, and a pose nobody looked at for a
+// while is up to date when asked for.
+TEST_F(SkeletonAnimationTest, PoseShowsTheLastAnimationPhase) {
+    auto armRotation = [&] { return agent->skeleton->Pose().Locals()[1].rotation; };
+    Frames(30);  // walk2 since frame 3, unseen
+    const float walking = armRotation();
+    engine::SkeletonPose fresh(agent->skeleton->Pose().DataPtr());
+    agent->skeleton->State().Apply(fresh);
+    EXPECT_EQ(walking, fresh.Locals()[1].rotation);
+    EXPECT_GT(walking, 0.0f);
+    agent->skeleton->SetAnimation(0, "idle", true);
+    EXPECT_EQ(armRotation(), walking);
+    Frames(1);
+    EXPECT_NE(armRotation(), walking);
+}
+
 TEST_F(SkeletonAnimationTest, SteadyAnimatedFramesAllocateNothing) {
     SKIP_ALLOCATION_CHECK_UNDER_SANITIZER();
     Frames(30);
