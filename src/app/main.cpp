@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/options.h"
+#include "app/replay_session.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer_backend.h"
 #include "engine/audio/synth.h"
@@ -154,14 +155,17 @@ private:
     std::unique_ptr<engine::OffscreenRenderer> m_offscreen;
 };
 
-int RunHeadless(const app::Options& o, engine::Engine& e) {
+int RunHeadless(const app::Options& o, engine::Engine& e, engine::replay::Replayer* player) {
     Screenshots shots(e, o.screenshotScale);
     engine::ScriptDriver driver(e, std::cout, std::cerr);
     driver.IncludeLogFrom(0);  // what the store said on opening (a save moved aside) is news too
     driver.SetScreenshotHandler(
         [&shots](const std::string& file, std::string& error) { return shots.Take(file, error); });
     int code = 0;
-    if (!o.script.empty()) {
+    double dt = 0;
+    if (player) {
+        while (player->NextFrame(dt)) e.RunFrame(dt);
+    } else if (!o.script.empty()) {
         driver.Step(1);  // a script begins with the start scene already loaded
         if (o.script == "-") {
             code = driver.Run(std::cin, "stdin");
@@ -181,9 +185,17 @@ int RunHeadless(const app::Options& o, engine::Engine& e) {
 }
 
 // The window pumps its events and draws from the engine's hooks; this loop only feeds the clock.
-int RunWindow(const app::Options& o, engine::Engine& e) {
+int RunWindow(const app::Options& o, engine::Engine& e, engine::replay::Replayer* player) {
     auto last = std::chrono::steady_clock::now();
-    for (int64_t frame = 0; !e.QuitRequested() && (!o.frames || frame < *o.frames); ++frame) {
+    // A replay keeps its recorded frame times and waits for the clock to catch up with them.
+    double dt = 0;
+    for (auto due = last; player && !e.QuitRequested() && player->NextFrame(dt);) {
+        due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(dt));
+        std::this_thread::sleep_until(due);
+        e.RunFrame(dt);
+    }
+    for (int64_t frame = 0; !player && !e.QuitRequested() && (!o.frames || frame < *o.frames); ++frame) {
         auto now = std::chrono::steady_clock::now();
         e.RunFrame(std::chrono::duration<double>(now - last).count());
         last = now;
@@ -261,13 +273,16 @@ int main(int argc, char** argv) {
                                              : std::filesystem::path(options.dataDir);
     // A script's own output goes to stdout; the log reaches it through the `log` command.
     config.echoLog = options.script.empty();
+    engine::replay::Recording recording;
+    if (!app::ReadReplay(options, config, recording, error)) return Fail(error, 1);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile(
         options.headless ? nullptr : OpenLogFile(LogFile(options)), &std::fclose);
     engine::Engine e(config);
     e.GetLog().SetVerbose(options.verbose);
     e.GetLog().SetFile(logFile.get());
     game::RegisterScenes(e);
-    e.Scenes().LoadScene(options.scene.empty() ? e.Scenes().BuildList().front() : options.scene);
+    app::ReplaySession replay(e);
+    if (!replay.Begin(options, std::move(recording), config.seed, error)) return Fail(error, 1);
 
     // The window goes last: the screen set up below refers to it.
     std::unique_ptr<engine::GameWindow> window;
@@ -284,7 +299,9 @@ int main(int argc, char** argv) {
     }
     engine::PlatformServices services(e, window ? window->Native() : nullptr, AudioDir());
     if (options.profile) e.Profile().SetEnabled(true);  // every frame timed, not one in 64
-    int code = options.headless ? RunHeadless(options, e) : RunWindow(options, e);
+    int code =
+        options.headless ? RunHeadless(options, e, replay.Player()) : RunWindow(options, e, replay.Player());
+    code = replay.End(code);
     if (options.profile) e.Profile().Print(stderr);
     e.GetLog().SetFile(nullptr);
     return code;

@@ -23,6 +23,9 @@ struct Options {
     double screenshotScale = 1.0;
     std::string writeSound, writeSoundFile;
     std::string playSound;
+    /// --record FILE: every input of the run, to play back with --replay FILE.
+    std::string record;
+    std::string replay;
 };
 
 /// Parses argv; on a bad option returns false with a message for the player.
