@@ -58,6 +58,11 @@ TEST(CommandLine, BadInputNamesTheValidChoicesAndFails) {
         {"--write-sound shot", "--write-sound needs a sound name and a file"},
         {"--headless --frames 100000 --screenshot /nonexistent/x.png", "no folder /nonexistent"},
         {"--headless --frames 1 --screenshot-scale 3", "--screenshot-scale needs a number from 0.1 to 1"},
+        {"--replay x.rec --scene Level1",
+         "--replay plays the scene, seed and inputs of its recording, so it takes no --scene"},
+        {"--headless --replay /nonexistent.rec", "cannot open the recording /nonexistent.rec"},
+        {"--headless --frames 1 --record /nonexistent/x.rec",
+         "cannot write the recording /nonexistent/x.rec"},
         {"--bogus", "--help"},
     };
     for (const Case& c : cases) {
