@@ -1,5 +1,7 @@
 #include "app/replay_session.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 
@@ -10,6 +12,7 @@ namespace app {
 
 namespace {
 
+namespace fs = std::filesystem;
 namespace replay = engine::replay;
 
 // The recorder a fatal signal flushes; one run records at most one file.
@@ -39,6 +42,18 @@ ReplaySession::~ReplaySession() {
 
 bool ReadReplay(const Options& o, engine::EngineConfig& config, replay::Recording& recording,
                 std::string& error) {
+    if (!o.record.empty()) {
+        // Found out before the engine opens the saves, so a wrong name leaves nothing behind.
+        fs::path folder = fs::path(o.record).parent_path();
+        if (folder.empty()) folder = ".";
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec))
+            return error = "cannot write the recording " + o.record + ": no folder " + folder.string(), false;
+        if (::access(folder.c_str(), W_OK) != 0)
+            return error = "cannot write the recording " + o.record + ": the folder " + folder.string() +
+                           " is not writable",
+                   false;
+    }
     if (o.replay.empty()) return true;
     if (!replay::LoadRecording(o.replay, replay::BuildId(), recording, error)) return false;
     config.seed = recording.seed;
