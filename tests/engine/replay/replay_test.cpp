@@ -25,6 +25,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_system.h"
+#include "support/alloc_counter.h"
 #include "support/fixture.h"
 
 namespace engine {
@@ -102,7 +103,10 @@ Outcome RecordForm(const fs::path& file) {
     InputFeed& feed = e.Feed();
     const std::map<size_t, std::function<void()>> devices = {
         // In the frame that builds the scene, so only a tap handed in after the load finds the button.
-        {0, [&] { feed.PointerDown(2, {850, 150}), feed.PointerUp(2, {850, 150}); }},
+        {0,
+         [&] {
+             feed.PointerDown(2, {850, 150}), feed.PointerUp(2, {850, 150});
+         }},
         {1,
          [&] {
              feed.NoteAnyPress(), feed.PointerDown(-1, {300, 150}), feed.PointerUp(-1, {300, 150});
@@ -240,7 +244,7 @@ TEST(ReplayTest, AnEditedCutForeignOrNewerRecordingIsRefusedWithItsReason) {
     EXPECT_FALSE(cut.closed);
 }
 
-TEST(ReplayTest, IdleFramesTakeAFewBytesAndACrashKeepsEveryOne) {
+TEST(ReplayTest, IdleFramesTakeAFewBytesAndNoHeapAndACrashKeepsEveryOne) {
     const fs::path file = Temp("crash.rec");
     Engine e(testing_support::QuietConfig());
     FormScene scene;
@@ -250,7 +254,12 @@ TEST(ReplayTest, IdleFramesTakeAFewBytesAndACrashKeepsEveryOne) {
     ASSERT_TRUE(recorder) << error;
     e.Scenes().LoadScene("Form");
     const size_t header = fs::file_size(file);
-    for (int i = 0; i < 1800; ++i) e.RunFrame(1.0 / 60);
+    for (int i = 0; i < 120; ++i) e.RunFrame(1.0 / 60);
+    const uint64_t allocations = testing_support::AllocationCount();
+    for (int i = 0; i < 1680; ++i) e.RunFrame(1.0 / 60);
+    if (testing_support::kSteadyFramesAreAllocationFree) {
+        EXPECT_EQ(testing_support::AllocationCount(), allocations);  // blocks written included
+    }
     // Blocks reach the disk as the run goes, a few bytes each.
     EXPECT_GT(fs::file_size(file), header);
     EXPECT_LT(fs::file_size(file) - header, 30u * 20u);
