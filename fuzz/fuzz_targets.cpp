@@ -3,12 +3,15 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/anim/keyframe_animator.h"
 #include "engine/audio/synth.h"
 #include "engine/data_file.h"
 #include "engine/engine.h"
 #include "engine/prefab.h"
+#include "engine/replay/replay_format.h"
+#include "engine/replay/replayer.h"
 #include "engine/script_driver.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
@@ -93,7 +96,8 @@ int FuzzSkeleton(const uint8_t* data, size_t size) {
     auto data_ = loaded.data;
     InScene(
         [data_](engine::Engine& e) {
-            auto& skeleton = e.GetWorld().CreateObject("Skeleton").AddComponent<engine::SkeletonAnimation>(data_);
+            auto& skeleton =
+                e.GetWorld().CreateObject("Skeleton").AddComponent<engine::SkeletonAnimation>(data_);
             for (const engine::AnimationData& a : data_->animations) {
                 skeleton.SetAnimation(0, a.name, true);
                 skeleton.AdvanceAnimation(0.25f);
@@ -141,14 +145,45 @@ int FuzzScript(const uint8_t* data, size_t size) {
     return 0;
 }
 
+int FuzzReplay(const uint8_t* data, size_t size) {
+    namespace replay = engine::replay;
+    replay::Recording recording;
+    std::string error;
+    replay::ParseRecording(data, size, std::nullopt, recording, error);
+    // Random bytes almost never pass a checksum, so the records and the playback get the same bytes
+    // with every whole block's checksum made right. Any build's recording: the build check is one
+    // comparison.
+    std::vector<uint8_t> bytes(data, data + size);
+    for (size_t pos = replay::kPreludeSize; pos + 8 <= bytes.size();) {
+        const size_t length =
+            bytes[pos] | bytes[pos + 1] << 8 | bytes[pos + 2] << 16 | size_t{bytes[pos + 3]} << 24;
+        if (length > bytes.size() - pos - 8) break;
+        const uint32_t crc = replay::Crc32(bytes.data() + pos, 4 + length);
+        for (int i = 0; i < 4; ++i)
+            bytes[pos + 4 + length + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+        pos += 8 + length;
+    }
+    if (!replay::ParseRecording(bytes.data(), bytes.size(), std::nullopt, recording, error)) return 0;
+    // A replay rewrites the saved keys and loads scenes, so each one gets an engine of its own.
+    engine::EngineConfig config;
+    config.echoLog = false;
+    engine::Engine e(config);
+    game::RegisterScenes(e);
+    engine::replay::Replayer player(e, std::move(recording));
+    if (!player.Start(error)) return 0;
+    double dt = 0;
+    for (int frames = 0; frames < 240 && player.NextFrame(dt); ++frames) e.RunFrame(dt);
+    return 0;
+}
+
 Target TargetNamed(std::string_view name) {
     struct Named {
         std::string_view name;
         Target target;
     };
     static constexpr Named kTargets[] = {
-        {"level", FuzzLevel},       {"prefab", FuzzPrefab}, {"ui", FuzzUi},         {"skeleton", FuzzSkeleton},
-        {"clip", FuzzClip},         {"recipe", FuzzRecipe}, {"script", FuzzScript},
+        {"level", FuzzLevel}, {"prefab", FuzzPrefab}, {"ui", FuzzUi},         {"skeleton", FuzzSkeleton},
+        {"clip", FuzzClip},   {"recipe", FuzzRecipe}, {"script", FuzzScript}, {"replay", FuzzReplay},
     };
     for (const Named& t : kTargets)
         if (t.name == name) return t.target;

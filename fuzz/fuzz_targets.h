@@ -17,6 +17,7 @@ int FuzzSkeleton(const uint8_t* data, size_t size);
 int FuzzClip(const uint8_t* data, size_t size);
 int FuzzRecipe(const uint8_t* data, size_t size);
 int FuzzScript(const uint8_t* data, size_t size);
+int FuzzReplay(const uint8_t* data, size_t size);
 
 using Target = int (*)(const uint8_t*, size_t);
 /// The target for a name ("level", "prefab", ...); null for an unknown name.

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/options.h"
+#include "app/replay_session.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer_backend.h"
 #include "engine/audio/synth.h"
@@ -157,14 +158,17 @@ private:
     std::unique_ptr<engine::OffscreenRenderer> m_offscreen;
 };
 
-int RunHeadless(const app::Options& o, engine::Engine& e) {
+int RunHeadless(const app::Options& o, engine::Engine& e, engine::replay::Replayer* player) {
     Screenshots shots(e, o.screenshotScale);
     engine::ScriptDriver driver(e, std::cout, std::cerr);
     driver.IncludeLogFrom(0);  // what the store said on opening (a save moved aside) is news too
     driver.SetScreenshotHandler(
         [&shots](const std::string& file, std::string& error) { return shots.Take(file, error); });
     int code = 0;
-    if (!o.script.empty()) {
+    double dt = 0;
+    if (player) {
+        while (player->NextFrame(dt)) e.RunFrame(dt);
+    } else if (!o.script.empty()) {
         driver.Step(1);  // a script begins with the start scene already loaded
         if (o.script == "-") {
             code = driver.Run(std::cin, "stdin");
@@ -184,9 +188,17 @@ int RunHeadless(const app::Options& o, engine::Engine& e) {
 }
 
 // The window pumps its events and draws from the engine's hooks; this loop only feeds the clock.
-int RunWindow(const app::Options& o, engine::Engine& e) {
+int RunWindow(const app::Options& o, engine::Engine& e, engine::replay::Replayer* player) {
     auto last = std::chrono::steady_clock::now();
-    for (int64_t frame = 0; !e.QuitRequested() && (!o.frames || frame < *o.frames); ++frame) {
+    // A replay keeps its recorded frame times and waits for the clock to catch up with them.
+    double dt = 0;
+    for (auto due = last; player && !e.QuitRequested() && player->NextFrame(dt);) {
+        due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(dt));
+        std::this_thread::sleep_until(due);
+        e.RunFrame(dt);
+    }
+    for (int64_t frame = 0; !player && !e.QuitRequested() && (!o.frames || frame < *o.frames); ++frame) {
         auto now = std::chrono::steady_clock::now();
         e.RunFrame(std::chrono::duration<double>(now - last).count());
         last = now;
@@ -275,6 +287,8 @@ int main(int argc, char** argv) {
                                              : std::filesystem::path(options.dataDir);
     // A script's own output goes to stdout; the log reaches it through the `log` command.
     config.echoLog = options.script.empty();
+    engine::replay::Recording recording;
+    if (!app::ReadReplay(options, config, recording, error)) return Fail(error, 1);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile(
         options.headless ? nullptr : OpenLogFile(LogFile(options)), &std::fclose);
     engine::Engine e(config);
@@ -284,16 +298,18 @@ int main(int argc, char** argv) {
     // A level file becomes a scene of its own, named after the file; its problems are logged as
     // it is built, and the run then ends with an error.
     bool levelBroken = false;
-    std::string start = options.scene.empty() ? e.Scenes().BuildList().front() : options.scene;
+    app::Options run = options;
     if (!options.level.empty()) {
-        start = std::filesystem::path(options.level).stem().string();
+        std::string start = std::filesystem::path(options.level).stem().string();
         while (HasName(SceneNames(), start)) start += " (file)";
         const std::filesystem::path file = options.level;
         e.Scenes().Register(start, [file, start, &levelBroken](engine::Engine& eng) {
             if (!game::BuildLevelScene(eng, file, start)) levelBroken = true;
         });
+        run.scene = start;
     }
-    e.Scenes().LoadScene(start);
+    app::ReplaySession replay(e);
+    if (!replay.Begin(run, std::move(recording), config.seed, error)) return Fail(error, 1);
 
     // The window goes last: the screen set up below refers to it.
     std::unique_ptr<engine::GameWindow> window;
@@ -310,7 +326,9 @@ int main(int argc, char** argv) {
     }
     engine::PlatformServices services(e, window ? window->Native() : nullptr, AudioDir());
     if (options.profile) e.Profile().SetEnabled(true);  // every frame timed, not one in 64
-    int code = options.headless ? RunHeadless(options, e) : RunWindow(options, e);
+    int code =
+        options.headless ? RunHeadless(options, e, replay.Player()) : RunWindow(options, e, replay.Player());
+    code = replay.End(code);
     if (levelBroken) {
         std::fprintf(
             stderr, "street-level: the level file %s could not be built whole; its problems are in the log\n",

@@ -20,6 +20,8 @@ const char* const kUsage =
     "  --script FILE      run a headless script (- reads standard input); see docs/scripting.md\n"
     "  --screenshot FILE  write the last frame as a PNG at exit, also headless\n"
     "  --screenshot-scale F  draw that screenshot at F times 1920x1080 (0.1 to 1; default 1)\n"
+    "  --record FILE      record the run's seed, saved keys and every input into FILE\n"
+    "  --replay FILE      play a recording back (headless or in the window) and print the state hash\n"
     "  --profile          print the time spent in each phase of the frame at exit\n"
     "  --verbose          also print the game's running commentary (advert events and the like)\n"
     "  --play-sound NAME  play one of the game's sounds once and exit\n"
@@ -101,6 +103,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.screenshotScale = f;
         } else if (a == "--check-level") {
             if (!value(o.checkLevel, "a level file (data/levels/NAME.json)")) return false;
+        } else if (a == "--record" || a == "--replay") {
+            std::string& file = a == "--record" ? o.record : o.replay;
+            if (!value(file, "a file name") || file.empty())
+                return error = std::string(a) + " needs a file name", false;
         } else if (a == "--script") {
             if (!value(o.script, "a file (- reads standard input)")) return false;
         } else {
@@ -108,14 +114,29 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
+    if (!o.replay.empty()) {
+        // The recording holds the start, the seed and every input; nothing else may steer the run.
+        for (auto [given, name] : {std::pair{!o.record.empty(), "--record"},
+                                   {!o.script.empty(), "--script"},
+                                   {!o.scene.empty(), "--scene"},
+                                   {!o.level.empty(), "--level"},
+                                   {o.seed.has_value(), "--seed"},
+                                   {o.frames.has_value(), "--frames"}})
+            if (given)
+                return error = std::string(
+                                   "--replay plays the scene, seed and inputs of its recording, so it takes "
+                                   "no ") +
+                               name,
+                       false;
+    }
     if (!o.script.empty()) o.headless = true;
     if (!o.scene.empty() && !o.level.empty()) {
         error = "--scene and --level both name where to start; give one of them";
         return false;
     }
-    if (o.headless && !o.frames && o.script.empty() && !o.help && o.writeSound.empty() &&
+    if (o.headless && !o.frames && o.script.empty() && o.replay.empty() && !o.help && o.writeSound.empty() &&
         o.playSound.empty() && o.checkLevel.empty()) {
-        error = "--headless needs --frames N or --script FILE";
+        error = "--headless needs --frames N, --script FILE or --replay FILE";
         return false;
     }
     return true;

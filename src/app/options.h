@@ -27,6 +27,9 @@ struct Options {
     std::string playSound;
     /// A level file to check against the game's tables instead of playing.
     std::string checkLevel;
+    /// --record FILE: every input of the run, to play back with --replay FILE.
+    std::string record;
+    std::string replay;
 };
 
 /// Parses argv; on a bad option returns false with a message for the player.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ads/ad_service.h"
+#include "engine/input/input_feed.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefab.h"
 #include "engine/settings_store.h"
@@ -20,6 +21,7 @@ constexpr double kStepSlack = 1e-9;
 Engine::Engine(EngineConfig config)
     : m_random(config.seed),
       m_physics(std::make_unique<PhysicsWorld2D>()),
+      m_feed(std::make_unique<InputFeed>(*this)),
       m_ui(std::make_unique<UiSystem>(*this)),
       m_ads(std::make_unique<AdService>(*this)),
       m_world(*this),
@@ -51,6 +53,13 @@ void Engine::LoadPendingScene() {
     m_world.EndBatch();  // Awake for every active object of the new scene
 }
 
+void Engine::ReadInput(double dt) {
+    // A recording notes what the devices hand in; a replay hands in its own instead.
+    m_feed->BeginFrameInput(dt);
+    if (m_inputHook) m_inputHook(*this);
+    m_feed->EndFrameInput();
+}
+
 void Engine::PhysicsStep() {
     m_time.m_inFixedStep = true;
     m_world.RunPendingStarts();
@@ -76,10 +85,10 @@ void Engine::RunFrame(double dt) {
         PhaseTimer t(m_profile, FramePhase::SceneLoad, timed);
         LoadPendingScene();
     }
-    // 2. Input: devices and on-screen controls; a pressed control calls its operation now.
+    // 2. Input: devices (or a replay) and on-screen controls; a pressed control calls its operation now.
     {
         PhaseTimer t(m_profile, FramePhase::Input, timed);
-        if (m_inputHook) m_inputHook(*this);
+        ReadInput(dt);
         m_ads->Tick(dt);  // advert events arrive here, on the frame loop
     }
     // The clock moves after input, so a pause pressed this frame already holds this frame.

@@ -22,6 +22,7 @@ namespace engine {
 
 class AdService;
 class AudioSystem;
+class InputFeed;
 class PhysicsWorld2D;
 class PrefabLibrary;
 class Screen;
@@ -56,6 +57,8 @@ public:
     Random& Rand() { return m_random; }
     SettingsStore& Store() { return *m_store; }
     InputState& Input() { return m_input; }
+    /// Where devices and scripts hand in what the player does, so it can be recorded and replayed.
+    InputFeed& Feed() { return *m_feed; }
     PhysicsWorld2D& Physics() { return *m_physics; }
     UiSystem& Ui() { return *m_ui; }
     AdService& Ads() { return *m_ads; }
@@ -98,6 +101,7 @@ public:
 
 private:
     void LoadPendingScene();
+    void ReadInput(double dt);
     void PhysicsStep();
 
     Log m_log;
@@ -109,6 +113,7 @@ private:
     Scheduler m_scheduler;
     SceneManager m_scenes;
     std::unique_ptr<PhysicsWorld2D> m_physics;
+    std::unique_ptr<InputFeed> m_feed;
     std::unique_ptr<UiSystem> m_ui;
     std::unique_ptr<AdService> m_ads;
     AudioSystem* m_audio = nullptr;

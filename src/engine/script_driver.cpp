@@ -8,6 +8,7 @@
 #include "engine/ads/ad_service.h"
 #include "engine/component.h"
 #include "engine/engine.h"
+#include "engine/input/input_feed.h"
 #include "engine/published.h"
 #include "engine/settings_store.h"
 #include "engine/ui/text_field.h"
@@ -21,7 +22,6 @@ bool ParseInt(std::string_view s, int64_t& v) {
     auto res = std::from_chars(s.data(), s.data() + s.size(), v);
     return res.ec == std::errc() && res.ptr == s.data() + s.size();
 }
-
 
 bool RealArg(std::string_view command, std::string_view text, double lo, double hi, double& v,
              std::string& error) {
@@ -39,6 +39,34 @@ ScriptDriver::ScriptDriver(Engine& engine, std::ostream& out, std::ostream& err)
 bool ScriptDriver::ParseReal(std::string_view s, double& v) {
     auto res = std::from_chars(s.data(), s.data() + s.size(), v);
     return res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(v);
+}
+
+bool ScriptDriver::ChangesState(const std::vector<Token>& tokens) {
+    // `scene` notes itself before its frame; inputs reach a recording through the feed.
+    static constexpr std::string_view kWriters[] = {"seed",      "setint", "setstr",
+                                                    "deleteall", "set",    "setactive"};
+    const std::string& cmd = tokens[0].text;
+    if (cmd == "advert") return tokens.size() > 1 && tokens[1].text != "state";
+    for (std::string_view w : kWriters)
+        if (cmd == w) return true;
+    return false;
+}
+
+bool ScriptDriver::IsStateCommand(std::string_view line) {
+    std::vector<Token> tokens;
+    size_t commentAt = 0;
+    std::string error;
+    if (!Tokenize(std::string(line), tokens, commentAt, error) || tokens.empty()) return false;
+    return tokens[0].text == "scene" || ChangesState(tokens);
+}
+
+bool ScriptDriver::RunLine(std::string_view line, std::string& error) {
+    std::vector<Token> tokens;
+    size_t commentAt = 0;
+    const std::string text(line);
+    if (!Tokenize(text, tokens, commentAt, error)) return false;
+    if (tokens.empty()) return true;
+    return Execute(text.substr(0, commentAt), tokens, error) != Outcome::Bad;
 }
 
 void ScriptDriver::Step(int64_t frames) {
@@ -116,7 +144,10 @@ int ScriptDriver::Run(std::istream& in, std::string_view sourceName) {
         Outcome outcome = Outcome::Bad;
         if (Tokenize(line, tokens, commentAt, error)) {
             if (tokens.empty()) continue;
-            outcome = Execute(line.substr(0, commentAt), tokens, error);
+            const std::string raw = line.substr(0, commentAt);
+            outcome = Execute(raw, tokens, error);
+            // A recording keeps what the script changed besides the inputs, to change it again.
+            if (outcome == Outcome::Next && ChangesState(tokens)) m_engine.Feed().NoteCommand(raw);
         }
         m_out.flush();
         if (outcome == Outcome::Quit) return kOk;
@@ -160,7 +191,8 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
             error = "scene: no scene named " + Quoted(tokens[1].text);
             return Outcome::Bad;
         }
-        Step(1);  // the load happens at the start of the next frame
+        m_engine.Feed().NoteCommand(raw);  // before the frame that loads it, as it happened
+        Step(1);                           // the load happens at the start of the next frame
         return Outcome::Next;
     }
     if (cmd == "seed") {
@@ -211,7 +243,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
     }
     if (cmd == "press") {
         if (!want(1, "an operation name")) return Outcome::Bad;
-        if (m_engine.Ui().PressOperation(tokens[1].text)) return Outcome::Next;
+        if (m_engine.Feed().PressOperation(tokens[1].text)) return Outcome::Next;
         m_out << "press " << tokens[1].text << ": no active control is bound to it\n";
         return Outcome::Next;
     }
@@ -219,7 +251,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
         double x, y;
         if (!want(2, "two numbers from -1 to 1") || !realArg(1, -1, 1, x) || !realArg(2, -1, 1, y))
             return Outcome::Bad;
-        m_engine.Input().SetJoystick(static_cast<float>(x), static_cast<float>(y));
+        m_engine.Feed().SetJoystick(static_cast<float>(x), static_cast<float>(y));
         return Outcome::Next;
     }
     if (cmd == "type" || cmd == "typekey") return Type(raw, tokens, error);
@@ -259,18 +291,14 @@ ScriptDriver::Outcome ScriptDriver::Type(const std::string& raw, const std::vect
     }
     // Typing starts where a player's would: in the field that has the keyboard, else the first one
     // on screen, tapped first.
-    UiSystem& ui = m_engine.Ui();
-    TextField* field = ui.FocusedField();
-    if (!field) {
-        field = m_engine.GetWorld().FindObjectOfType<TextField>();
-        if (field) field->Focus();
-    }
+    InputFeed& feed = m_engine.Feed();
+    TextField* field = feed.FocusTypingField();
     if (!field || !field->Focused()) {
         m_out << cmd << ": no text field to type into\n";
         return Outcome::Next;
     }
     if (cmd == "type") {
-        field->Insert(TextFromToken(raw, tokens, 1));
+        feed.FieldInsert(TextFromToken(raw, tokens, 1));
         return Outcome::Next;
     }
     const std::string& key = tokens[1].text;
@@ -279,17 +307,17 @@ ScriptDriver::Outcome ScriptDriver::Type(const std::string& raw, const std::vect
         return Outcome::Bad;
     }
     if (key == "backspace")
-        field->Backspace();
+        feed.FieldEdit(FieldKey::Backspace);
     else if (key == "delete")
-        field->Delete();
+        feed.FieldEdit(FieldKey::Delete);
     else if (key == "left" || key == "right")
-        field->MoveCaret(key == "left" ? -1 : 1);
+        feed.FieldEdit(key == "left" ? FieldKey::Left : FieldKey::Right);
     else if (key == "home")
-        field->Home();
+        feed.FieldEdit(FieldKey::Home);
     else if (key == "end")
-        field->End();
+        feed.FieldEdit(FieldKey::End);
     else if (key == "enter")
-        field->EndEdit();
+        feed.FieldEdit(FieldKey::Enter);
     else {
         error = "typekey: " + Quoted(key) + " is not one of backspace, delete, left, right, home, end, enter";
         return Outcome::Bad;

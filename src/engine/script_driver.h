@@ -45,6 +45,13 @@ public:
     /// limit (the default). Lets a machine-written script run without hanging its caller.
     void SetFrameBudget(int64_t frames) { m_framesLeft = frames; }
 
+    /// Runs one command line, as Run would, without `quit` ending anything; false with a message for
+    /// a bad line. A replay runs the recorded commands this way, with a frame budget of 0.
+    bool RunLine(std::string_view line, std::string& error);
+    /// Whether a command changes the game's state other than through the inputs (saved keys, fields,
+    /// the seed, the advert service): the commands a recording of a scripted run keeps.
+    static bool IsStateCommand(std::string_view line);
+
     /// True when all of `s` is one finite decimal number; the script's reading of numbers.
     static bool ParseReal(std::string_view s, double& v);
 
@@ -56,6 +63,7 @@ private:
     };
     enum class Outcome { Next, Quit, Bad };
 
+    static bool ChangesState(const std::vector<Token>& tokens);
     Outcome Execute(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
     /// `type TEXT` and `typekey KEY`: the focused text field (else the first one, focused first) as
     /// the keyboard would edit it.
@@ -72,7 +80,8 @@ private:
     static std::string TextFromThirdToken(const std::string& raw, const std::vector<Token>& tokens);
     /// The same from token `first` on.
     static std::string TextFromToken(const std::string& raw, const std::vector<Token>& tokens, size_t first);
-    bool Tokenize(const std::string& line, std::vector<Token>& tokens, size_t& commentAt, std::string& error);
+    static bool Tokenize(const std::string& line, std::vector<Token>& tokens, size_t& commentAt,
+                         std::string& error);
 
     Engine& m_engine;
     std::ostream& m_out;

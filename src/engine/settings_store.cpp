@@ -312,6 +312,16 @@ fs::path SettingsStore::DefaultDirectory() {
     return fs::path(".") / "street-level-data";
 }
 
+std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
+    std::vector<Entry> out;
+    out.reserve(m_cache.size());
+    for (const auto& [key, value] : m_cache)
+        out.push_back({key, value.kind == Kind::String, value.kind == Kind::Int ? value.i : 0,
+                       value.kind == Kind::String ? value.s : std::string()});
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return out;
+}
+
 SettingsStore::Value& SettingsStore::Slot(std::string_view key) {
     auto it = m_cache.find(key);
     if (it == m_cache.end()) it = m_cache.emplace(std::string(key), Value{}).first;

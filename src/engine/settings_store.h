@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -54,6 +55,16 @@ public:
     void SetInt(std::string_view key, int value);
     void SetString(std::string_view key, std::string_view value);
     void DeleteAll();
+
+    /// One saved key with its value, for copying a whole store (a recording's snapshot).
+    struct Entry {
+        std::string key;
+        bool isString = false;
+        int32_t i = 0;
+        std::string s;
+    };
+    /// Every key, sorted by key, so two stores with the same contents list them alike.
+    std::vector<Entry> Entries() const;
 
     /// The backing file; empty for an in-memory store.
     const std::filesystem::path& File() const { return m_file; }

@@ -38,6 +38,7 @@ TEST(FuzzRegressionTest, SavedInputsAndTheGamesOwnFilesPassEveryReader) {
         {"clip", {saved / "clip"}},
         {"recipe", {saved / "recipe", data / "audio"}},
         {"script", {saved / "script", (fs::path(SL_SOURCE_DIR) / "tests") / "scenarios"}},
+        {"replay", {saved / "replay"}},
     };
     int inputs = 0;
     for (const Corpus& c : corpora) {

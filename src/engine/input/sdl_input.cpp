@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/input/input_feed.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_system.h"
 
@@ -123,28 +124,28 @@ int SdlInput::GamepadCount() const {
 
 bool SdlInput::Handle(const SDL_Event& event) {
     UiSystem& ui = m_engine.Ui();
+    InputFeed& feed = m_engine.Feed();
     if ((event.type == SDL_KEYDOWN && !event.key.repeat) || event.type == SDL_CONTROLLERBUTTONDOWN ||
         (event.type == SDL_MOUSEBUTTONDOWN && event.button.which != SDL_TOUCH_MOUSEID) ||
         (event.type == SDL_FINGERDOWN && event.tfinger.touchId != SDL_MOUSE_TOUCHID))
-        m_engine.Input().NoteAnyPress();
+        feed.NoteAnyPress();
     switch (event.type) {
         case SDL_KEYDOWN:
             // While a field has the keyboard, keys edit the text and do not move or fire anything.
-            if (TextField* field = ui.FocusedField())
-                return HandleFieldKey(*field, event.key.keysym.scancode, event.key.keysym.mod);
+            if (ui.FocusedField()) return HandleFieldKey(event.key.keysym.scancode, event.key.keysym.mod);
             [[fallthrough]];
         case SDL_KEYUP:
             return HandleKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0);
 
         case SDL_TEXTINPUT:
-            if (TextField* field = ui.FocusedField()) {
-                field->Insert(event.text.text);
+            if (ui.FocusedField()) {
+                feed.FieldInsert(event.text.text);
                 return true;
             }
             return false;
         case SDL_TEXTEDITING:
-            if (TextField* field = ui.FocusedField()) {
-                field->SetComposition(event.edit.text);
+            if (ui.FocusedField()) {
+                feed.FieldCompose(event.edit.text);
                 return true;
             }
             return false;
@@ -157,17 +158,17 @@ bool SdlInput::Handle(const SDL_Event& event) {
                 MouseToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 m_mouseDown = true;
-                ui.PointerDown(kMousePointer, at);
+                feed.PointerDown(kMousePointer, at);
             } else if (m_mouseDown) {
                 m_mouseDown = false;
-                ui.PointerUp(kMousePointer, at);
+                feed.PointerUp(kMousePointer, at);
             }
             return true;
         }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) return false;
-            ui.PointerMove(kMousePointer, MouseToCanvas(static_cast<float>(event.motion.x),
-                                                        static_cast<float>(event.motion.y)));
+            feed.PointerMove(kMousePointer, MouseToCanvas(static_cast<float>(event.motion.x),
+                                                          static_cast<float>(event.motion.y)));
             return true;
 
         case SDL_FINGERDOWN:
@@ -217,11 +218,11 @@ bool SdlInput::Handle(const SDL_Event& event) {
             }
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 ReleaseAll();
-                m_engine.SetHold(Engine::Hold::FocusLost, true);
+                feed.SetFocusHold(true);
                 return true;
             }
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                m_engine.SetHold(Engine::Hold::FocusLost, false);
+                feed.SetFocusHold(false);
                 return true;
             }
             return false;
@@ -243,42 +244,43 @@ bool SdlInput::HandleKey(int scancode, bool down, bool repeat) {
     }
     Action action;
     if (!KeyAction(scancode, action)) return false;
-    if (down && !repeat) m_engine.Ui().PressAction(action);
+    if (down && !repeat) m_engine.Feed().PressAction(action);
     return true;
 }
 
-bool SdlInput::HandleFieldKey(TextField& field, int scancode, int mod) {
+bool SdlInput::HandleFieldKey(int scancode, int mod) {
+    InputFeed& feed = m_engine.Feed();
     const bool command = (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
     switch (scancode) {
         case SDL_SCANCODE_BACKSPACE:
-            field.Backspace();
+            feed.FieldEdit(FieldKey::Backspace);
             break;
         case SDL_SCANCODE_DELETE:
-            field.Delete();
+            feed.FieldEdit(FieldKey::Delete);
             break;
         case SDL_SCANCODE_LEFT:
-            field.MoveCaret(-1);
+            feed.FieldEdit(FieldKey::Left);
             break;
         case SDL_SCANCODE_RIGHT:
-            field.MoveCaret(1);
+            feed.FieldEdit(FieldKey::Right);
             break;
         case SDL_SCANCODE_HOME:
-            field.Home();
+            feed.FieldEdit(FieldKey::Home);
             break;
         case SDL_SCANCODE_END:
-            field.End();
+            feed.FieldEdit(FieldKey::End);
             break;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:
-            field.EndEdit();
+            feed.FieldEdit(FieldKey::Enter);
             break;
         case SDL_SCANCODE_V:
         case SDL_SCANCODE_INSERT:
             if (scancode == SDL_SCANCODE_V ? command : (mod & KMOD_SHIFT) != 0) {
                 if (char* clip = SDL_GetClipboardText()) {
-                    field.Insert(clip);
+                    feed.FieldInsert(clip);
                     SDL_free(clip);
                 }
             }
@@ -302,7 +304,7 @@ void SdlInput::PublishKeys() {
     Vector2 out{axis[0], axis[1]};
     if (out == m_keysOut) return;
     m_keysOut = out;
-    m_engine.Input().SetJoystick(out.x, out.y);
+    m_engine.Feed().SetJoystick(out.x, out.y);
 }
 
 // --- Gamepads ---------------------------------------------------------------------------------------
@@ -338,7 +340,7 @@ void SdlInput::PublishPad(Pad& pad) {
     }
     if (out == pad.out) return;
     pad.out = out;
-    m_engine.Input().SetJoystick(out.x, out.y);
+    m_engine.Feed().SetJoystick(out.x, out.y);
 }
 
 bool SdlInput::HandlePadButton(int32_t id, int button, bool down) {
@@ -351,7 +353,7 @@ bool SdlInput::HandlePadButton(int32_t id, int button, bool down) {
     }
     Action action;
     if (!PadAction(button, action)) return false;
-    if (down) m_engine.Ui().PressAction(action);
+    if (down) m_engine.Feed().PressAction(action);
     return true;
 }
 
@@ -361,7 +363,7 @@ void SdlInput::RemovePad(int32_t id) {
     if (pad->handle) SDL_GameControllerClose(pad->handle);
     bool wasDriving = pad->out != Vector2{0, 0};
     *pad = Pad{};
-    if (wasDriving) m_engine.Input().SetJoystick(0, 0);
+    if (wasDriving) m_engine.Feed().SetJoystick(0, 0);
 }
 
 // --- Pointers ---------------------------------------------------------------------------------------
@@ -383,7 +385,7 @@ bool SdlInput::HandleFinger(uint32_t type, int64_t touch, int64_t finger, Vector
         const Finger& f = m_fingers[static_cast<size_t>(i)];
         if (f.used && f.touch == touch && f.finger == finger) slot = i;
     }
-    UiSystem& ui = m_engine.Ui();
+    InputFeed& feed = m_engine.Feed();
     if (type == SDL_FINGERDOWN) {
         if (slot < 0) {
             for (int i = 0; i < kMaxFingers && slot < 0; ++i)
@@ -391,15 +393,15 @@ bool SdlInput::HandleFinger(uint32_t type, int64_t touch, int64_t finger, Vector
             if (slot < 0) return false;
             m_fingers[static_cast<size_t>(slot)] = {true, touch, finger};
         }
-        ui.PointerDown(slot, canvasPos);
+        feed.PointerDown(slot, canvasPos);
         return true;
     }
     if (slot < 0) return false;
     if (type == SDL_FINGERMOTION) {
-        ui.PointerMove(slot, canvasPos);
+        feed.PointerMove(slot, canvasPos);
     } else {
         m_fingers[static_cast<size_t>(slot)] = Finger{};
-        ui.PointerUp(slot, canvasPos);
+        feed.PointerUp(slot, canvasPos);
     }
     return true;
 }
@@ -417,7 +419,7 @@ void SdlInput::ReleaseAll() {
     }
     m_mouseDown = false;
     m_fingers.fill(Finger{});
-    m_engine.Ui().CancelAllPointers();
+    m_engine.Feed().CancelAllPointers();
 }
 
 }  // namespace engine

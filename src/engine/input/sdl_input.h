@@ -1,5 +1,6 @@
 #pragma once
-/// Turns SDL events into what the engine understands: pointer presses on the canvas for the UI,
+/// Turns SDL events into what the engine understands, handed in through engine().Feed() so a
+/// recording sees them: pointer presses on the canvas for the UI,
 /// joystick values in engine().Input(), and action presses of on-screen controls. The GameWindow
 /// feeds it every event it reads during the engine's input phase; tests feed it hand-made events.
 ///
@@ -41,7 +42,6 @@ struct _SDL_GameController;
 namespace engine {
 
 class Engine;
-class TextField;
 
 class SdlInput {
 public:
@@ -93,7 +93,7 @@ private:
     };
 
     bool HandleKey(int scancode, bool down, bool repeat);
-    bool HandleFieldKey(TextField& field, int scancode, int mod);
+    bool HandleFieldKey(int scancode, int mod);
     void PublishKeys();
     Pad* FindPad(int32_t id, bool claim);
     void PublishPad(Pad& pad);

@@ -1,0 +1,124 @@
+#include "app/replay_session.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "engine/replay/build_id.h"
+#include "engine/replay/state_hash.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace replay = engine::replay;
+
+// The recorder a fatal signal flushes; one run records at most one file.
+replay::Recorder* g_recording = nullptr;
+
+void OnFatalSignal(int signal) {
+    if (g_recording) g_recording->EmergencyFlush(signal);
+    std::raise(signal);  // SA_RESETHAND put the default action back: the crash goes on as it would
+}
+
+void CatchCrashes(bool on) {
+    struct sigaction action {};
+    action.sa_handler = on ? OnFatalSignal : SIG_DFL;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) sigaction(s, &action, nullptr);
+}
+
+}  // namespace
+
+ReplaySession::~ReplaySession() {
+    if (g_recording && g_recording == m_recorder.get()) {
+        CatchCrashes(false);
+        g_recording = nullptr;
+    }
+}
+
+bool ReadReplay(const Options& o, engine::EngineConfig& config, replay::Recording& recording,
+                std::string& error) {
+    if (!o.record.empty()) {
+        // Found out before the engine opens the saves, so a wrong name leaves nothing behind.
+        fs::path folder = fs::path(o.record).parent_path();
+        if (folder.empty()) folder = ".";
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec))
+            return error = "cannot write the recording " + o.record + ": no folder " + folder.string(), false;
+        if (::access(folder.c_str(), W_OK) != 0)
+            return error = "cannot write the recording " + o.record + ": the folder " + folder.string() +
+                           " is not writable",
+                   false;
+    }
+    if (o.replay.empty()) return true;
+    if (!replay::LoadRecording(o.replay, replay::BuildId(), recording, error)) return false;
+    config.seed = recording.seed;
+    config.dataDir = o.dataDir.empty() ? std::filesystem::path() : std::filesystem::path(o.dataDir);
+    return true;
+}
+
+bool ReplaySession::Begin(const Options& o, replay::Recording recording, uint64_t seed, std::string& error) {
+    engine::Engine& e = m_engine;
+    if (!o.replay.empty()) {
+        m_file = o.replay;
+        m_player = std::make_unique<replay::Replayer>(e, std::move(recording));
+        if (m_player->Start(error)) return true;
+        error = "the recording " + m_file + " " + error;
+        return false;
+    }
+    const std::string scene = o.scene.empty() ? e.Scenes().BuildList().front() : o.scene;
+    e.Scenes().LoadScene(scene);
+    if (o.record.empty()) return true;
+    m_file = o.record;
+    m_recorder = replay::Recorder::Open(o.record, e, replay::BuildId(), seed, scene, error);
+    if (!m_recorder) return false;
+    g_recording = m_recorder.get();
+    CatchCrashes(true);
+    return true;
+}
+
+int ReplaySession::End(int code) {
+    if (!m_recorder && !m_player) return code;
+    const uint64_t hash = replay::StateHash(m_engine);
+    std::printf("state hash: %s\n", replay::HashText(hash).c_str());
+    std::fflush(stdout);
+    if (m_recorder) {
+        CatchCrashes(false);
+        g_recording = nullptr;
+        if (!m_recorder->Finish(hash)) {
+            std::fprintf(stderr, "street-level: %s\n", m_recorder->WriteError().c_str());
+            return code == 0 ? 1 : code;
+        }
+        return code;
+    }
+    const replay::Recording& r = m_player->Played();
+    if (m_player->FramesPlayed() < r.frames) {
+        std::fprintf(stderr, "street-level: the replay stopped after %llu of the %llu frames recorded\n",
+                     static_cast<unsigned long long>(m_player->FramesPlayed()),
+                     static_cast<unsigned long long>(r.frames));
+        return code;
+    }
+    if (r.crashSignal)
+        std::fprintf(stderr,
+                     "street-level: the recorded run crashed (signal %d) after frame %llu; the replay went "
+                     "as far as the recording\n",
+                     r.crashSignal, static_cast<unsigned long long>(r.frames));
+    else if (!r.closed)
+        std::fprintf(stderr,
+                     "street-level: the recording stops after frame %llu without its closing record (the "
+                     "recorded run was cut off); every frame it holds was played\n",
+                     static_cast<unsigned long long>(r.frames));
+    else if (r.closingHash != hash) {
+        std::fprintf(stderr,
+                     "street-level: the replay ended in state %s, but the recorded run ended in state %s\n",
+                     replay::HashText(hash).c_str(), replay::HashText(r.closingHash).c_str());
+        return code == 0 ? 1 : code;
+    }
+    return code;
+}
+
+}  // namespace app
