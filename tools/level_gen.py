@@ -160,12 +160,12 @@ THEMES = {
 # --- Working it out --------------------------------------------------------------------------------
 
 class Tower:
-    def __init__(self, spec):
-        self.s = spec
-        self.end = spec["end"]
+    def __init__(self, plan):
+        self.s = plan
+        self.end = plan["end"]
         self.lifts = []
-        for i, (name, x, first, lowest) in enumerate(spec["elevators"]):
-            extended = name in spec["endElevators"]
+        for i, (name, x, first, lowest) in enumerate(plan["elevators"]):
+            extended = name in plan["endElevators"]
             self.lifts.append({
                 "name": name, "x": x, "first": first, "lowest": lowest, "start": i == 0,
                 # Floors whose slab the cabin passes through, and the storeys its shaft fills.
@@ -402,8 +402,8 @@ def dump(value, indent=0):
 def main():
     with open(os.path.join(ROOT, "data/levels/building_test.json"), encoding="utf-8") as f:
         controls = json.load(f)["controls"]
-    for file, spec in LEVELS.items():
-        text = dump(Tower(spec).level(controls)) + "\n"
+    for file, plan in LEVELS.items():
+        text = dump(Tower(plan).level(controls)) + "\n"
         path = os.path.join(ROOT, "data/levels", file + ".json")
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
