@@ -11,33 +11,20 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include "support/script_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
-
-Outcome CheckLevel(const std::string& file) {
-    const std::string cmd = std::string(SL_APP_PATH) + " --check-level " + file + " 2>&1";
-    Outcome run;
-    if (FILE* pipe = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
-        const int status = pclose(pipe);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
+testing_support::ScriptRun CheckLevel(const std::string& file) {
+    return testing_support::RunCommand(std::string(SL_APP_PATH) + " --check-level " + file);
 }
 
 TEST(CheckLevelCommand, TheFourTowersPass) {
     for (const char* name : {"level1", "level2", "level3", "scene_game"}) {
         const std::string file = std::string(SL_DATA_DIR) + "/levels/" + name + ".json";
-        const Outcome run = CheckLevel(file);
+        const testing_support::ScriptRun run = CheckLevel(file);
         EXPECT_EQ(run.code, 0) << run.out;
         EXPECT_EQ(run.out, file + ": every rule holds\n");
     }
@@ -53,7 +40,7 @@ TEST(CheckLevelCommand, ABrokenTowerListsEveryProblemAndFails) {
     const fs::path file = fs::path(testing::TempDir()) / "broken_level1.json";
     std::ofstream(file) << level.dump(2);
 
-    const Outcome run = CheckLevel(file.string());
+    const testing_support::ScriptRun run = CheckLevel(file.string());
     EXPECT_EQ(run.code, 1);
     for (const std::string& line : {
              file.string() + ": car.x: the seat at x -6.48 must lie in the car (car seat)\n",
@@ -66,7 +53,7 @@ TEST(CheckLevelCommand, ABrokenTowerListsEveryProblemAndFails) {
 }
 
 TEST(CheckLevelCommand, AFileThatCannotBeReadSaysSo) {
-    const Outcome run = CheckLevel("/nonexistent/level.json");
+    const testing_support::ScriptRun run = CheckLevel("/nonexistent/level.json");
     EXPECT_NE(run.code, 0);
     EXPECT_NE(run.out.find("/nonexistent/level.json"), std::string::npos) << run.out;
 }

@@ -11,27 +11,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/script_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
-
-Outcome RunGame(const std::string& program, const std::string& args, const std::string& env = "") {
-    const std::string cmd = "cd / && " + env + " " + program + " " + args + " 2>&1";
-    Outcome run;
-    if (FILE* pipe = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
-        const int status = pclose(pipe);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
+testing_support::ScriptRun RunGame(const std::string& program, const std::string& args,
+                                   const std::string& env = "") {
+    return testing_support::RunCommand("cd / && " + env + " " + program + " " + args);
 }
 
 // A scratch folder inside the build tree, so the program can be hard-linked into it.
@@ -68,7 +56,7 @@ TEST(CommandLine, BadInputNamesTheValidChoicesAndFails) {
         {"--headless --frames 1 --scene BuildingTest --level tower.json", "give one of them"},
     };
     for (const Case& c : cases) {
-        const Outcome run = RunGame(SL_APP_PATH, c.args, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+        const testing_support::ScriptRun run = RunGame(SL_APP_PATH, c.args, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
         EXPECT_NE(run.code, 0) << c.args;
         EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << "\n" << run.out;
         EXPECT_EQ(run.out.find("/data/"), std::string::npos) << c.args << " shows a data path:\n" << run.out;
@@ -76,7 +64,7 @@ TEST(CommandLine, BadInputNamesTheValidChoicesAndFails) {
 }
 
 TEST(CommandLine, HelpListsTheScenesAndTheSounds) {
-    const Outcome run = RunGame(SL_APP_PATH, "--help");
+    const testing_support::ScriptRun run = RunGame(SL_APP_PATH, "--help");
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.out.find("Scenes: SceneOpening, SceneMenu, Level1, Level2, Level3, SceneGame, SceneSplash"),
               std::string::npos)
@@ -87,7 +75,7 @@ TEST(CommandLine, HelpListsTheScenesAndTheSounds) {
 
 TEST(CommandLine, NoDisplayFailsInOneClearLineAndCreatesNoSettings) {
     const fs::path dir = Scratch("no-display");
-    const Outcome run = RunGame(SL_APP_PATH, "--frames 1 --data-dir " + (dir / "saves").string(),
+    const testing_support::ScriptRun run = RunGame(SL_APP_PATH, "--frames 1 --data-dir " + (dir / "saves").string(),
                                 "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out.rfind("street-level: no display to open the game window on", 0), 0u) << run.out;
@@ -98,7 +86,7 @@ TEST(CommandLine, NoDisplayFailsInOneClearLineAndCreatesNoSettings) {
 TEST(CommandLine, LevelFilePlaysAndABrokenOneFails) {
     const std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
     const fs::path dir = Scratch("level");
-    const Outcome good =
+    const testing_support::ScriptRun good =
         RunGame(SL_APP_PATH,
                 "--headless --frames 120 --data-dir " + (dir / "saves").string() + " --level " +
                     std::string(SL_SOURCE_DIR) + "/data/levels/building_test.json",
@@ -107,7 +95,7 @@ TEST(CommandLine, LevelFilePlaysAndABrokenOneFails) {
     EXPECT_EQ(good.out, "");
 
     std::ofstream(dir / "broken.json") << R"({"name": "Broken", "betFloor": "high"})";
-    const Outcome broken = RunGame(SL_APP_PATH,
+    const testing_support::ScriptRun broken = RunGame(SL_APP_PATH,
                                    "--headless --frames 5 --data-dir " + (dir / "saves").string() +
                                        " --level " + (dir / "broken.json").string(),
                                    env);
@@ -120,16 +108,16 @@ TEST(CommandLine, PlayerTerminalShowsProblemsButNotTheRunningCommentary) {
     const std::string args =
         "--headless --frames 200 --scene BuildingTest --data-dir " + (Scratch("quiet") / "saves").string();
     const std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
-    const Outcome quiet = RunGame(SL_APP_PATH, args, env);
+    const testing_support::ScriptRun quiet = RunGame(SL_APP_PATH, args, env);
     EXPECT_EQ(quiet.code, 0);
     EXPECT_EQ(quiet.out, "");
-    const Outcome verbose = RunGame(SL_APP_PATH, args + " --verbose", env);
+    const testing_support::ScriptRun verbose = RunGame(SL_APP_PATH, args + " --verbose", env);
     EXPECT_NE(verbose.out.find("Advert: service initialised for app"), std::string::npos) << verbose.out;
 
     // A windowed run (SDL_VIDEODRIVER chosen on purpose stands in for a desktop) keeps the whole
     // log in its file, and still nothing on the terminal.
     const fs::path saves = Scratch("window-log") / "saves";
-    const Outcome window =
+    const testing_support::ScriptRun window =
         RunGame(SL_APP_PATH, "--frames 200 --scene BuildingTest --data-dir " + saves.string(), env);
     EXPECT_EQ(window.code, 0);
     EXPECT_EQ(window.out, "");
@@ -162,7 +150,7 @@ TEST(CommandLine, FindsItsDataWhereverTheProgramSits) {
             fs::create_directories((root / l.data).parent_path());
             fs::create_directory_symlink(SL_DATA_DIR, root / l.data);
         }
-        const Outcome run =
+        const testing_support::ScriptRun run =
             RunGame(program.string(),
                     "--headless --frames 5 --scene BuildingTest --data-dir " + (root / "saves").string(),
                     "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");

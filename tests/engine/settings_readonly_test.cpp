@@ -8,19 +8,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include "support/script_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), static_cast<int>(buf.size()), pipe)) out += buf.data();
-    pclose(pipe);
-    return out;
+    return testing_support::RunCommand(command).out;
 }
 
 TEST(SettingsReadOnlyTest, AReadOnlySaveIsPlayedWithAndNothingIsLost) {

@@ -7,26 +7,14 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include "support/script_run.h"
 
 namespace {
 
-std::string RunScript(const std::string& file) {
-    const std::string data = testing::TempDir() + "boss_script_data";
-    const std::string cmd = "rm -rf " + data + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                            std::string(SL_APP_PATH) + " --headless --script " + file + " --data-dir " +
-                            data + " 2>&1";
-    std::string out;
-    if (FILE* pipe = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-        EXPECT_EQ(pclose(pipe), 0) << out;
-    }
-    return out;
-}
-
 TEST(BossScript, FoughtOnHisFloorHeDiesAndTheWayDownWaitsForTheLastOfBossAndDoor) {
-    const std::string out = RunScript(std::string(SL_SOURCE_DIR) + "/tests/scenarios/boss.script");
+    const testing_support::ScriptRun run = testing_support::RunScenario("boss");
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::string& out = run.out;
     size_t at = 0;
     for (const char* line : {
              // In from the far side to his stand, facing the agent.

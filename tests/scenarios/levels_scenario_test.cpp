@@ -10,22 +10,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/script_run.h"
 
 namespace {
 
 std::string RunScript(const std::string& file, const std::string& name) {
-    const std::string data = testing::TempDir() + "levels_script_" + name;
-    const std::string cmd = "rm -rf " + data + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                            std::string(SL_APP_PATH) + " --headless --script " + file + " --data-dir " +
-                            data + " 2>&1";
-    std::string out;
-    if (FILE* pipe = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-        EXPECT_EQ(pclose(pipe), 0) << name << "\n" << out;
-    }
-    return out;
+    const testing_support::ScriptRun run = testing_support::RunScriptFile(file, "levels_script_" + name);
+    EXPECT_EQ(run.status, 0) << name << "\n" << run.out;
+    return run.out;
 }
 
 std::string Script(const std::string& name) {

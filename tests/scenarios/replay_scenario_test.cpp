@@ -21,6 +21,7 @@
 #include "engine/settings_store.h"
 #include "game/player/sc_player.h"
 #include "game/scenes/scene_catalog.h"
+#include "support/script_run.h"
 
 namespace {
 
@@ -105,23 +106,9 @@ TEST(ReplayScenario, ARecordedGameReplaysToTheSameStateWhateverTheStoreHeld) {
     EXPECT_NE(Replay(still, [](engine::SettingsStore&) {}), recorded);
 }
 
-struct GameRun {
-    int code = -1;
-    std::string out;
-};
-
-GameRun Game(const std::string& args) {
-    const std::string cmd =
-        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SL_APP_PATH) + " " + args + " 2>&1";
-    GameRun run;
-    if (FILE* pipe = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
-        const int status = pclose(pipe);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
+testing_support::ScriptRun Game(const std::string& args) {
+    return testing_support::RunCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SL_APP_PATH) +
+                                       " " + args);
 }
 
 std::string HashLine(const std::string& out) {
@@ -135,7 +122,7 @@ TEST(ReplayScenario, TheProgramRecordsAScriptAndReplaysItOverChangedSaves) {
     fs::create_directories(dir);
     const std::string rec = (dir / "game.rec").string();
     const std::string saves = (dir / "saves").string();
-    const GameRun recorded =
+    const testing_support::ScriptRun recorded =
         Game("--headless --script " + kScript + " --data-dir " + saves + " --record " + rec);
     ASSERT_EQ(recorded.code, 0) << recorded.out;
     const std::string hash = HashLine(recorded.out);
@@ -143,10 +130,10 @@ TEST(ReplayScenario, TheProgramRecordsAScriptAndReplaysItOverChangedSaves) {
 
     const fs::path change = dir / "change.script";
     std::ofstream(change) << "setint Score 4242\nsetstr Name Nobody\n";
-    const GameRun changed = Game("--headless --script " + change.string() + " --data-dir " + saves);
+    const testing_support::ScriptRun changed = Game("--headless --script " + change.string() + " --data-dir " + saves);
     ASSERT_EQ(changed.code, 0) << changed.out;
     for (const std::string& where : {std::string(), " --data-dir " + saves}) {
-        const GameRun replayed = Game("--headless --replay " + rec + where);
+        const testing_support::ScriptRun replayed = Game("--headless --replay " + rec + where);
         EXPECT_EQ(replayed.code, 0) << replayed.out;
         EXPECT_EQ(HashLine(replayed.out), hash) << where << "\n" << replayed.out;
     }
@@ -159,7 +146,7 @@ TEST(ReplayScenario, TheProgramRecordsAScriptAndReplaysItOverChangedSaves) {
     }
     bytes[bytes.size() / 2] ^= 0x01;
     std::ofstream(rec, std::ios::binary | std::ios::trunc) << bytes;
-    const GameRun refused = Game("--headless --replay " + rec);
+    const testing_support::ScriptRun refused = Game("--headless --replay " + rec);
     EXPECT_EQ(refused.code, 1);
     EXPECT_NE(refused.out.find("street-level: the recording " + rec + " is damaged"), std::string::npos)
         << refused.out;

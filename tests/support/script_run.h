@@ -1,6 +1,8 @@
 #pragma once
-// Runs the game itself on a scenario script, headless, with saves of its own that start empty, and
-// gives back everything it printed and how it ended.
+// Runs the game itself — a command line, or a scenario script headless with saves of its own that
+// start empty — and gives back everything it printed and how it ended.
+
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -13,24 +15,35 @@ namespace testing_support {
 
 struct ScriptRun {
     std::string out;  // standard output and standard error, in order
-    int status = -1;  // as pclose reports it: 0 when the script ran to its end
+    int status = -1;  // as pclose reports it: 0 when the program ran to its end and exited 0
+    int code = -1;    // the exit code, or -1 when the program did not exit by itself
 };
 
-/// tests/scenarios/<name>.script through the built program.
-inline ScriptRun RunScenario(const std::string& name) {
-    const std::string data = testing::TempDir() + name + "_script_data";
-    std::filesystem::remove_all(data);
-    const std::string file = std::string(SL_SOURCE_DIR) + "/tests/scenarios/" + name + ".script";
-    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SL_APP_PATH) +
-                            " --headless --script " + file + " --data-dir " + data + " 2>&1";
+/// Runs `command` through the shell with standard error joined to standard output.
+inline ScriptRun RunCommand(const std::string& command) {
     ScriptRun run;
-    if (FILE* pipe = popen(cmd.c_str(), "r")) {
+    if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
         std::array<char, 4096> buf{};
         size_t n;
         while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
         run.status = pclose(pipe);
+        run.code = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
     }
     return run;
+}
+
+/// A script file through the built program, headless, with saves in a fresh folder named `saves`.
+inline ScriptRun RunScriptFile(const std::string& file, const std::string& saves) {
+    const std::string data = testing::TempDir() + saves;
+    std::filesystem::remove_all(data);
+    return RunCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SL_APP_PATH) +
+                      " --headless --script " + file + " --data-dir " + data);
+}
+
+/// tests/scenarios/<name>.script through the built program.
+inline ScriptRun RunScenario(const std::string& name) {
+    return RunScriptFile(std::string(SL_SOURCE_DIR) + "/tests/scenarios/" + name + ".script",
+                         name + "_script_data");
 }
 
 }  // namespace testing_support
