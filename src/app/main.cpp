@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "app/autoplay_run.h"
 #include "app/options.h"
 #include "app/replay_session.h"
 #include "engine/audio/audio_clip.h"
@@ -25,8 +26,8 @@
 #include "engine/render/offscreen_renderer.h"
 #include "engine/script_driver.h"
 #include "engine/settings_store.h"
-#include "game/scenes/level_checker.h"
 #include "game/scenes/level_builder.h"
+#include "game/scenes/level_checker.h"
 #include "game/scenes/scene_catalog.h"
 
 namespace {
@@ -158,7 +159,8 @@ private:
     std::unique_ptr<engine::OffscreenRenderer> m_offscreen;
 };
 
-int RunHeadless(const app::Options& o, engine::Engine& e, engine::replay::Replayer* player) {
+int RunHeadless(const app::Options& o, engine::Engine& e, engine::replay::Replayer* player,
+                app::AutoplayRun* bot) {
     Screenshots shots(e, o.screenshotScale);
     engine::ScriptDriver driver(e, std::cout, std::cerr);
     driver.IncludeLogFrom(0);  // what the store said on opening (a save moved aside) is news too
@@ -168,6 +170,12 @@ int RunHeadless(const app::Options& o, engine::Engine& e, engine::replay::Replay
     double dt = 0;
     if (player) {
         while (player->NextFrame(dt)) e.RunFrame(dt);
+    } else if (bot) {
+        for (int64_t frame = 0; !bot->Finished() && !e.QuitRequested() && (!o.frames || frame < *o.frames);
+             ++frame) {
+            e.RunFrame(engine::ScriptDriver::kFrameTime);
+            bot->AfterFrame();
+        }
     } else if (!o.script.empty()) {
         driver.Step(1);  // a script begins with the start scene already loaded
         if (o.script == "-") {
@@ -188,7 +196,8 @@ int RunHeadless(const app::Options& o, engine::Engine& e, engine::replay::Replay
 }
 
 // The window pumps its events and draws from the engine's hooks; this loop only feeds the clock.
-int RunWindow(const app::Options& o, engine::Engine& e, engine::replay::Replayer* player) {
+int RunWindow(const app::Options& o, engine::Engine& e, engine::replay::Replayer* player,
+              app::AutoplayRun* bot) {
     auto last = std::chrono::steady_clock::now();
     // A replay keeps its recorded frame times and waits for the clock to catch up with them.
     double dt = 0;
@@ -202,6 +211,10 @@ int RunWindow(const app::Options& o, engine::Engine& e, engine::replay::Replayer
         auto now = std::chrono::steady_clock::now();
         e.RunFrame(std::chrono::duration<double>(now - last).count());
         last = now;
+        if (bot) {
+            bot->AfterFrame();
+            if (bot->Finished()) break;
+        }
     }
     Screenshots shots(e, o.screenshotScale);
     return shots.AtExit(o) ? 0 : 1;
@@ -287,6 +300,7 @@ int main(int argc, char** argv) {
                                              : std::filesystem::path(options.dataDir);
     // A script's own output goes to stdout; the log reaches it through the `log` command.
     config.echoLog = options.script.empty();
+    if (options.autoplay && !app::AutoplayRun::Prepare(options, config.seed, error)) return Fail(error);
     engine::replay::Recording recording;
     if (!app::ReadReplay(options, config, recording, error)) return Fail(error, 1);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile(
@@ -308,6 +322,7 @@ int main(int argc, char** argv) {
         });
         run.scene = start;
     }
+    if (options.autoplay) app::AutoplayRun::WriteStartKeys(options, e);
     app::ReplaySession replay(e);
     if (!replay.Begin(run, std::move(recording), config.seed, error)) return Fail(error, 1);
 
@@ -326,9 +341,12 @@ int main(int argc, char** argv) {
     }
     engine::PlatformServices services(e, window ? window->Native() : nullptr, AudioDir());
     if (options.profile) e.Profile().SetEnabled(true);  // every frame timed, not one in 64
-    int code =
-        options.headless ? RunHeadless(options, e, replay.Player()) : RunWindow(options, e, replay.Player());
+    std::unique_ptr<app::AutoplayRun> bot;
+    if (options.autoplay) bot = std::make_unique<app::AutoplayRun>(e, options);
+    int code = options.headless ? RunHeadless(options, e, replay.Player(), bot.get())
+                                : RunWindow(options, e, replay.Player(), bot.get());
     code = replay.End(code);
+    if (bot) code = bot->End(code);
     if (levelBroken) {
         std::fprintf(
             stderr, "street-level: the level file %s could not be built whole; its problems are in the log\n",

@@ -22,6 +22,8 @@ const char* const kUsage =
     "  --screenshot-scale F  draw that screenshot at F times 1920x1080 (0.1 to 1; default 1)\n"
     "  --record FILE      record the run's seed, saved keys and every input into FILE\n"
     "  --replay FILE      play a recording back (headless or in the window) and print the state hash\n"
+    "  --autoplay         the bot plays the whole game (headless: until the car of level 5)\n"
+    "  --autoplay-level N the bot plays a new game at level N (1 to 5) to its car\n"
     "  --profile          print the time spent in each phase of the frame at exit\n"
     "  --verbose          also print the game's running commentary (advert events and the like)\n"
     "  --play-sound NAME  play one of the game's sounds once and exit\n"
@@ -107,6 +109,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             std::string& file = a == "--record" ? o.record : o.replay;
             if (!value(file, "a file name") || file.empty())
                 return error = std::string(a) + " needs a file name", false;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--autoplay-level") {
+            int n = 0;
+            if (!value(v, "a level from 1 to 5") || !ParseCount(a, v, 5, n, error)) return false;
+            if (n < 1) return error = "--autoplay-level needs a level from 1 to 5, not \"" + v + "\"", false;
+            o.autoplay = true;
+            o.autoplayLevel = n;
         } else if (a == "--script") {
             if (!value(o.script, "a file (- reads standard input)")) return false;
         } else {
@@ -121,7 +131,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                                    {!o.scene.empty(), "--scene"},
                                    {!o.level.empty(), "--level"},
                                    {o.seed.has_value(), "--seed"},
-                                   {o.frames.has_value(), "--frames"}})
+                                   {o.frames.has_value(), "--frames"},
+                                   {o.autoplay, "--autoplay"}})
             if (given)
                 return error = std::string(
                                    "--replay plays the scene, seed and inputs of its recording, so it takes "
@@ -129,14 +140,18 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                                name,
                        false;
     }
+    if (o.autoplay && !o.script.empty())
+        return error = "--autoplay and --script both say who plays; give one of them", false;
+    if (o.autoplayLevel > 0 && (!o.scene.empty() || !o.level.empty()))
+        return error = "--autoplay-level starts in its own level; it takes no --scene or --level", false;
     if (!o.script.empty()) o.headless = true;
     if (!o.scene.empty() && !o.level.empty()) {
         error = "--scene and --level both name where to start; give one of them";
         return false;
     }
-    if (o.headless && !o.frames && o.script.empty() && o.replay.empty() && !o.help && o.writeSound.empty() &&
-        o.playSound.empty() && o.checkLevel.empty()) {
-        error = "--headless needs --frames N, --script FILE or --replay FILE";
+    if (o.headless && !o.frames && !o.autoplay && o.script.empty() && o.replay.empty() && !o.help &&
+        o.writeSound.empty() && o.playSound.empty() && o.checkLevel.empty()) {
+        error = "--headless needs --frames N, --script FILE, --replay FILE or --autoplay";
         return false;
     }
     return true;

@@ -30,6 +30,12 @@ struct Options {
     /// --record FILE: every input of the run, to play back with --replay FILE.
     std::string record;
     std::string replay;
+    /// --autoplay: the bot plays, from the opening to the car of level 5; --autoplay-level N: a
+    /// new game at level N, played to its car.
+    bool autoplay = false;
+    int autoplayLevel = 0;
+    /// The recording was chosen for the bot, not asked for: it goes when the bot gets through.
+    bool botRecording = false;
 };
 
 /// Parses argv; on a bad option returns false with a message for the player.

@@ -57,6 +57,7 @@ void Engine::ReadInput(double dt) {
     // A recording notes what the devices hand in; a replay hands in its own instead.
     m_feed->BeginFrameInput(dt);
     if (m_inputHook) m_inputHook(*this);
+    if (m_botHook && !m_feed->PlayingBack()) m_botHook(*this);
     m_feed->EndFrameInput();
 }
 

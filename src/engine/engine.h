@@ -95,6 +95,9 @@ public:
     /// drawing at the render phase. Either may be empty (headless runs draw nothing).
     void SetInputHook(std::function<void(Engine&)> hook) { m_inputHook = std::move(hook); }
     void SetRenderHook(std::function<void(Engine&)> hook) { m_renderHook = std::move(hook); }
+    /// An automatic player: called in the input phase after the devices, so what it hands to the
+    /// feed is recorded like a player's input. Empty for none.
+    void SetBotHook(std::function<void(Engine&)> hook) { m_botHook = std::move(hook); }
 
     void RequestQuit() { m_quit = true; }
     bool QuitRequested() const { return m_quit; }
@@ -123,6 +126,7 @@ private:
     std::unique_ptr<PrefabLibrary> m_prefabs;
     std::function<void(Engine&)> m_inputHook;
     std::function<void(Engine&)> m_renderHook;
+    std::function<void(Engine&)> m_botHook;
     double m_accumulator = 0;
     unsigned m_holds = 0;
     bool m_quit = false;

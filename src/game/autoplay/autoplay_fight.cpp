@@ -1,0 +1,144 @@
+// The bot's reflexes: under or over the shots coming at the agent, and back at whoever shares his
+// floor, gunmen and the boss alike.
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/settings_store.h"
+#include "game/autoplay/autoplay.h"
+#include "game/enemies/sc_boss.h"
+#include "game/enemies/sc_bullet.h"
+#include "game/enemies/sc_enemy.h"
+#include "game/player/sc_player.h"
+
+namespace game::autoplay {
+
+namespace {
+// A shot is his when it flies at this band above his feet.
+constexpr float kShotLow = 0.0f;
+constexpr float kShotHigh = 1.6f;
+// Seconds before a shot arrives that he crouches or jumps.
+constexpr float kDuckLead = 0.35f;
+constexpr float kJumpLead = 0.25f;
+// Someone at his height, as the gunmen judge it.
+constexpr float kSameHeight = 0.5f;
+constexpr float kFightRange = 16.0f;
+constexpr double kShotEvery = 0.3;
+
+enum class Answer { None, Duck, Jump };
+
+// What a shot needs of him: a high one is ducked, a low one jumped.
+Answer Needed(std::string_view state, bool boss) {
+    if (state == "Sit") return Answer::Jump;
+    if (state == (boss ? "Jump" : "Stand")) return Answer::Duck;
+    return Answer::None;
+}
+
+struct Incoming {
+    Answer answer = Answer::None;
+    float seconds = 1e9f;
+};
+
+void Consider(const BulletFlight& shot, std::string_view state, bool boss, engine::Vector3 me,
+              Incoming& first) {
+    if (!shot.gameObject().ActiveInHierarchy()) return;
+    const engine::Vector3 at = shot.transform().Position();
+    if (at.y < me.y + kShotLow || at.y > me.y + kShotHigh) return;
+    const bool coming = shot._Dir ? at.x > me.x : at.x < me.x;
+    if (!coming || shot.sp <= 0) return;
+    const float seconds = std::fabs(at.x - me.x) / shot.sp;
+    if (seconds < first.seconds) first = {Needed(state, boss), seconds};
+}
+}  // namespace
+
+bool Autoplay::FacingLeft() const {
+    return m_player->goalRot == engine::Quaternion::Euler(0, Sc_Player::kFaceLeft, 0);
+}
+
+bool Autoplay::React() {
+    return Dodge() || Fight();
+}
+
+bool Autoplay::Dodge() {
+    const Sc_Player& p = *m_player;
+    const engine::Vector3 me = p.transform().Position();
+    Incoming first;
+    for (const Sc_BulletEnemy* s : m_enemyShots) Consider(*s, s->_state, false, me, first);
+    for (const Sc_BulletBoss* s : m_bossShots) Consider(*s, s->_state, true, me, first);
+    const double now = m_engine.Time().time();
+    if (first.answer == Answer::Duck && first.seconds < kDuckLead) {
+        m_crouchUntil = now + 0.4;
+        // In a cabin the stick would call it instead; there he takes what comes.
+        if (p.onElevator) return false;
+        Stick(0, p.sit ? 0.0f : -1.0f);
+        return true;
+    }
+    if (first.answer == Answer::Jump && first.seconds < kJumpLead && !p.jump) {
+        if (p.onElevator) return false;
+        // Over a shaft the jump is a leap across it; there he stays down instead.
+        const bool overShaft =
+            p.groundCheckLose && m_engine.Physics().OverlapCircle(
+                                     engine::Vector2(p.groundCheckLose->Position()), p.groundCheckRadius2,
+                                     p.whatIsGround[Sc_Player::kElevatorJump]) != nullptr;
+        if (!overShaft) {
+            m_lastPressFrame = 0;
+            Press("Jump");
+            return true;
+        }
+    }
+    if (p.jump) return true;  // in the air: nothing to steer
+    return now < m_crouchUntil && p.sit;
+}
+
+bool Autoplay::Fight() {
+    const Sc_Player& p = *m_player;
+    const engine::Vector3 me = p.transform().Position();
+    float nearest = kFightRange;
+    float targetX = 0;
+    bool boss = false;
+    for (const Sc_Enemy* e : m_enemies) {
+        if (!e->gameObject().ActiveInHierarchy() || e->_Death || !e->firstLook) continue;
+        const engine::Vector3 at = e->transform().Position();
+        if (std::fabs(at.y - me.y) > kSameHeight || std::fabs(at.x - me.x) > nearest) continue;
+        nearest = std::fabs(at.x - me.x);
+        targetX = at.x;
+    }
+    // Once beaten the boss is removed from the scene: the agent's flag is asked first.
+    if (m_boss && !p.dieBoss && m_boss->gameObject().ActiveInHierarchy() &&
+        m_boss->_State != Sc_Boss::ItemState::Die) {
+        const engine::Vector3 at = m_boss->transform().Position();
+        if (std::fabs(at.y - me.y) <= kSameHeight && std::fabs(at.x - me.x) < nearest) {
+            nearest = std::fabs(at.x - me.x);
+            targetX = at.x;
+            boss = true;
+        }
+    }
+    if (nearest >= kFightRange) return false;
+    if (p.onElevator) return false;  // riding on: the cabin is the way out of a fight
+    if (boss && !m_usedInvisible && m_engine.Store().GetInt("Invisible") >= 1 && !p.Invisible) {
+        m_usedInvisible = true;
+        m_lastPressFrame = 0;
+        Press("BtnInvisible");
+        return true;
+    }
+    const bool wantLeft = targetX < me.x;
+    if (FacingLeft() != wantLeft) {
+        Stick(wantLeft ? -1.0f : 1.0f, 0);
+        return true;
+    }
+    // Down and firing low: the gunmen's high shots pass over him.
+    if (!p.sit && !p.onPUp && !p.jump && !p.attack) {
+        Stick(0, -1);
+        return true;
+    }
+    const double now = m_engine.Time().time();
+    if (now >= m_nextShot && !p.attack) {
+        m_nextShot = now + kShotEvery;
+        m_lastPressFrame = 0;
+        Press("Fire");
+    }
+    return true;
+}
+
+}  // namespace game::autoplay
