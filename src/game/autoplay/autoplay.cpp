@@ -54,6 +54,10 @@ void Autoplay::Trace(const char* what) const {
         m_engine.Time().time(), what, p ? p->_Floor : -1, p ? p->transform().Position().x : 0.0f,
         kinds[static_cast<int>(m_leg.kind)], m_leg.to, m_leg.floor, m_leg.x, m_leg.elevator,
         p ? p->whyDie.c_str() : "");
+    if (p && what[0] == 'd')
+        std::fprintf(stderr, "    sit %d jump %d attack %d state %d duck %.2f jump %.2f onElevator %d\n",
+                     p->sit, p->jump, p->attack, static_cast<int>(p->_State), m_lastDuck, m_lastJump,
+                     p->onElevator);
 }
 
 bool Autoplay::Press(const char* operation) {

@@ -157,6 +157,10 @@ private:
     bool m_exiting = false;
     float m_exitWay = 0;
     void WatchCabins();
+    /// Finds the bullets of each shooter the first time he is switched on.
+    void WatchShooters();
+    std::vector<uint8_t> m_shooterSeen;
+    bool m_bossSeen = false;
     // Fighting: the next time a shot may be asked for.
     double m_nextShot = 0;
     double m_crouchUntil = 0;
@@ -164,6 +168,7 @@ private:
     // SL_AUTOPLAY_TRACE=1: each new leg and each death on stderr, for tuning the bot.
     bool m_trace = false;
     bool m_reacting = false;
+    float m_lastDuck = 0, m_lastJump = 0;
     void Trace(const char* what) const;
 };
 

@@ -25,6 +25,8 @@ constexpr float kJumpLead = 0.25f;
 constexpr float kSameHeight = 0.5f;
 constexpr float kFightRange = 16.0f;
 constexpr double kShotEvery = 0.3;
+// He stays down this long after a high shot should have passed.
+constexpr double kPassed = 0.12;
 
 enum class Answer { None, Duck, Jump };
 
@@ -35,9 +37,10 @@ Answer Needed(std::string_view state, bool boss) {
     return Answer::None;
 }
 
+// The first high and the first low shot coming at him, in seconds.
 struct Incoming {
-    Answer answer = Answer::None;
-    float seconds = 1e9f;
+    float duck = 1e9f;
+    float jump = 1e9f;
 };
 
 void Consider(const BulletFlight& shot, std::string_view state, bool boss, engine::Vector3 me,
@@ -48,7 +51,9 @@ void Consider(const BulletFlight& shot, std::string_view state, bool boss, engin
     const bool coming = shot._Dir ? at.x > me.x : at.x < me.x;
     if (!coming || shot.sp <= 0) return;
     const float seconds = std::fabs(at.x - me.x) / shot.sp;
-    if (seconds < first.seconds) first = {Needed(state, boss), seconds};
+    const Answer a = Needed(state, boss);
+    if (a == Answer::Duck && seconds < first.duck) first.duck = seconds;
+    if (a == Answer::Jump && seconds < first.jump) first.jump = seconds;
 }
 }  // namespace
 
@@ -64,19 +69,22 @@ bool Autoplay::Dodge() {
     const Sc_Player& p = *m_player;
     const engine::Vector3 me = p.transform().Position();
     Incoming first;
+    if (p.dieBoss) m_bossShots.clear();  // his bullets go with him
     for (const Sc_BulletEnemy* s : m_enemyShots) Consider(*s, s->_state, false, me, first);
     for (const Sc_BulletBoss* s : m_bossShots) Consider(*s, s->_state, true, me, first);
+    m_lastDuck = first.duck;
+    m_lastJump = first.jump;
+    // In a cabin the stick would call it instead, and the jump is refused: he takes what comes.
+    if (p.onElevator) return false;
     const double now = m_engine.Time().time();
-    if (first.answer == Answer::Duck && first.seconds < kDuckLead) {
-        m_crouchUntil = now + 0.4;
-        // In a cabin the stick would call it instead; there he takes what comes.
-        if (p.onElevator) return false;
+    if (first.duck < kDuckLead && first.duck <= first.jump) {
+        // Down until the shot has gone over him.
+        m_crouchUntil = now + first.duck + kPassed;
         Stick(0, p.sit ? 0.0f : -1.0f);
         return true;
     }
-    if (first.answer == Answer::Jump && first.seconds < kJumpLead && !p.jump) {
-        if (p.onElevator) return false;
-        // Over a shaft the jump is a leap across it; there he stays down instead.
+    if (first.jump < kJumpLead && !p.jump) {
+        // Over a shaft the jump is a leap across it; there he stays as he is.
         const bool overShaft =
             p.groundCheckLose && m_engine.Physics().OverlapCircle(
                                      engine::Vector2(p.groundCheckLose->Position()), p.groundCheckRadius2,
@@ -127,7 +135,8 @@ bool Autoplay::Fight() {
         Stick(wantLeft ? -1.0f : 1.0f, 0);
         return true;
     }
-    // Down and firing low: the gunmen's high shots pass over him.
+    // Down and firing low. The boss ducks under high shots and stays down, so only low ones reach
+    // him; a gunman aims low at a crouching agent, and those shots are jumped.
     if (!p.sit && !p.onPUp && !p.jump && !p.attack) {
         Stick(0, -1);
         return true;

@@ -54,6 +54,8 @@ bool Autoplay::GatherLevel() {
         if (auto* shot = o->GetComponent<Sc_BulletEnemy>()) m_enemyShots.push_back(shot);
         if (auto* shot = o->GetComponent<Sc_BulletBoss>()) m_bossShots.push_back(shot);
     }
+    m_shooterSeen.assign(m_enemies.size(), 0);
+    m_bossSeen = false;
     const auto* spawner = w.FindObjectOfType<Sc_EnemyManager>();
     m_boss = spawner && spawner->_Boss ? spawner->_Boss->GetComponent<Sc_Boss>() : nullptr;
     m_bossFloor = m_boss ? m_boss->endLevel : -1;
@@ -67,6 +69,12 @@ bool Autoplay::GatherLevel() {
     m_usedInvisible = false;
     m_wasDead = false;
     m_gathered = true;
+    if (m_trace)
+        std::fprintf(
+            stderr,
+            "bot gathered %zu enemies, %zu and %zu shots, %zu stretches, %zu cabins, %zu doors, %zu stairs\n",
+            m_enemies.size(), m_enemyShots.size(), m_bossShots.size(), m_map.Stretches().size(),
+            m_map.Elevators().size(), m_map.Doors().size(), m_map.Stairs().size());
     return true;
 }
 
@@ -105,6 +113,7 @@ void Autoplay::PlayLevel() {
     }
     m_wasDead = dead;
     WatchCabins();
+    WatchShooters();
     if (!Free()) {
         m_committed = false;
         m_exiting = false;
@@ -118,6 +127,28 @@ void Autoplay::PlayLevel() {
     if (reacting) return;
     Replan();
     FollowLeg();
+}
+
+namespace {
+// Bullets live in their shooter's pool, filled when the shooter is first switched on.
+template <typename Shot>
+void CollectShots(const engine::Transform& t, std::vector<Shot*>& out) {
+    if (auto* shot = t.gameObject().GetComponent<Shot>())
+        if (std::find(out.begin(), out.end(), shot) == out.end()) out.push_back(shot);
+    for (int i = 0; i < t.ChildCount(); ++i) CollectShots(*t.GetChild(i), out);
+}
+}  // namespace
+
+void Autoplay::WatchShooters() {
+    for (size_t i = 0; i < m_enemies.size(); ++i) {
+        if (m_shooterSeen[i] || !m_enemies[i]->gameObject().ActiveInHierarchy()) continue;
+        m_shooterSeen[i] = 1;
+        CollectShots(m_enemies[i]->transform(), m_enemyShots);
+    }
+    if (m_boss && !m_bossSeen && !m_player->dieBoss && m_boss->gameObject().ActiveInHierarchy()) {
+        m_bossSeen = true;
+        CollectShots(m_boss->transform(), m_bossShots);
+    }
 }
 
 void Autoplay::WatchCabins() {

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The bot against every level for many seeds: each level started as a new game at that level
+# (--autoplay-level N), headless, with saves of its own. Prints the table level x seed -> won,
+# deaths, continues and game seconds, then each level's wins; exits 1 when a level is won by fewer
+# than the goal's share of seeds.
+# Usage: bench/autoplay_sweep.sh [BUILD_DIR [SEEDS [LEVELS]]]   (defaults build/ci, 20, "1 2 3 4 5")
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build/ci}"
+seeds="${2:-20}"
+levels="${3:-1 2 3 4 5}"
+game="$build/street-level"
+[ -x "$game" ] || { echo "no $game: build it first (cmake --build $build)" >&2; exit 2; }
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+run_one() {
+  local level="$1" seed="$2" out
+  out="$("$game" --headless --autoplay-level "$level" --seed "$seed" --data-dir "$work/d$level-$seed" \
+    --record "$work/r$level-$seed.slrec" 2>&1 || true)"
+  local line
+  line="$(printf '%s\n' "$out" | grep -m1 "^autoplay: level $level " || true)"
+  if [ -z "$line" ]; then
+    echo "$level $seed crash - - -"
+    return
+  fi
+  # autoplay: level N won|lost in S s of game time (F frames), W s wall (Rx), deaths D, continues C
+  printf '%s\n' "$line" | awk -v l="$level" -v s="$seed" \
+    '{won=$4; secs=$6; d=$0; sub(/.*deaths /,"",d); sub(/,.*/,"",d); c=$0; sub(/.*continues /,"",c);
+      print l, s, won, d, c, secs}'
+}
+export -f run_one
+export game work
+
+for level in $levels; do
+  for seed in $(seq 1 "$seeds"); do echo "$level $seed"; done
+done | xargs -P "$(nproc)" -n 2 bash -c 'run_one "$0" "$1"' | sort -n -k1,1 -k2,2 >"$work/table"
+
+printf '%-6s %-5s %-5s %-7s %-10s %s\n' level seed won deaths continues "game s"
+awk '{printf "%-6s %-5s %-5s %-7s %-10s %s\n", $1, $2, $3, $4, $5, $6}' "$work/table"
+echo
+failed=0
+for level in $levels; do
+  wins=$(awk -v l="$level" '$1 == l && $3 == "won"' "$work/table" | wc -l)
+  deaths=$(awk -v l="$level" '$1 == l {s += $4} END {print s + 0}' "$work/table")
+  conts=$(awk -v l="$level" '$1 == l {s += $5} END {print s + 0}' "$work/table")
+  echo "level $level: won $wins of $seeds seeds, $deaths deaths and $conts continues in all"
+  # The goal: 19 of 20, the same share of any other count.
+  [ $((wins * 20)) -ge $((seeds * 19)) ] || failed=1
+done
+exit "$failed"
