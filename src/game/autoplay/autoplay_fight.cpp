@@ -84,16 +84,12 @@ bool Autoplay::Dodge() {
         return true;
     }
     if (first.jump < kJumpLead && !p.jump) {
-        // Over a shaft the jump is a leap across it; there he stays as he is.
-        const bool overShaft =
-            p.groundCheckLose && m_engine.Physics().OverlapCircle(
-                                     engine::Vector2(p.groundCheckLose->Position()), p.groundCheckRadius2,
-                                     p.whatIsGround[Sc_Player::kElevatorJump]) != nullptr;
-        if (!overShaft) {
-            m_lastPressFrame = 0;
-            Press("Jump");
-            return true;
-        }
+        // Over a shaft the jump is a leap the way the stick points; with the stick at rest it is
+        // a jump on the spot there too.
+        m_lastPressFrame = 0;
+        Press("Jump");
+        Stick(0, 0);
+        return true;
     }
     if (p.jump) return true;  // in the air: nothing to steer
     return now < m_crouchUntil && p.sit;
