@@ -2,6 +2,7 @@
 /// Scenes by name: each is registered with the code that builds it; the build list gives the order
 /// that positions refer to. A load is deferred to the start of the next frame.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,7 +39,12 @@ public:
     /// Engine side: takes the pending request, if any.
     bool TakePending(std::string& name);
     const Builder* BuilderFor(std::string_view name) const;
-    void SetActive(std::string name) { m_active = std::move(name); }
+    void SetActive(std::string name) {
+        m_active = std::move(name);
+        ++m_loads;
+    }
+    /// How many scenes have been built so far: tells a reload of the same scene from no load.
+    uint64_t LoadCount() const { return m_loads; }
 
 private:
     struct Entry {
@@ -49,6 +55,7 @@ private:
     std::vector<std::string> m_buildList;
     std::string m_active;
     std::string m_pending;
+    uint64_t m_loads = 0;
 };
 
 }  // namespace engine

@@ -83,7 +83,7 @@ void Autoplay::ApplyInputs() {
 void Autoplay::Tick() {
     if (m_finished) return;
     ++m_frame;
-    if (m_scene != m_engine.Scenes().ActiveName()) EnterScene();
+    if (m_sceneLoads != m_engine.Scenes().LoadCount()) EnterScene();
     ++m_sceneFrame;
     Stick(0, 0);
     if (!Advert() && IsLevelScene(m_scene)) {
@@ -96,8 +96,10 @@ void Autoplay::Tick() {
 
 void Autoplay::EnterScene() {
     m_scene = m_engine.Scenes().ActiveName();
+    m_sceneLoads = m_engine.Scenes().LoadCount();
     m_sceneFrame = 0;
     m_gathered = false;
+    m_wasLost = false;
     m_player = nullptr;
     m_manager = nullptr;
     if (!IsLevelScene(m_scene)) return;

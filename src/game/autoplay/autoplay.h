@@ -96,6 +96,8 @@ private:
     void FollowLeg();
     void Board(const MapElevator& m);
     void Ride(const MapElevator& m);
+    /// Where to wait on `stretch` for the cabin of `m`, which stands to the right when `left`.
+    float WaitSpot(const MapElevator& m, int stretch, bool left) const;
     void WalkTo(float x);
     /// True when a walk from `from` to `to` would pass under a cabin that may come down on him.
     bool CrossingBlocked(float from, float to) const;
@@ -111,6 +113,7 @@ private:
     engine::Engine& m_engine;
     Settings m_settings;
     std::string m_scene;
+    uint64_t m_sceneLoads = 0;
     uint64_t m_frame = 0;
     uint64_t m_sceneFrame = 0;
     bool m_finished = false;

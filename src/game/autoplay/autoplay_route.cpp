@@ -25,7 +25,11 @@ namespace {
 constexpr float kArrived = 0.06f;
 // Where he waits for a cabin: this far back from the edge of the slab, out of the way of a cabin
 // coming up past it.
-constexpr float kWaitBack = 0.5f;
+constexpr float kWaitBack = 0.45f;
+// His half width and a little: closer to a slab's edge than this, a passing cabin catches him.
+constexpr float kBodyClear = 0.3f;
+// A cabin's half width, his head's probe and a margin: nearer its middle a cabin lands on him.
+constexpr float kUnderCabin = 0.95f;
 // In the cabin once his feet are this near its middle.
 constexpr float kCabinMiddle = 0.25f;
 // A cabin rests 2 s at a stop; he walks in only while the rest of it lets him get aboard.
@@ -289,9 +293,7 @@ void Autoplay::Board(const MapElevator& m) {
             stderr, "board: stop %d move %d clk %d rested %.2f now %.2f here %d walkIn %.2f sit %d\n",
             el.index_Floor, el.move, el.clk, restedAt, now, here, std::fabs(px - m.x) / kWalkSpeed, p.sit);
     if (s < 0) return Stick(0, 0);
-    const Stretch& st = m_map.Stretches()[static_cast<size_t>(s)];
-    const bool left = px < m.x;
-    const float edge = left ? st.right - kWaitBack : st.left + kWaitBack;
+    const float edge = WaitSpot(m, s, px < m.x);
     const double walkIn = std::fabs(px - m.x) / kWalkSpeed;
     if (here && restedAt >= 0 && now - restedAt + walkIn < kBoardWithin) {
         // Up from a crouch first; the walk in starts the frame after.
@@ -300,6 +302,29 @@ void Autoplay::Board(const MapElevator& m) {
         return Stick(m.x > px ? 1.0f : -1.0f, 0);
     }
     WalkTo(edge);
+}
+
+float Autoplay::WaitSpot(const MapElevator& m, int stretch, bool left) const {
+    // Near the shaft, but with his body clear of both edges of the slab (a cabin passing an edge
+    // pushes whatever hangs over it), and out from under any other cabin that comes down onto
+    // this slab: the narrow slabs between two shafts leave only a hand's breadth.
+    const Stretch& st = m_map.Stretches()[static_cast<size_t>(stretch)];
+    const float lo = st.left + kBodyClear, hi = st.right - kBodyClear;
+    if (lo >= hi) return (st.left + st.right) * 0.5f;
+    float x = std::clamp(left ? st.right - kWaitBack : st.left + kWaitBack, lo, hi);
+    for (const MapElevator& other : m_map.Elevators()) {
+        if (&other == &m || m_map.StretchAt(st.floor, other.x, 0) != stretch) continue;
+        const int stop = st.floor - other.firstFloor;
+        if (stop < 0 || stop > other.elevator->max_Floor + 1) continue;  // no shaft of it here
+        if (std::fabs(x - other.x) >= kUnderCabin) continue;
+        const float out = left ? other.x - kUnderCabin : other.x + kUnderCabin;
+        const float away = left ? other.x + kUnderCabin : other.x - kUnderCabin;
+        if (out >= lo && out <= hi)
+            x = out;
+        else if (away >= lo && away <= hi)
+            x = away;
+    }
+    return x;
 }
 
 void Autoplay::Ride(const MapElevator& m) {
