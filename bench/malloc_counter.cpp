@@ -31,11 +31,13 @@ std::atomic<int> g_traced{0};
 int g_traceLimit = 0;
 int g_traceSkip = 0;
 std::atomic<bool> g_armed{false};
+std::atomic<bool> g_held{false};
 thread_local bool t_inTrace = false;
 
 void Count() {
     g_calls.fetch_add(1, std::memory_order_relaxed);
-    if (!g_armed.load(std::memory_order_relaxed) || t_inTrace) return;
+    if (!g_armed.load(std::memory_order_relaxed) || g_held.load(std::memory_order_relaxed) || t_inTrace)
+        return;
     const int slot = g_traced.fetch_add(1) - g_traceSkip;
     if (slot < 0 || slot >= g_traceLimit) return;
     t_inTrace = true;
@@ -60,7 +62,20 @@ void ArmMallocTrace() {
     g_armed = g_traceLimit > 0;
 }
 
+void HoldMallocTrace(bool hold) {
+    g_held = hold;
+}
+
+int MallocTraceMark() {
+    return g_traced.load();
+}
+
+void RewindMallocTrace(int mark) {
+    g_traced = mark;
+}
+
 void DisarmMallocTrace(const char* title) {
+    g_held = false;
     if (!g_armed.exchange(false)) return;
     const int n = std::clamp(g_traced.load() - g_traceSkip, 0, g_traceLimit);
     std::fprintf(stderr, "--- %s: %d allocations traced ---\n", title, n);

@@ -16,4 +16,9 @@ uint64_t MallocCount();
 void ArmMallocTrace();
 /// Stops recording and prints what was recorded, under `title`.
 void DisarmMallocTrace(const char* title);
+/// While armed: pauses and resumes the recording, so a bench can trace only the frames it wants.
+void HoldMallocTrace(bool hold);
+/// Where the recording stands, and back to there: a frame that turned out not to count is dropped.
+int MallocTraceMark();
+void RewindMallocTrace(int mark);
 }  // namespace bench_support

@@ -373,6 +373,7 @@ void SettingsStore::DeleteAll() {
 }
 
 std::string SettingsStore::Run(sqlite3_stmt* stmt) {
+    ++m_writes;
     std::string error;
     if (sqlite3_step(stmt) != SQLITE_DONE) error = OneLine(sqlite3_errmsg(m_db));
     // Reset even after an error so the statement is ready for the next write.

@@ -69,6 +69,9 @@ public:
     /// The backing file; empty for an in-memory store.
     const std::filesystem::path& File() const { return m_file; }
     bool IsInMemory() const { return m_file.empty(); }
+    /// Statements run against the database so far: lets a benchmark tell a frame that wrote a key
+    /// (SQLite takes its own memory for each write) from one that did not.
+    uint64_t WriteCount() const { return m_writes; }
 
 private:
     enum class Kind : int { Int = 1, String = 2 };
@@ -110,6 +113,7 @@ private:
     sqlite3_stmt* m_setString = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
     Cache m_cache;
+    uint64_t m_writes = 0;
 };
 
 }  // namespace engine
