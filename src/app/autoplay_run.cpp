@@ -50,7 +50,9 @@ void AutoplayRun::WriteStartKeys(const Options& o, engine::Engine& e) {
 AutoplayRun::AutoplayRun(engine::Engine& e, const Options& o)
     : m_engine(e),
       m_options(o),
-      m_bot(e, game::autoplay::Settings{.lastLevel = o.autoplayLevel > 0 ? o.autoplayLevel : 5}),
+      m_bot(e, game::autoplay::Settings{.lastLevel = o.autoplayTo > 0      ? o.autoplayTo
+                                                     : o.autoplayLevel > 0 ? o.autoplayLevel
+                                                                           : 5}),
       m_levelWall(std::chrono::steady_clock::now()),
       m_runWall(m_levelWall) {
     e.SetBotHook([this](engine::Engine&) { m_bot.Tick(); });

@@ -24,6 +24,7 @@ const char* const kUsage =
     "  --replay FILE      play a recording back (headless or in the window) and print the state hash\n"
     "  --autoplay         the bot plays the whole game (headless: until the car of level 5)\n"
     "  --autoplay-level N the bot plays a new game at level N (1 to 5) to its car\n"
+    "  --autoplay-to N    the bot's run ends at the car of level N (1 to 5; default 5)\n"
     "  --profile          print the time spent in each phase of the frame at exit\n"
     "  --verbose          also print the game's running commentary (advert events and the like)\n"
     "  --play-sound NAME  play one of the game's sounds once and exit\n"
@@ -117,6 +118,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (n < 1) return error = "--autoplay-level needs a level from 1 to 5, not \"" + v + "\"", false;
             o.autoplay = true;
             o.autoplayLevel = n;
+        } else if (a == "--autoplay-to") {
+            int n = 0;
+            if (!value(v, "a level from 1 to 5") || !ParseCount(a, v, 5, n, error)) return false;
+            if (n < 1) return error = "--autoplay-to needs a level from 1 to 5, not \"" + v + "\"", false;
+            o.autoplay = true;
+            o.autoplayTo = n;
         } else if (a == "--script") {
             if (!value(o.script, "a file (- reads standard input)")) return false;
         } else {
@@ -142,6 +149,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.autoplay && !o.script.empty())
         return error = "--autoplay and --script both say who plays; give one of them", false;
+    if (o.autoplayLevel > 0 && o.autoplayTo > 0 && o.autoplayTo < o.autoplayLevel)
+        return error = "--autoplay-to " + std::to_string(o.autoplayTo) + " ends before --autoplay-level " +
+                       std::to_string(o.autoplayLevel) + " begins",
+               false;
     if (o.autoplayLevel > 0 && (!o.scene.empty() || !o.level.empty()))
         return error = "--autoplay-level starts in its own level; it takes no --scene or --level", false;
     if (!o.script.empty()) o.headless = true;

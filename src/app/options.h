@@ -34,6 +34,8 @@ struct Options {
     /// new game at level N, played to its car.
     bool autoplay = false;
     int autoplayLevel = 0;
+    /// --autoplay-to N: the bot's run ends at the car of level N (default 5, or the one level).
+    int autoplayTo = 0;
     /// The recording was chosen for the bot, not asked for: it goes when the bot gets through.
     bool botRecording = false;
 };

@@ -54,9 +54,17 @@ TEST(CommandLine, BadInputNamesTheValidChoicesAndFails) {
         {"--bogus", "--help"},
         {"--headless --frames 1 --level /nonexistent/tower.json", "cannot read the level file /nonexistent"},
         {"--headless --frames 1 --scene BuildingTest --level tower.json", "give one of them"},
+        {"--headless --autoplay-level 6", "--autoplay-level is at most 5"},
+        {"--headless --autoplay-level 0", "--autoplay-level needs a level from 1 to 5"},
+        {"--headless --autoplay-level 3 --autoplay-to 2",
+         "--autoplay-to 2 ends before --autoplay-level 3 begins"},
+        {"--headless --autoplay --script x.script", "both say who plays"},
+        {"--autoplay-level 2 --scene Level1", "takes no --scene or --level"},
+        {"--replay x.rec --autoplay", "takes no --autoplay"},
     };
     for (const Case& c : cases) {
-        const testing_support::ScriptRun run = RunGame(SL_APP_PATH, c.args, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+        const testing_support::ScriptRun run =
+            RunGame(SL_APP_PATH, c.args, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
         EXPECT_NE(run.code, 0) << c.args;
         EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << "\n" << run.out;
         EXPECT_EQ(run.out.find("/data/"), std::string::npos) << c.args << " shows a data path:\n" << run.out;
@@ -75,8 +83,9 @@ TEST(CommandLine, HelpListsTheScenesAndTheSounds) {
 
 TEST(CommandLine, NoDisplayFailsInOneClearLineAndCreatesNoSettings) {
     const fs::path dir = Scratch("no-display");
-    const testing_support::ScriptRun run = RunGame(SL_APP_PATH, "--frames 1 --data-dir " + (dir / "saves").string(),
-                                "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR");
+    const testing_support::ScriptRun run =
+        RunGame(SL_APP_PATH, "--frames 1 --data-dir " + (dir / "saves").string(),
+                "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out.rfind("street-level: no display to open the game window on", 0), 0u) << run.out;
     EXPECT_FALSE(fs::exists(dir / "saves")) << run.out;
@@ -95,10 +104,11 @@ TEST(CommandLine, LevelFilePlaysAndABrokenOneFails) {
     EXPECT_EQ(good.out, "");
 
     std::ofstream(dir / "broken.json") << R"({"name": "Broken", "betFloor": "high"})";
-    const testing_support::ScriptRun broken = RunGame(SL_APP_PATH,
-                                   "--headless --frames 5 --data-dir " + (dir / "saves").string() +
-                                       " --level " + (dir / "broken.json").string(),
-                                   env);
+    const testing_support::ScriptRun broken =
+        RunGame(SL_APP_PATH,
+                "--headless --frames 5 --data-dir " + (dir / "saves").string() + " --level " +
+                    (dir / "broken.json").string(),
+                env);
     EXPECT_EQ(broken.code, 1);
     EXPECT_NE(broken.out.find("broken.json: startFloor: missing"), std::string::npos) << broken.out;
     EXPECT_NE(broken.out.find("could not be built whole"), std::string::npos) << broken.out;

@@ -1,0 +1,86 @@
+// The bot through the program itself: a new game from the opening scene, the menu and Level1 played
+// to the car for a fixed seed, the run's recording replayed to the same state, and a run that does
+// not get through leaving its recording where its last line says.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "support/script_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::RunCommand;
+
+const std::string kGame =
+    std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + SL_APP_PATH + " --headless";
+
+fs::path FreshDir(const std::string& name) {
+    const fs::path dir = fs::path(testing::TempDir()) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string StateHash(const std::string& out) {
+    std::smatch m;
+    return std::regex_search(out, m, std::regex("state hash: ([0-9a-f]{16})")) ? m[1].str() : "";
+}
+
+TEST(Autoplay, WinsLevelOneFromANewGameAndItsRecordingReplaysToTheSameState) {
+    const fs::path dir = FreshDir("autoplay_level1");
+    const fs::path saves = dir / "saves", recording = dir / "level1.slrec";
+    const auto run = RunCommand(kGame + " --autoplay --autoplay-to 1 --seed 7 --data-dir " + saves.string() +
+                                " --record " + recording.string());
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("autoplay: level 1 won in "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("autoplay: won"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("level 2"), std::string::npos) << "the run goes on past its last level\n"
+                                                          << run.out;
+    const std::string hash = StateHash(run.out);
+    ASSERT_FALSE(hash.empty()) << run.out;
+    // An asked-for recording stays, also after a win.
+    ASSERT_TRUE(fs::exists(recording));
+
+    // Through the menu as a player: the name typed there is the one the game was saved under; the
+    // score holds every door and the boss, and the run ended on the win panel, before level 2.
+    std::ofstream(dir / "check.script") << "getstr Name\ngetint Level\ngetint Score\n";
+    const auto check =
+        RunCommand(kGame + " --data-dir " + saves.string() + " --script " + (dir / "check.script").string());
+    EXPECT_NE(check.out.find("Name = Bot"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("Level = 1"), std::string::npos) << check.out;
+    std::smatch score;
+    ASSERT_TRUE(std::regex_search(check.out, score, std::regex("Score = ([0-9]+)"))) << check.out;
+    EXPECT_GE(std::stoi(score[1].str()), 5 * 500 + 300) << check.out;
+
+    const auto replayed = RunCommand(kGame + " --replay " + recording.string());
+    EXPECT_EQ(replayed.code, 0) << replayed.out;
+    EXPECT_EQ(StateHash(replayed.out), hash) << replayed.out;
+}
+
+TEST(Autoplay, ARunThatDoesNotGetThroughKeepsItsRecordingAndSaysWhere) {
+    const fs::path dir = FreshDir("autoplay_cut_short");
+    // Three seconds of play: the level is still on its start panel when the frames run out.
+    const auto run =
+        RunCommand("TMPDIR=" + dir.string() + " " + kGame +
+                   " --autoplay-level 2 --frames 180 --seed 3 --data-dir " + (dir / "saves").string());
+    EXPECT_EQ(run.code, 1) << run.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        run.out, m,
+        std::regex("the bot did not get through \\(([^)]*), level 2\\); its recording is kept "
+                   "in (\\S+) \\(street-level --replay \\S+\\)")))
+        << run.out;
+    const fs::path kept = m[2].str();
+    EXPECT_EQ(kept.parent_path(), dir) << run.out;
+    ASSERT_TRUE(fs::exists(kept)) << run.out;
+    const auto replayed = RunCommand(kGame + " --replay " + kept.string());
+    EXPECT_EQ(replayed.code, 0) << replayed.out;
+    EXPECT_EQ(StateHash(replayed.out), StateHash(run.out)) << replayed.out;
+}
+
+}  // namespace
