@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/replay/build_id.h"
 #include "engine/replay/state_hash.h"
@@ -17,9 +19,16 @@ namespace replay = engine::replay;
 
 // The recorder a fatal signal flushes; one run records at most one file.
 replay::Recorder* g_recording = nullptr;
+// What the crash handler says, made up front: a handler may only write() what already exists.
+char g_crashNote[1024] = {};
+size_t g_crashNoteLength = 0;
 
 void OnFatalSignal(int signal) {
     if (g_recording) g_recording->EmergencyFlush(signal);
+    if (g_crashNoteLength > 0) {
+        ssize_t ignored = ::write(STDERR_FILENO, g_crashNote, g_crashNoteLength);
+        (void)ignored;
+    }
     std::raise(signal);  // SA_RESETHAND put the default action back: the crash goes on as it would
 }
 
@@ -77,6 +86,10 @@ bool ReplaySession::Begin(const Options& o, replay::Recording recording, uint64_
     m_recorder = replay::Recorder::Open(o.record, e, replay::BuildId(), seed, scene, error);
     if (!m_recorder) return false;
     g_recording = m_recorder.get();
+    const std::string note = "street-level: the run crashed; its recording is kept in " + o.record +
+                             " (street-level --replay " + o.record + ")\n";
+    g_crashNoteLength = std::min(note.size(), sizeof g_crashNote);
+    std::memcpy(g_crashNote, note.data(), g_crashNoteLength);
     CatchCrashes(true);
     return true;
 }
