@@ -7,32 +7,6 @@
 
 namespace game::level_tables {
 
-float SeatY(int level) {
-    switch (level) {
-        case 1:
-            return -46.92f;
-        case 2:
-            return -61.33f;
-        case 3:
-            return -75.77f;
-        default:
-            return -90.18f;
-    }
-}
-
-int BossFloor(int level) {
-    switch (level) {
-        case 1:
-            return 14;
-        case 2:
-            return 19;
-        case 3:
-            return 24;
-        default:
-            return 29;
-    }
-}
-
 std::vector<RouteStair> RouteStairs(int level) {
     switch (level) {
         case 1:
@@ -113,38 +87,26 @@ std::vector<float> WalkGoals(int level, int f, const std::string& side) {
     return side == "Left" ? row.left : row.right;
 }
 
+namespace {
+
+std::vector<int> List(const Stops& stops) {
+    return {stops.stop.begin(), stops.stop.begin() + static_cast<std::ptrdiff_t>(stops.count)};
+}
+
+}  // namespace
+
 std::vector<int> ManagerBaseStops(int level) {
-    switch (level) {
-        case 1:
-            return {3};
-        case 2:
-            return {3, 3};
-        case 3:
-            return {6};
-        default:
-            return {5, 6, 4, 6, 6};
-    }
+    return List(kEndForms[TableRow(level)].base);
 }
 
 std::vector<int> AgentStops(int level) {
-    switch (level) {
-        case 1:
-            return {3};
-        case 2:
-            return {3, 3};
-        case 3:
-            return {6};
-        default:
-            return {6, 6, 6, 5, 4};
-    }
+    return List(kAgentEndStops[TableRow(level)]);
 }
 
 std::optional<Band> ChoiceBand(int level, size_t elevator) {
-    if (level == 2) return elevator == 1 ? std::optional<Band>(Band{-3.777f, -1.305f}) : std::nullopt;
-    if (level < 4) return std::nullopt;
-    // Band 6 never picks elevator 0, band 5 never 1, and so on to band 2 and elevator 4.
-    static const Band bands[] = {{-6.1f, -3.7f}, {-3.7f, -1.2f}, {-1.2f, 1.2f}, {1.2f, 3.6f}, {3.6f, 5.9f}};
-    return elevator < 5 ? std::optional<Band>(bands[elevator]) : std::nullopt;
+    if (TableRow(level) == TableRow(2)) return elevator == 1 ? std::optional<Band>(kLevel2Band) : std::nullopt;
+    if (TableRow(level) != TableRow(4) || elevator + 1 >= kBandEdges.size()) return std::nullopt;
+    return Band{kBandEdges[elevator], kBandEdges[elevator + 1]};
 }
 
 int DoorIcons(const std::string& hudFile, std::string& error) {
