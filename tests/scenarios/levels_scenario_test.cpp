@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,8 +17,16 @@
 
 namespace {
 
+// Other checkouts may run these same tests at the same time in the same temporary folder: each run
+// keeps its saves and its seeded copies under names of its own.
+std::string Own(const std::string& name) {
+    return name + "_" + std::to_string(getpid());
+}
+
 std::string RunScript(const std::string& file, const std::string& name) {
-    const testing_support::ScriptRun run = testing_support::RunScriptFile(file, "levels_script_" + name);
+    const std::string saves = Own("levels_script_" + name);
+    const testing_support::ScriptRun run = testing_support::RunScriptFile(file, saves);
+    std::filesystem::remove_all(testing::TempDir() + saves);
     EXPECT_EQ(run.status, 0) << name << "\n" << run.out;
     return run.out;
 }
@@ -74,9 +85,10 @@ TEST(LevelScripts, SceneGameFindsTheWayDownWhicheverElevatorItOpens) {
     for (const char* seed : {"6", "13", "4", "28", "11"}) {
         std::string copy = script;
         copy.replace(copy.find(seedLine), seedLine.size(), std::string("seed ") + seed + "\n");
-        const std::string file = testing::TempDir() + "scene_game_seed" + seed + ".script";
+        const std::string file = testing::TempDir() + Own(std::string("scene_game_seed") + seed) + ".script";
         std::ofstream(file) << copy;
         const std::string out = RunScript(file, std::string("seed") + seed);
+        std::filesystem::remove(file);
         ExpectInOrder(out, {"StreetClosed = false", "Sc_Player.position = (-6.48, -90.18, -4)", "YesWin"},
                       std::string("seed ") + seed);
     }
