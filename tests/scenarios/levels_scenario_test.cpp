@@ -17,16 +17,10 @@
 
 namespace {
 
-// Other checkouts may run these same tests at the same time in the same temporary folder: each run
-// keeps its saves and its seeded copies under names of its own.
-std::string Own(const std::string& name) {
-    return name + "_" + std::to_string(getpid());
-}
+using testing_support::Own;
 
 std::string RunScript(const std::string& file, const std::string& name) {
-    const std::string saves = Own("levels_script_" + name);
-    const testing_support::ScriptRun run = testing_support::RunScriptFile(file, saves);
-    std::filesystem::remove_all(testing::TempDir() + saves);
+    const testing_support::ScriptRun run = testing_support::RunScriptFile(file, "levels_script_" + name);
     EXPECT_EQ(run.status, 0) << name << "\n" << run.out;
     return run.out;
 }
