@@ -50,10 +50,14 @@ std::unique_ptr<engine::Engine> TowerEngine() {
     auto e = std::make_unique<engine::Engine>(config);
     game::RegisterScenes(*e);
     const std::filesystem::path file = TowerFile();
-    e->Scenes().Register("Tower31",
-                         [file](engine::Engine& eng) { game::BuildLevelScene(eng, file, "Tower31"); });
+    auto built = std::make_shared<bool>(false);  // the scene may be built again later, by the game
+    e->Scenes().Register("Tower31", [file, built](engine::Engine& eng) {
+        *built = game::BuildLevelScene(eng, file, "Tower31");
+    });
     e->Scenes().LoadScene("Tower31");
     e->RunFrame(kFrame);
+    // A tower the builder refused would time an empty scene and report wonders.
+    if (!*built) return nullptr;
     return e;
 }
 
@@ -132,6 +136,7 @@ void BM_Tower31Headless(benchmark::State& state) {
     int colliders = 0;
     for (auto _ : state) {
         auto e = TowerEngine();
+        if (!e) return state.SkipWithError("the level builder refused the tower (see the level checker)");
         for (int i = 0; i < kWarmFrames; ++i) e->RunFrame(kFrame);
         colliders = e->Physics().ColliderCount();
         const double timeBefore = e->Time().time();
@@ -159,33 +164,55 @@ void BM_Tower31Headless(benchmark::State& state) {
 }
 BENCHMARK(BM_Tower31Headless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The same play, drawn through the software renderer every frame.
+// The same play, drawn through the software renderer every frame, in three stretches:
+// - the second after the first: the start panel closes, the start elevator sets off, the agent
+//   turns round, texts start running (pictures, sizes and glyphs seen for the first time);
+// - 2.5 s of steady play with the view on the roof (the measure for "a steady frame");
+// - 5 s later on, the view riding down past floors it has not shown yet, whose tiles of the long
+//   backdrops are rasterized as they come into view.
 void BM_Tower31Drawn(benchmark::State& state) {
     if (TowerFile().empty()) return state.SkipWithError("cannot write the tower level");
+    constexpr int kFirstPlayFrames = 60, kSteadyFrames = 150, kSkipFrames = 90, kRideFrames = 300;
     double drawn = 0;
-    uint64_t frames = 0, mallocs = 0;
+    uint64_t runs = 0, mallocs = 0, firstPlayMallocs = 0, rideMallocs = 0, rideTiles = 0;
     for (auto _ : state) {
         auto e = TowerEngine();
+        if (!e) return state.SkipWithError("the level builder refused the tower (see the level checker)");
         engine::OffscreenRenderer screen(*e);
         if (!screen.Ok()) return state.SkipWithError(screen.Error().c_str());
-        for (int i = 0; i < kWarmFrames; ++i) {
-            e->RunFrame(kFrame);
-            screen.Draw();
-        }
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                e->RunFrame(kFrame);
+                screen.Draw();
+            }
+        };
+        frames(kWarmFrames);
+        uint64_t before = bench_support::MallocCount();
+        frames(kFirstPlayFrames);
+        firstPlayMallocs += bench_support::MallocCount() - before;
         bench_support::ArmMallocTrace();
-        const uint64_t before = bench_support::MallocCount();
+        before = bench_support::MallocCount();
         auto t0 = Clock::now();
-        for (int i = 0; i < kTimedFrames / 4; ++i) {
-            e->RunFrame(kFrame);
-            screen.Draw();
-        }
+        frames(kSteadyFrames);
         drawn += Seconds(Clock::now() - t0);
         mallocs += bench_support::MallocCount() - before;
         bench_support::DisarmMallocTrace("Tower31 drawn");
-        frames += kTimedFrames / 4;
+        frames(kSkipFrames);
+        before = bench_support::MallocCount();
+        const uint64_t tilesBefore = screen.Get().Sprites().TileRasterizations();
+        frames(kRideFrames);
+        rideMallocs += bench_support::MallocCount() - before;
+        rideTiles += screen.Get().Sprites().TileRasterizations() - tilesBefore;
+        ++runs;
     }
-    state.counters["us_per_drawn_frame"] = drawn / static_cast<double>(frames) * 1e6;
-    state.counters["mallocs_per_frame"] = static_cast<double>(mallocs) / static_cast<double>(frames);
+    const auto perFrame = [&](uint64_t count, int frames) {
+        return static_cast<double>(count) / (static_cast<double>(runs) * frames);
+    };
+    state.counters["us_per_drawn_frame"] = drawn / (static_cast<double>(runs) * kSteadyFrames) * 1e6;
+    state.counters["mallocs_per_frame"] = perFrame(mallocs, kSteadyFrames);
+    state.counters["first_play_mallocs_per_frame"] = perFrame(firstPlayMallocs, kFirstPlayFrames);
+    state.counters["riding_mallocs_per_frame"] = perFrame(rideMallocs, kRideFrames);
+    state.counters["riding_tiles_per_second"] = perFrame(rideTiles, kRideFrames) / kFrame;
     if (mallocs != 0) state.SetLabel("STEADY DRAWN FRAMES ALLOCATE");
 }
 BENCHMARK(BM_Tower31Drawn)->Unit(benchmark::kMillisecond)->Iterations(2);

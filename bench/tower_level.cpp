@@ -11,9 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kTemplateEnd = 6;  // the sandbox building's street
-constexpr int kRepeat = 5;       // its storeys 1..5 are the pattern repeated downwards
-
 // Moves every point ([x, y] or [x, y, z]) below `node` down by `dy`; sizes are not points.
 void ShiftPoints(json& node, double dy) {
     if (node.is_array()) {
@@ -41,21 +38,27 @@ bool TowerLevelJson(int endFloor, std::string& out, std::string& error) {
     json level = json::parse(in, nullptr, false);
     if (level.is_discarded()) return error = file.string() + ": not JSON", false;
     const double bet = level["betFloor"].get<double>();
-    const int extra = endFloor - kTemplateEnd;  // storeys added above the street
+    // The sandbox building's storeys between its roof and its street are the pattern repeated
+    // downwards, so the tower follows the sandbox as it grows.
+    const int templateEnd = level["endFloor"].get<int>();
+    const int repeat = templateEnd - 1;
+    if (repeat < 1 || endFloor < templateEnd)
+        return error = file.string() + ": no storeys to repeat into " + std::to_string(endFloor), false;
+    const int extra = endFloor - templateEnd;  // storeys added above the street
     const double drop = extra * bet;
     level["name"] = "Tower" + std::to_string(endFloor);
     level["endFloor"] = endFloor;
 
-    // Storeys: the pattern of storeys 1..5 over and over, then the street.
+    // Storeys: the pattern over and over, then the street.
     json floors = json::array();
     const json& tpl = level["floors"];
     floors.push_back(tpl[0]);
     for (int k = 1; k < endFloor; ++k) {
-        json f = tpl[(k - 1) % kRepeat + 1];
+        json f = tpl[(k - 1) % repeat + 1];
         f["floor"] = k;
         floors.push_back(f);
     }
-    json street = tpl[kTemplateEnd];
+    json street = tpl[templateEnd];
     street["floor"] = endFloor;
     floors.push_back(street);
     level["floors"] = floors;
@@ -64,7 +67,7 @@ bool TowerLevelJson(int endFloor, std::string& out, std::string& error) {
     for (const char* key : {"entryDoors", "staircases"}) {
         json copies = json::array();
         for (const json& item : level[key])
-            for (int shift = 0; item["floor"].get<int>() + shift < endFloor; shift += kRepeat) {
+            for (int shift = 0; item["floor"].get<int>() + shift < endFloor; shift += repeat) {
                 json c = item;
                 c["floor"] = item["floor"].get<int>() + shift;
                 ShiftPoints(c, shift * bet);

@@ -71,6 +71,7 @@ bool ScriptDriver::RunLine(std::string_view line, std::string& error) {
 
 void ScriptDriver::Step(int64_t frames) {
     for (int64_t i = 0; i < frames && !m_engine.QuitRequested() && m_framesLeft != 0; ++i) {
+        if (!RunWatches()) return;
         m_engine.RunFrame(kFrameTime);
         if (m_framesLeft > 0) --m_framesLeft;
     }
@@ -146,6 +147,11 @@ int ScriptDriver::Run(std::istream& in, std::string_view sourceName) {
             if (tokens.empty()) continue;
             const std::string raw = line.substr(0, commentAt);
             outcome = Execute(raw, tokens, error);
+            if (!m_watchError.empty()) {
+                outcome = Outcome::Bad;
+                error = std::move(m_watchError);
+                m_watchError.clear();
+            }
             // A recording keeps what the script changed besides the inputs, to change it again.
             if (outcome == Outcome::Next && ChangesState(tokens)) m_engine.Feed().NoteCommand(raw);
         }
@@ -258,6 +264,8 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
     if (cmd == "get" || cmd == "active" || cmd == "setactive" || cmd == "list" || cmd == "set")
         return Fields(raw, tokens, error);
     if (cmd == "until") return Until(raw, tokens, error);
+    if (cmd == "when") return When(raw, tokens, error);
+    if (cmd == "every") return Every(raw, tokens, error);
     if (cmd == "log") {
         if (!want(0, "no arguments")) return Outcome::Bad;
         Log& log = m_engine.GetLog();

@@ -63,7 +63,42 @@ private:
     };
     enum class Outcome { Next, Quit, Bad };
 
+    /// What `until` and `when` wait for: WHAT = VALUE.
+    struct Condition {
+        std::string kind;     // "", "active", "getint", "getstr" or "haskey"
+        std::string operand;  // the field, path or key
+        std::string name;     // WHAT as written, for messages
+        std::string wanted;   // VALUE
+    };
+    enum class Reading { Found, NotYet, Bad };
+    /// A reaction kept between frames: `when WHAT = VALUE do COMMAND` or `every N COMMAND`.
+    struct Watch {
+        bool periodic = false;
+        Condition condition;  // when
+        bool met = false;     // when: what the condition read at the last check
+        int64_t every = 0;    // every: the period in frames, and the frames since it last ran
+        int64_t count = 0;
+        std::string raw;  // the command line it runs
+        std::vector<Token> tokens;
+    };
+
     static bool ChangesState(const std::vector<Token>& tokens);
+    /// Index of the `=` of a condition whose WHAT starts at token `first`.
+    static size_t ConditionEquals(const std::vector<Token>& tokens, size_t first);
+    /// WHAT = VALUE from token `first` to token `end` (exclusive); false with a message if malformed.
+    static bool ParseCondition(const std::string& raw, const std::vector<Token>& tokens, size_t first,
+                               size_t end, Condition& c, std::string& error);
+    Reading Read(const Condition& c, std::string& value, std::string& why);
+    static bool Met(const Condition& c, const std::string& value);
+    /// `when ...` and `every ...` (script_watch.cpp).
+    Outcome When(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
+    Outcome Every(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
+    /// Runs the reactions that are due before the next frame; false once one of them failed
+    /// (the message is in m_watchError).
+    bool RunWatches();
+    /// Splits the COMMAND of a reaction off the line, checking it is one that runs between frames.
+    static bool ReactionCommand(const std::string& raw, const std::vector<Token>& tokens, size_t first,
+                                Watch& w, std::string& error);
     Outcome Execute(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
     /// `type TEXT` and `typekey KEY`: the focused text field (else the first one, focused first) as
     /// the keyboard would edit it.
@@ -89,6 +124,9 @@ private:
     ScreenshotHandler m_screenshot;
     uint64_t m_logMark = 0;
     int64_t m_framesLeft = -1;
+    std::vector<Watch> m_watches;
+    bool m_inWatch = false;
+    std::string m_watchError;  // why a reaction could not run; ends the script at the current line
 };
 
 }  // namespace engine

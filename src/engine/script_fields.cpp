@@ -20,7 +20,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-
 // Whether a read-out is there: `NotYet` is for objects and components that may still appear (a
 // panel built later, an agent being spawned), `Bad` for a line that can never be read.
 enum class Lookup { Found, NotYet, Bad };
@@ -360,73 +359,101 @@ ScriptDriver::Outcome ScriptDriver::Fields(const std::string& raw, const std::ve
     return Outcome::Next;
 }
 
+size_t ScriptDriver::ConditionEquals(const std::vector<Token>& tokens, size_t first) {
+    const std::string_view kind = tokens.size() > first ? std::string_view(tokens[first].text) : "";
+    const bool command = kind == "active" || kind == "getint" || kind == "getstr" || kind == "haskey";
+    return first + (command ? 2 : 1);
+}
+
+bool ScriptDriver::ParseCondition(const std::string& raw, const std::vector<Token>& tokens, size_t first,
+                                  size_t end, Condition& c, std::string& error) {
+    // WHAT = VALUE from token `first` up to `end`; WHAT is what `get` takes, or one of these commands
+    // and its word.
+    const std::string_view kind = tokens.size() > first ? std::string_view(tokens[first].text) : "";
+    const size_t eq = ConditionEquals(tokens, first);
+    const bool command = eq == first + 2;
+    if (end < eq + 2 || tokens[eq].text != "=" || tokens[eq].quoted) {
+        error = "expected WHAT = VALUE";
+        return false;
+    }
+    c.kind = command ? std::string(kind) : "";
+    c.operand = tokens[command ? first + 1 : first].text;
+    c.name = command ? c.kind + " " + c.operand : c.operand;
+    if (end == eq + 2 && tokens[eq + 1].quoted) {
+        c.wanted = tokens[eq + 1].text;
+    } else {
+        c.wanted =
+            raw.substr(tokens[eq + 1].start,
+                       end < tokens.size() ? tokens[end].start - tokens[eq + 1].start : std::string::npos);
+        while (!c.wanted.empty() &&
+               (c.wanted.back() == ' ' || c.wanted.back() == '\t' || c.wanted.back() == '\r'))
+            c.wanted.pop_back();
+    }
+    return true;
+}
+
+ScriptDriver::Reading ScriptDriver::Read(const Condition& c, std::string& value, std::string& why) {
+    auto reading = [](Lookup l) {
+        return l == Lookup::Found ? Reading::Found : l == Lookup::Bad ? Reading::Bad : Reading::NotYet;
+    };
+    SettingsStore& store = m_engine.Store();
+    if (c.kind == "active") {
+        GameObject* o;
+        const Lookup l = FindObject(m_engine.GetWorld(), c.operand, o, why);
+        if (l == Lookup::Found) value = FormatValue(o->ActiveInHierarchy());
+        return reading(l);
+    }
+    if (c.kind == "getint") return value = std::to_string(store.GetInt(c.operand)), Reading::Found;
+    if (c.kind == "getstr") return value = store.GetString(c.operand), Reading::Found;
+    if (c.kind == "haskey") return value = FormatValue(store.HasKey(c.operand)), Reading::Found;
+    return reading(ReadField(m_engine, c.operand, value, why));
+}
+
+bool ScriptDriver::Met(const Condition& c, const std::string& value) {
+    return Matches(value, c.wanted);
+}
+
 ScriptDriver::Outcome ScriptDriver::Until(const std::string& raw, const std::vector<Token>& tokens,
                                           std::string& error) {
-    // until WHAT = VALUE [SECONDS]; WHAT is what `get` takes, or one of these commands and its word.
-    const std::string_view kind = tokens.size() > 1 ? std::string_view(tokens[1].text) : "";
-    const bool command = kind == "active" || kind == "getint" || kind == "getstr" || kind == "haskey";
-    const size_t eq = command ? 3 : 2;
-    if (tokens.size() < eq + 2 || tokens[eq].text != "=" || tokens[eq].quoted) {
-        error = "until: expected WHAT = VALUE [SECONDS]";
-        return Outcome::Bad;
-    }
     // A last plain number after a value is the time allowed; quote a value that ends in a number.
+    const size_t eq = ConditionEquals(tokens, 1);
     size_t end = tokens.size();
     double seconds = 30;
-    if (end - eq > 2 && !tokens.back().quoted && ParseReal(tokens.back().text, seconds)) {
+    if (end > eq + 2 && !tokens.back().quoted && ParseReal(tokens.back().text, seconds)) {
         if (seconds < 0 || seconds > 1'000'000) {
             error = "until: " + Quoted(tokens.back().text) + " is not a number of seconds from 0 to 1000000";
             return Outcome::Bad;
         }
         --end;
     }
-    std::string wanted;
-    if (end == eq + 2 && tokens[eq + 1].quoted) {
-        wanted = tokens[eq + 1].text;
-    } else {
-        wanted =
-            raw.substr(tokens[eq + 1].start,
-                       end < tokens.size() ? tokens[end].start - tokens[eq + 1].start : std::string::npos);
-        while (!wanted.empty() && (wanted.back() == ' ' || wanted.back() == '\t' || wanted.back() == '\r'))
-            wanted.pop_back();
+    Condition c;
+    if (!ParseCondition(raw, tokens, 1, end, c, error)) {
+        error = "until: expected WHAT = VALUE [SECONDS]";
+        return Outcome::Bad;
     }
-    const std::string name = command ? tokens[1].text + " " + tokens[2].text : tokens[1].text;
-    const std::string& operand = tokens[command ? 2 : 1].text;
-
-    SettingsStore& store = m_engine.Store();
-    auto read = [&](std::string& value, std::string& why) {
-        if (kind == "active") {
-            GameObject* o;
-            const Lookup l = FindObject(m_engine.GetWorld(), operand, o, why);
-            if (l == Lookup::Found) value = FormatValue(o->ActiveInHierarchy());
-            return l;
-        }
-        if (kind == "getint") return value = std::to_string(store.GetInt(operand)), Lookup::Found;
-        if (kind == "getstr") return value = store.GetString(operand), Lookup::Found;
-        if (kind == "haskey") return value = FormatValue(store.HasKey(operand)), Lookup::Found;
-        return ReadField(m_engine, operand, value, why);
-    };
 
     const int64_t frames = std::llround(seconds / kFrameTime);
     std::string value, why;
-    Lookup l = Lookup::NotYet;
+    Reading r = Reading::NotYet;
     for (int64_t frame = 0;; ++frame) {
-        l = read(value, why);
-        if (l == Lookup::Bad) {
+        r = Read(c, value, why);
+        if (r == Reading::Bad) {
             error = "until: " + why;
             return Outcome::Bad;
         }
-        if (l == Lookup::Found && Matches(value, wanted)) return Outcome::Next;
+        if (r == Reading::Found && Met(c, value)) return Outcome::Next;
         if (frame == frames || m_framesLeft == 0) break;
         if (m_engine.QuitRequested()) {
-            error = "until: the game quit while waiting for " + name + " = " + wanted;
+            error = "until: the game quit while waiting for " + c.name + " = " + c.wanted;
             return Outcome::Bad;
         }
         Step(1);
+        if (!m_watchError.empty()) return Outcome::Bad;
     }
-    const std::string after = " after " + FormatValue(seconds) + " s (waiting for " + wanted + ")";
-    error = l == Lookup::Found ? "until: " + name + " still reads " + (value.empty() ? "\"\"" : value) + after
-                               : "until: " + name + " could not be read" + after + ": " + why;
+    const std::string after = " after " + FormatValue(seconds) + " s (waiting for " + c.wanted + ")";
+    error = r == Reading::Found
+                ? "until: " + c.name + " still reads " + (value.empty() ? "\"\"" : value) + after
+                : "until: " + c.name + " could not be read" + after + ": " + why;
     return Outcome::Bad;
 }
 

@@ -307,6 +307,63 @@ get Holder.ticks
     EXPECT_EQ(r.err, "test.script:10: until: Holder.ticks still reads 70 after 0.5 s (waiting for 1000)\n");
 }
 
+TEST_F(ScriptDriverTest, ReactionsRunBetweenFramesEachTimeTheirConditionComesTrue) {
+    // `every` switches the flag on every 10 frames; the first `when`, checked after it, sees it come
+    // true at once, says when, and
+    // the next one switches it off again, so it can come true once more. The last fires once and stays quiet
+    // while its condition holds.
+    ScriptRun r = Script(R"(scene Fields
+every 10 set Holder.on true
+when Holder.on = true do get Holder.ticks
+when Holder.on = true do set Holder.on false
+when getint Score = 500 do set Holder.name scored
+frames 35
+every off
+frames 30
+get Holder.name
+when off
+set Holder.on true
+frames 2
+get Holder.on
+)");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Holder.ticks = 10\n"
+              "Holder.ticks = 20\n"
+              "Holder.ticks = 30\n"
+              "Holder.name = scored\n"
+              "Holder.on = true\n");
+}
+
+TEST_F(ScriptDriverTest, AReactionThatCannotRunStopsTheScriptAtTheLineThatWasWaiting) {
+    struct Case {
+        const char* lines;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"when Holder.ticks = 3", "test.script:2: when: expected WHAT = VALUE do COMMAND, or off"},
+        {"when Holder.ticks 3 do get Holder.ticks",
+         "test.script:2: when: expected WHAT = VALUE do COMMAND, or off"},
+        {"when Holder.ticks = 3 do", "test.script:2: when: expected a command to run"},
+        {"when Holder.ticks = 3 do frames 2", "test.script:2: when: \"frames\" cannot run between frames"},
+        {"every 0 get Holder.ticks",
+         "test.script:2: every: expected a number of frames from 1 to 1000000 and a command, or off"},
+        {"every 5 until Holder.ticks = 9", "test.script:2: every: \"until\" cannot run between frames"},
+        {"when Holder.nothing = 1 do get Holder.ticks",
+         "test.script:2: when: Holder has no field \"nothing\"; its fields are on, count, speed, name, spot, "
+         "tint, stops, tags, target, marks, mode, ticks"},
+        // Fine as a line; only when it fires does its command turn out bad.
+        {"when Holder.ticks = 3 do set Holder.count lots\nframes 1\nuntil Holder.ticks = 9",
+         "test.script:4: when: set: count: expected a whole number"},
+    };
+    for (const Case& c : cases) {
+        ScriptRun r = Script(std::string("scene Fields\n") + c.lines + "\nget Holder.ticks\n");
+        EXPECT_EQ(r.code, engine::ScriptDriver::kBadLine) << c.lines;
+        EXPECT_EQ(r.err, std::string(c.error) + "\n") << c.lines;
+        EXPECT_EQ(r.out, "") << c.lines;
+    }
+}
+
 TEST_F(ScriptDriverTest, ListShowsTheTreeThenOneObjectsFieldsAndOperations) {
     ScriptRun r = Script("scene Panel\nlist\nlist UI\nlist Manager\n");
     EXPECT_EQ(r.code, 0) << r.err;

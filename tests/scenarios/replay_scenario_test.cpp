@@ -71,7 +71,7 @@ uint64_t Replay(replay::Recording recording, Prepare prepare, fs::path dataDir =
 }
 
 TEST(ReplayScenario, ARecordedGameReplaysToTheSameStateWhateverTheStoreHeld) {
-    const fs::path file = fs::path(testing::TempDir()) / "replay_scenario.rec";
+    const fs::path file = fs::path(testing::TempDir()) / testing_support::Own("replay_scenario.rec");
     const uint64_t recorded = RecordScript(file);
     replay::Recording rec;
     std::string error;
@@ -83,7 +83,7 @@ TEST(ReplayScenario, ARecordedGameReplaysToTheSameStateWhateverTheStoreHeld) {
 
     EXPECT_EQ(Replay(rec, [](engine::SettingsStore&) {}), recorded);
     // Keys written and changed since, in a store that lives on disk: the recorded ones are put back.
-    const fs::path saves = fs::path(testing::TempDir()) / "replay_scenario_saves";
+    const fs::path saves = fs::path(testing::TempDir()) / testing_support::Own("replay_scenario_saves");
     fs::remove_all(saves);
     {
         engine::Log log;
@@ -107,8 +107,8 @@ TEST(ReplayScenario, ARecordedGameReplaysToTheSameStateWhateverTheStoreHeld) {
 }
 
 testing_support::ScriptRun Game(const std::string& args) {
-    return testing_support::RunCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SL_APP_PATH) +
-                                       " " + args);
+    return testing_support::RunCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                       std::string(SL_APP_PATH) + " " + args);
 }
 
 std::string HashLine(const std::string& out) {
@@ -117,7 +117,7 @@ std::string HashLine(const std::string& out) {
 }
 
 TEST(ReplayScenario, TheProgramRecordsAScriptAndReplaysItOverChangedSaves) {
-    const fs::path dir = fs::path(testing::TempDir()) / "replay_cli";
+    const fs::path dir = fs::path(testing::TempDir()) / testing_support::Own("replay_cli");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string rec = (dir / "game.rec").string();
@@ -130,7 +130,8 @@ TEST(ReplayScenario, TheProgramRecordsAScriptAndReplaysItOverChangedSaves) {
 
     const fs::path change = dir / "change.script";
     std::ofstream(change) << "setint Score 4242\nsetstr Name Nobody\n";
-    const testing_support::ScriptRun changed = Game("--headless --script " + change.string() + " --data-dir " + saves);
+    const testing_support::ScriptRun changed =
+        Game("--headless --script " + change.string() + " --data-dir " + saves);
     ASSERT_EQ(changed.code, 0) << changed.out;
     for (const std::string& where : {std::string(), " --data-dir " + saves}) {
         const testing_support::ScriptRun replayed = Game("--headless --replay " + rec + where);

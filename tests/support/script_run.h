@@ -3,6 +3,7 @@
 // start empty — and gives back everything it printed and how it ended.
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -32,12 +33,21 @@ inline ScriptRun RunCommand(const std::string& command) {
     return run;
 }
 
-/// A script file through the built program, headless, with saves in a fresh folder named `saves`.
+/// Other checkouts may run the same tests at the same time in the same temporary folder: a file or
+/// folder a test makes there carries the name of its own process.
+inline std::string Own(const std::string& name) {
+    return name + "_" + std::to_string(getpid());
+}
+
+/// A script file through the built program, headless, with saves in a fresh folder named after
+/// `saves` that is gone again afterwards.
 inline ScriptRun RunScriptFile(const std::string& file, const std::string& saves) {
-    const std::string data = testing::TempDir() + saves;
+    const std::string data = testing::TempDir() + Own(saves);
     std::filesystem::remove_all(data);
-    return RunCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SL_APP_PATH) +
-                      " --headless --script " + file + " --data-dir " + data);
+    ScriptRun run = RunCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SL_APP_PATH) +
+                               " --headless --script " + file + " --data-dir " + data);
+    std::filesystem::remove_all(data);
+    return run;
 }
 
 /// tests/scenarios/<name>.script through the built program.

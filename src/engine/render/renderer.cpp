@@ -60,9 +60,17 @@ Renderer::Renderer(Engine& engine, SDL_Renderer* target, RendererOptions options
       m_texts(target, OrDefault(options.fontDir, "fonts"), &engine.GetLog()) {
     m_items.reserve(4096);
     SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_BLEND);
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+        m_white = SDL_CreateTextureFromSurface(m_target, s);
+        SDL_FreeSurface(s);
+        if (m_white) SDL_SetTextureBlendMode(m_white, SDL_BLENDMODE_BLEND);
+    }
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (m_white) SDL_DestroyTexture(m_white);
+}
 
 void Renderer::Draw() {
     m_stats = {};
@@ -154,8 +162,8 @@ void Renderer::DrawWorldItem(const WorldItem& item) {
                     SpriteCache::Part& p = m_sprites.Find(a.sprite);
                     if (w <= 0) w = p.naturalSize.x / 100.0f;
                     if (h <= 0) h = p.naturalSize.y / 100.0f;
-                    DrawSprite(p, w * rs.x, h * rs.y, part, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f,
-                               d.color);
+                    DrawSprite(p, w * rs.x, h * rs.y, part, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, d.color,
+                               /*bothFacings=*/true);
                     break;
                 }
                 case AttachmentType::Rect:
@@ -192,23 +200,35 @@ void Renderer::DrawWorldItem(const WorldItem& item) {
 
 // Local rect (x0, y0)-(x1, y1) with y UP: the texture's top row lies at y1.
 void Renderer::DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH, const Affine2& m, float x0,
-                          float y0, float x1, float y1, Color color) {
+                          float y0, float x1, float y1, Color color, bool bothFacings) {
     Vector2 tl = m.Apply({x0, y1}), tr = m.Apply({x1, y1}), bl = m.Apply({x0, y0}), br = m.Apply({x1, y0});
-    if (m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0) {
+    // Turned by a multiple of half a turn, give or take what sine and cosine leave over (a sign
+    // flipped over, an arrow pointing down): upright as far as any pixel can tell.
+    const float slant = std::fabs(m.b) + std::fabs(m.c), straight = std::fabs(m.a) + std::fabs(m.d);
+    if (m.a != 0 && m.d != 0 && slant <= straight * 1e-5f) {
         // Upright, perhaps mirrored (a character facing right, a door swung past its hinge): a plain
         // copy of a raster mirrored once in the cache. Geometry would cost a temporary copy of the
         // quad's pixels in the software renderer, every draw.
         const SDL_Color c = ToSdl(color);
-        SDL_Texture* texture = m_sprites.Texture(part, rasterW, rasterH, m.a<0, m.d> 0,
-                                                 SpriteCache::TintClassOf(c.r, c.g, c.b, c.a));
+        const int tint = SpriteCache::TintClassOf(c.r, c.g, c.b, c.a);
+        const SDL_FRect dst{std::min(tl.x, br.x), std::min(tl.y, br.y), std::fabs(br.x - tl.x),
+                            std::fabs(br.y - tl.y)};
+        if (m_sprites.Tiled(part, dst.w, dst.h)) return DrawTiles(part, dst, m.a<0, m.d> 0, tint, c);
+        SDL_Texture* texture = m_sprites.Texture(part, rasterW, rasterH, m.a<0, m.d> 0, tint);
         if (!texture) return;
+        // A character turns round sooner or later: his other side is rasterized with this one, not
+        // in the middle of play.
+        if (bothFacings) m_sprites.Texture(part, rasterW, rasterH, !(m.a < 0), m.d > 0, tint);
         ++m_stats.drawCalls;
-        const float left = std::min(tl.x, br.x), top = std::min(tl.y, br.y);
-        CopyTinted(texture, {left, top, std::fabs(br.x - tl.x), std::fabs(br.y - tl.y)}, color);
+        CopyTinted(texture, dst, color);
         return;
     }
     SDL_Texture* texture = m_sprites.Texture(part, rasterW, rasterH);
     if (!texture) return;
+    if (bothFacings) {
+        // Turned now, upright and facing either way later.
+        m_sprites.Texture(part, rasterW, rasterH, true, false);
+    }
     ++m_stats.drawCalls;
     SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -219,6 +239,46 @@ void Renderer::DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH,
                        {{bl.x, bl.y}, c, {0, 1}}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(m_target, texture, v, 4, kIndices, 6);
+}
+
+void Renderer::DrawTiles(SpriteCache::Part& part, const SDL_FRect& dst, bool flipX, bool flipY, int tint,
+                         SDL_Color c) {
+    // Whole pixels, so every tile is a plain copy: nothing stretched, nothing to clip on the heap.
+    const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+    const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(m_target, &clip);
+    if (clip.w <= 0 || clip.h <= 0) {
+        clip.x = clip.y = 0;
+        SDL_GetRendererOutputSize(m_target, &clip.w, &clip.h);
+    }
+    constexpr int kSide = SpriteCache::kTileSide;
+    const int cols = (w + kSide - 1) / kSide, rows = (h + kSide - 1) / kSide;
+    auto first = [](int from, int origin) { return std::max(0, (from - origin) / kSide); };
+    auto last = [](int to, int origin, int count) {
+        return to <= origin ? -1 : std::min(count - 1, (to - 1 - origin) / kSide);
+    };
+    const int c0 = first(clip.x, x0), c1 = last(clip.x + clip.w, x0, cols);
+    const int r0 = first(clip.y, y0), r1 = last(clip.y + clip.h, y0, rows);
+    for (int row = r0; row <= r1; ++row)
+        for (int col = c0; col <= c1; ++col) {
+            SDL_Texture* tile = m_sprites.Tile(part, w, h, col, row, flipX, flipY, tint);
+            if (!tile) {
+                if (!part.missing) continue;
+                // Found broken only now: the placeholder over the whole picture, as for any part.
+                SDL_SetTextureColorMod(m_sprites.Placeholder(), 255, 255, 255);
+                SDL_SetTextureAlphaMod(m_sprites.Placeholder(), 255);
+                SDL_RenderCopyF(m_target, m_sprites.Placeholder(), nullptr, &dst);
+                ++m_stats.drawCalls;
+                return;
+            }
+            const SDL_Rect at{x0 + col * kSide, y0 + row * kSide, std::min(kSide, w - col * kSide),
+                              std::min(kSide, h - row * kSide)};
+            SDL_SetTextureColorMod(tile, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(tile, c.a);
+            SDL_RenderCopy(m_target, tile, nullptr, &at);
+            ++m_stats.drawCalls;
+        }
 }
 
 void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& dst, Color color) {
@@ -292,7 +352,7 @@ void Renderer::FillQuad(const Affine2& m, float x0, float y0, float x1, float y1
     SDL_Vertex v[4] = {
         {{a.x, a.y}, c, {0, 0}}, {{b.x, b.y}, c, {0, 0}}, {{d.x, d.y}, c, {0, 0}}, {{e.x, e.y}, c, {0, 0}}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(m_target, nullptr, v, 4, kIndices, 6);
+    FillTriangles(v, 4, kIndices, 6, c.a);
 }
 
 void Renderer::FillEllipse(const Affine2& m, float cx, float cy, float rx, float ry, Color color) {
@@ -324,7 +384,25 @@ void Renderer::FillEllipse(const Affine2& m, float cx, float cy, float rx, float
         idx[i * 3 + 1] = i + 1;
         idx[i * 3 + 2] = (i + 1) % kEllipseSegments + 1;
     }
-    SDL_RenderGeometry(m_target, nullptr, v, kEllipseSegments + 1, idx, kEllipseSegments * 3);
+    FillTriangles(v, kEllipseSegments + 1, idx, kEllipseSegments * 3, c.a);
+}
+
+void Renderer::FillTriangles(SDL_Vertex* v, int count, const int* indices, int indexCount, uint8_t alpha) {
+    if (alpha == 255) {
+        // Opaque: written straight into the target. Blended, the software renderer would fill a
+        // temporary surface the triangle's size on the heap and blend that in.
+        SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(m_target, nullptr, v, count, indices, indexCount);
+        SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    // See-through: a white texture tinted by the vertices blends in place, on the stack.
+    if (m_white) {
+        for (int i = 0; i < count; ++i) v[i].tex_coord = {0.5f, 0.5f};
+        SDL_RenderGeometry(m_target, m_white, v, count, indices, indexCount);
+        return;
+    }
+    SDL_RenderGeometry(m_target, nullptr, v, count, indices, indexCount);
 }
 
 void Renderer::DrawRing(float cx, float cy, float outer, Color color) {

@@ -25,9 +25,11 @@
 #include "engine/render/sprite_cache.h"
 #include "engine/render/text_cache.h"
 
+struct SDL_Color;
 struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -92,12 +94,19 @@ private:
     // Primitives in target pixels; `m` maps local units to target pixels.
     /// The part drawn into the local rect through `m`, rasterized at rasterW × rasterH pixels; an
     /// upright or mirrored quad is a plain copy of a (mirrored) raster, anything else geometry.
+    /// `bothFacings` keeps the raster mirrored left-right ready too.
     void DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH, const Affine2& m, float x0,
-                    float y0, float x1, float y1, Color color);
+                    float y0, float x1, float y1, Color color, bool bothFacings = false);
+    /// An upright picture larger than the output, as the tiles of it that reach the clip.
+    void DrawTiles(SpriteCache::Part& part, const SDL_FRect& dst, bool flipX, bool flipY, int tint,
+                   SDL_Color c);
     // The whole texture, upright, into `dst`, tinted by `color`; the caller counts the draw call.
     void CopyTinted(SDL_Texture* texture, const SDL_FRect& dst, Color color);
     void FillQuad(const Affine2& m, float x0, float y0, float x1, float y1, Color color);
     void FillEllipse(const Affine2& m, float cx, float cy, float rx, float ry, Color color);
+    /// Solid triangles of one colour whose alpha is `alpha`; may rewrite the vertices' texture
+    /// coordinates.
+    void FillTriangles(SDL_Vertex* v, int count, const int* indices, int indexCount, uint8_t alpha);
     /// A ring whose hole is SpriteCache::kRingHole of its size, as a tinted copy of a cached raster:
     /// geometry would make the software renderer copy translucent triangles to the heap.
     void DrawRing(float cx, float cy, float outer, Color color);
@@ -107,6 +116,7 @@ private:
 
     Engine& m_engine;
     SDL_Renderer* m_target;
+    SDL_Texture* m_white = nullptr;  // tinted for see-through solid triangles
     SpriteCache m_sprites;
     TextCache m_texts;
     Letterbox m_letterbox;

@@ -48,6 +48,18 @@ float Length(std::string_view s) {
     return v > 0 ? v : 0;
 }
 
+// Whether the rasterizer's own idea of the picture's size is naturalSize: both sides given in
+// pixels, or neither and a viewBox.
+bool RasterizerSeesSize(std::string_view svg) {
+    size_t open = svg.find("<svg");
+    if (open == std::string_view::npos) return false;
+    size_t close = svg.find('>', open);
+    std::string_view tag = svg.substr(open + 4, close == std::string_view::npos ? close : close - open - 4);
+    const std::string_view w = Attribute(tag, "width"), h = Attribute(tag, "height");
+    if (!w.empty() || !h.empty()) return Length(w) > 0 && Length(h) > 0;
+    return !Attribute(tag, "viewBox").empty() && SpriteCache::DeclaredSize(svg).x > 0;
+}
+
 }  // namespace
 
 Vector2 SpriteCache::DeclaredSize(std::string_view svg) {
@@ -85,8 +97,10 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir
 }
 
 SpriteCache::~SpriteCache() {
-    for (auto& [name, part] : m_parts)
+    for (auto& [name, part] : m_parts) {
         for (auto& r : part->rasters) SDL_DestroyTexture(r.texture);
+        for (auto& r : part->tiles) SDL_DestroyTexture(r.texture);
+    }
     for (Part* own : {m_disc.get(), m_ring.get()})
         if (own)
             for (auto& r : own->rasters) SDL_DestroyTexture(r.texture);
@@ -111,6 +125,7 @@ SpriteCache::Part& SpriteCache::Find(std::string_view name) {
 SpriteCache::Part& SpriteCache::Disc() {
     if (!m_disc) {
         m_disc = std::make_unique<Part>();
+        m_disc->sized = true;
         m_disc->name = "(disc)";
         m_disc->svg =
             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\" "
@@ -123,6 +138,7 @@ SpriteCache::Part& SpriteCache::Disc() {
 SpriteCache::Part& SpriteCache::Ring() {
     if (!m_ring) {
         m_ring = std::make_unique<Part>();
+        m_ring->sized = true;
         m_ring->name = "(ring)";
         // Outer radius 50, hole radius 44: kRingHole.
         m_ring->svg =
@@ -149,6 +165,12 @@ SpriteCache::Part& SpriteCache::Load(std::string_view name) {
     } else {
         Vector2 size = DeclaredSize(part->svg);
         if (size.x > 0 && size.y > 0) part->naturalSize = size;
+        part->sized = RasterizerSeesSize(part->svg);
+        const size_t open = part->svg.find("<svg");
+        const std::string_view svg = part->svg;
+        const std::string_view tag = svg.substr(open, svg.find('>', open) - open);
+        part->stretchable = Attribute(tag, "preserveAspectRatio") == "none";
+        ViewBox(part->svg, part->view);
     }
     Part& ref = *part;
     m_parts.emplace(ref.name, std::move(part));
@@ -167,9 +189,16 @@ SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx, boo
     // Never finer than the output can show: a background many screens wide would otherwise hold
     // hundreds of megabytes for the screenful that is visible.
     if (m_outputW > 0 && m_outputH > 0) {
-        const float k = std::min({1.0f, m_outputW / std::max(fw, 1.0f), m_outputH / std::max(fh, 1.0f)});
-        fw *= k;
-        fh *= k;
+        if (part.sizesSeen >= kStretchyAfter) {
+            // Stretched anyway: each side on its own, so a cable longer than the screen keeps its
+            // width instead of getting a new, thinner raster at every length on the way down.
+            fw = std::min(fw, static_cast<float>(m_outputW));
+            fh = std::min(fh, static_cast<float>(m_outputH));
+        } else {
+            const float k = std::min({1.0f, m_outputW / std::max(fw, 1.0f), m_outputH / std::max(fh, 1.0f)});
+            fw *= k;
+            fh *= k;
+        }
     }
     int w = std::clamp(static_cast<int>(std::lround(fw)), 1, kMaxTextureSide);
     int h = std::clamp(static_cast<int>(std::lround(fh)), 1, kMaxTextureSide);
@@ -183,7 +212,31 @@ SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx, boo
         if (w > kStretchStep) w = snap(w);
         if (h > kStretchStep) h = snap(h);
     }
-    const uint64_t key = Key(w, h, flipX, flipY, tint);
+    if (part.stretchable && part.sized) {
+        // A picture made to be stretched is drawn stretched anyway: rasterized at the next power
+        // of two of its scale, a cable lowering by a pixel a frame needs a raster per octave.
+        const float nw = part.naturalSize.x, nh = part.naturalSize.y;
+        const float scale = std::min(static_cast<float>(w) / nw, static_cast<float>(h) / nh);
+        const float up = std::exp2(std::ceil(std::log2(scale)));
+        const int sw = static_cast<int>(std::ceil(nw * up)), sh = static_cast<int>(std::ceil(nh * up));
+        const int capW = m_outputW > 0 ? m_outputW : kMaxTextureSide;
+        const int capH = m_outputH > 0 ? m_outputH : kMaxTextureSide;
+        if (up > scale && sw <= std::min(capW, kMaxTextureSide) && sh <= std::min(capH, kMaxTextureSide)) {
+            w = sw;
+            h = sh;
+        }
+    }
+    // The rasterizer keeps the picture's proportions, fitting it into the size asked for: sizes
+    // that come out as the same raster share it (a cable longer than its picture is one raster,
+    // stretched, at every length).
+    int kw = w, kh = h;
+    if (part.sized) {
+        const float nw = part.naturalSize.x, nh = part.naturalSize.y;
+        const float scale = std::min(static_cast<float>(w) / nw, static_cast<float>(h) / nh);
+        kw = static_cast<int>(std::ceil(nw * scale));
+        kh = static_cast<int>(std::ceil(nh * scale));
+    }
+    const uint64_t key = Key(kw, kh, flipX, flipY, tint);
     ++m_uses;
     for (auto& r : part.rasters)
         if (r.key == key) {
@@ -191,14 +244,31 @@ SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx, boo
             return r.texture;
         }
     ++part.sizesSeen;
-    return Rasterize(part, w, h, flipX, flipY, tint);
+    return Rasterize(part, w, h, key, flipX, flipY);
 }
 
-SDL_Texture* SpriteCache::Rasterize(Part& part, int w, int h, bool flipX, bool flipY, int tint) {
+SDL_Texture* SpriteCache::Rasterize(Part& part, int w, int h, uint64_t key, bool flipX, bool flipY) {
     ++m_rasterizations;
     SDL_RWops* rw = SDL_RWFromConstMem(part.svg.data(), static_cast<int>(part.svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
+    SDL_Texture* texture = Upload(part, surface, flipX, flipY);
+    if (!texture) return m_placeholder;
+    if (part.rasters.capacity() == 0) part.rasters.reserve(kRastersPerPart);
+    if (part.rasters.size() < kRastersPerPart) {
+        part.rasters.push_back({key, texture, m_uses});
+    } else {
+        // The size least recently drawn makes room; the renderer is done with it by now, as every
+        // texture is looked up again each frame.
+        auto oldest = std::min_element(part.rasters.begin(), part.rasters.end(),
+                                       [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+        SDL_DestroyTexture(oldest->texture);
+        *oldest = {key, texture, m_uses};
+    }
+    return texture;
+}
+
+SDL_Texture* SpriteCache::Upload(Part& part, SDL_Surface* surface, bool flipX, bool flipY) {
     SDL_Texture* texture = nullptr;
     if (surface && (flipX || flipY) && surface->format->BytesPerPixel == 4 && SDL_LockSurface(surface) == 0) {
         // Mirrored once here, so a character facing the other way is a plain copy when drawn.
@@ -223,21 +293,9 @@ SDL_Texture* SpriteCache::Rasterize(Part& part, int w, int h, bool flipX, bool f
         // A file that will not rasterize would fail at every size; treat it as missing from now on.
         part.missing = true;
         Report(part, "unreadable");
-        return m_placeholder;
+        return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    const uint64_t key = Key(w, h, flipX, flipY, tint);
-    if (part.rasters.capacity() == 0) part.rasters.reserve(kRastersPerPart);
-    if (part.rasters.size() < kRastersPerPart) {
-        part.rasters.push_back({key, texture, m_uses});
-    } else {
-        // The size least recently drawn makes room; the renderer is done with it by now, as every
-        // texture is looked up again each frame.
-        auto oldest = std::min_element(part.rasters.begin(), part.rasters.end(),
-                                       [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
-        SDL_DestroyTexture(oldest->texture);
-        *oldest = {key, texture, m_uses};
-    }
     return texture;
 }
 

@@ -10,6 +10,11 @@
 /// pixel by pixel) is from then on rasterized at power-of-two lengths and stretched the rest of the
 /// way.
 ///
+/// A part drawn larger than the output (a backdrop the tower's height, a wall from the roof to the
+/// street) is not squeezed into one capped raster and stretched: it is cut into kTileSide-pixel
+/// tiles at the size it is drawn, each rasterized from its own stretch of the picture when it first
+/// reaches the screen, at most two screenfuls kept (the least recently drawn give way).
+///
 /// The cache owns its textures and belongs to one SDL renderer, which must outlive it. Lookups of
 /// parts and sizes already seen do not allocate.
 
@@ -24,6 +29,7 @@
 #include "engine/math.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -39,6 +45,9 @@ public:
     /// power of two.
     static constexpr int kStretchyAfter = 8;
     static constexpr int kStretchStep = 64;
+    static constexpr int kTileSide = 256;
+    /// Longest side, in pixels, a tiled picture may be drawn at.
+    static constexpr int kMaxTiledSide = 65535;
 
     /// `log` may be null (problems then go unreported).
     SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir, Log* log);
@@ -52,12 +61,16 @@ public:
         std::string svg;                // the file's bytes; empty when missing
         Vector2 naturalSize{100, 100};  // pixels at 100 px per unit (from the root's width/height/viewBox)
         bool missing = false;
+        bool sized = false;        // naturalSize is the size the rasterizer fits into what is asked
+        bool stretchable = false;  // made to be stretched (preserveAspectRatio="none")
         struct Raster {
             uint64_t key = 0;  // width, height and mirroring packed by Key()
             SDL_Texture* texture = nullptr;
             uint64_t lastUse = 0;
         };
-        std::vector<Raster> rasters;  // at most kRastersPerPart; reserved up front
+        std::vector<Raster> rasters;    // at most kRastersPerPart; reserved up front
+        std::vector<Raster> tiles;      // at most TileBound(); reserved up front
+        double view[4] = {0, 0, 0, 0};  // the picture's own region: viewBox, else 0 0 width height
         int sizesSeen = 0;
     };
 
@@ -75,6 +88,19 @@ public:
     /// heap, its blitter for a texture drawn now tinted and now plain, so each way gets its own.
     SDL_Texture* Texture(Part& part, float widthPx, float heightPx, bool flipX = false, bool flipY = false,
                          int tint = 0);
+    /// Whether the part drawn at this pixel size is drawn as tiles: larger than the output, and not
+    /// a part that keeps changing size (a cable, whose every length would be cut anew).
+    bool Tiled(const Part& part, float widthPx, float heightPx) const;
+    /// The tile in column `col`, row `row` (counted on screen, from the top left) of the part drawn
+    /// whole at widthPx × heightPx (rounded), mirrored and tinted as for Texture(). Each tile is
+    /// kTileSide square but for the last column and row, which take the rest. Null only when the
+    /// part is missing (then the placeholder is for the caller to draw).
+    SDL_Texture* Tile(Part& part, int widthPx, int heightPx, int col, int row, bool flipX, bool flipY,
+                      int tint);
+    /// The SVG document showing only the region (x, y, w, h) of `svg`'s own coordinates, stretched
+    /// to fill pixelW × pixelH; empty when `svg` has no root element.
+    static std::string Crop(std::string_view svg, double x, double y, double w, double h, int pixelW,
+                            int pixelH);
     /// 0 for white and opaque, else which of colour and alpha modulate the copy (1, 2 or 3).
     static int TintClassOf(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
         return ((r != 255 || g != 255 || b != 255) ? 1 : 0) | (a != 255 ? 2 : 0);
@@ -86,10 +112,14 @@ public:
     /// Counters for tests and the benchmark.
     uint64_t FileReads() const { return m_fileReads; }
     uint64_t Rasterizations() const { return m_rasterizations; }
+    uint64_t TileRasterizations() const { return m_tileRasterizations; }
 
     /// The natural size an SVG document declares (width/height, else the viewBox), in pixels;
     /// {0, 0} when it declares none.
     static Vector2 DeclaredSize(std::string_view svg);
+    /// The region of its own coordinates an SVG document shows (its viewBox, else 0 0 width
+    /// height); false when it declares neither.
+    static bool ViewBox(std::string_view svg, double out[4]);
 
 private:
     struct Hash {
@@ -102,11 +132,20 @@ private:
     };
 
     Part& Load(std::string_view name);
+    static uint64_t TileKey(int w, int h, int col, int row, bool flipX, bool flipY, int tint) {
+        return static_cast<uint64_t>(w) << 48 | static_cast<uint64_t>(h) << 32 |
+               static_cast<uint64_t>(col & 0xfff) << 20 | static_cast<uint64_t>(row & 0xfff) << 8 |
+               static_cast<uint64_t>(tint & 3) << 2 | (flipX ? 1u : 0u) | (flipY ? 2u : 0u);
+    }
+    size_t TileBound() const;
     static uint64_t Key(int w, int h, bool flipX, bool flipY, int tint) {
         return static_cast<uint64_t>(w) << 32 | static_cast<uint64_t>(h) << 4 |
                static_cast<uint64_t>(tint & 3) << 2 | (flipX ? 1u : 0u) | (flipY ? 2u : 0u);
     }
-    SDL_Texture* Rasterize(Part& part, int w, int h, bool flipX, bool flipY, int tint);
+    SDL_Texture* Rasterize(Part& part, int w, int h, uint64_t key, bool flipX, bool flipY);
+    /// The surface's texture, mirrored as asked, blending; null (and the part marked missing) when
+    /// either fails. Frees the surface.
+    SDL_Texture* Upload(Part& part, SDL_Surface* surface, bool flipX, bool flipY);
     void Report(const Part& part, std::string_view what);
 
     SDL_Renderer* m_renderer;
@@ -117,6 +156,7 @@ private:
     std::unique_ptr<Part> m_disc, m_ring;
     uint64_t m_fileReads = 0;
     uint64_t m_rasterizations = 0;
+    uint64_t m_tileRasterizations = 0;
     uint64_t m_uses = 0;
     int m_outputW = 0, m_outputH = 0;
 };

@@ -13,7 +13,7 @@ namespace {
 // Frames a Text may go undrawn (hidden panels) before its texture is given back.
 constexpr uint64_t kIdleFrames = 600;
 // A slot changed again within this many frames is a running text, set glyph by glyph.
-constexpr uint64_t kRunningFrames = 30;
+constexpr uint64_t kRunningFrames = 300;
 }  // namespace
 
 TextSlot::~TextSlot() {

@@ -7,9 +7,10 @@
 /// changes; an unchanged slot costs nothing per frame. UI Text components get their slots from
 /// SlotFor(); other owners (the advert overlay) keep their own.
 ///
-/// Text that changes frame after frame (a running read-out) would be rendered, and take from the
-/// heap, every frame; once a single-line slot changes again within half a second it is set glyph
-/// by glyph instead, each glyph rendered once per font and drawn as a copy (TextSlot::glyphs).
+/// Text that changes frame after frame (a running read-out) or second after second (a clock)
+/// would be rendered, and take from the heap, at every change; once a single-line slot changes
+/// again within five seconds it is set glyph by glyph instead, each glyph rendered once per font and drawn as
+/// a copy (TextSlot::glyphs).
 ///
 /// Fonts are opened once per pixel size. The cache owns every texture and font and belongs to one SDL
 /// renderer, which must outlive it.

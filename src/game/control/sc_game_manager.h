@@ -16,6 +16,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/sequence.h"
+#include "game/level_tables.h"
 
 namespace engine {
 class GameObject;
@@ -159,6 +160,8 @@ private:
     /// marker `hidden`; the camera may then follow down to the street.
     void OpenEndElevator(int hidden, int chosen);
     void SetEndStop(size_t elevator, int stop);
+    /// Sets the lowest stops of the end form for `level` and hands the form back.
+    const level_tables::EndForm& SetEndStops(int level);
     /// The end floor's general form: which elevator to open from the player's x, or -1.
     int ChooseEndElevator(float x);
 

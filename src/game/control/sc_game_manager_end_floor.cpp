@@ -6,6 +6,7 @@
 #include "engine/settings_store.h"
 #include "game/building/sc_elevator.h"
 #include "game/control/sc_game_manager.h"
+#include "game/level_tables.h"
 #include "game/player/sc_camera.h"
 #include "game/player/sc_player.h"
 
@@ -38,47 +39,50 @@ void Sc_GameManager::ShowEndFloor() {
         default:
             break;
     }
-    SetEndStop(0, 5);
-    SetEndStop(1, 6);
-    SetEndStop(2, 4);
-    SetEndStop(3, 6);
-    SetEndStop(4, 6);
+    const level_tables::EndForm& form = SetEndStops(4);
     if (!checkGreenDoors) return;
     const float x = _player ? _player->transform().Position().x : 0.0f;
-    OpenEndElevator(5, ChooseEndElevator(x));
+    OpenEndElevator(form.hiddenMarker, ChooseEndElevator(x));
+}
+
+const level_tables::EndForm& Sc_GameManager::SetEndStops(int level) {
+    const level_tables::EndForm& form = level_tables::kEndForms[level_tables::TableRow(level)];
+    for (size_t i = 0; i < form.base.count; ++i) SetEndStop(i, form.base.stop[i]);
+    return form;
 }
 
 int Sc_GameManager::ChooseEndElevator(float x) {
     // Never the elevator of the agent's own stretch of floor: the way down is a walk away.
     auto coin = [this] { return Rand().Range(0, 2) == 0; };
     auto band = [this](int n) { Print("ShowEndFloor:" + std::to_string(n)); };
-    if (x < -6.1f || x > 5.9f) return band(1), Rand().Range(0, 5);
-    if (x > 3.6f) return band(2), Rand().Range(0, 4);
-    if (x > 1.2f) return band(3), coin() ? 4 : Rand().Range(0, 3);
-    if (x > -1.2f) return band(4), coin() ? Rand().Range(3, 5) : Rand().Range(0, 2);
-    if (x > -3.7f) return band(5), coin() ? Rand().Range(2, 5) : 0;
-    if (x < -3.7f) return band(6), Rand().Range(1, 5);
+    const auto& edge = level_tables::kBandEdges;
+    if (x < edge[0] || x > edge[5]) return band(1), Rand().Range(0, 5);
+    if (x > edge[4]) return band(2), Rand().Range(0, 4);
+    if (x > edge[3]) return band(3), coin() ? 4 : Rand().Range(0, 3);
+    if (x > edge[2]) return band(4), coin() ? Rand().Range(3, 5) : Rand().Range(0, 2);
+    if (x > edge[1]) return band(5), coin() ? Rand().Range(2, 5) : 0;
+    if (x < edge[1]) return band(6), Rand().Range(1, 5);
     return -1;  // exactly on the boundary: no band
 }
 
 void Sc_GameManager::ShowEndFloorLevel1() {
-    SetEndStop(0, 3);
+    const level_tables::EndForm& form = SetEndStops(1);
     if (!checkGreenDoors) return;
-    OpenEndElevator(1, 0);
+    OpenEndElevator(form.hiddenMarker, form.chosen);
 }
 
 void Sc_GameManager::ShowEndFloorLevel2() {
-    SetEndStop(0, 3);
-    SetEndStop(1, 3);
+    const level_tables::EndForm& form = SetEndStops(2);
     if (!checkGreenDoors) return;
     const float x = _player ? _player->transform().Position().x : 0.0f;
-    OpenEndElevator(2, x >= -3.777f && x <= -1.305f ? 1 : 0);
+    const level_tables::Band& band = level_tables::kLevel2Band;
+    OpenEndElevator(form.hiddenMarker, x >= band.from && x <= band.to ? 1 : 0);
 }
 
 void Sc_GameManager::ShowEndFloorLevel3() {
-    SetEndStop(0, 6);
+    const level_tables::EndForm& form = SetEndStops(3);
     if (!checkGreenDoors) return;
-    OpenEndElevator(1, 0);
+    OpenEndElevator(form.hiddenMarker, form.chosen);
 }
 
 }  // namespace game

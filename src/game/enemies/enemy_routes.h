@@ -76,6 +76,25 @@ struct Row {
 
 using Table = std::span<const Row>;
 
+/// The two walk goals of a cell that depends on where the agent stands: Near and Far give the
+/// first when the agent is left of the enemy, Centre when the agent is right of the middle; the
+/// second otherwise. Walk cells give their own x (both the same).
+struct Spots {
+    float first, second;
+};
+constexpr Spots SpotsOf(const Entry& e) {
+    switch (e.kind) {
+        case Kind::Near:
+            return {1.8f, 5.4f};
+        case Kind::Far:
+            return {-5.4f, 5.4f};
+        case Kind::Centre:
+            return {5.4f, -5.4f};
+        default:
+            return {e.x, e.x};
+    }
+}
+
 /// The table of a level: 1, 2, 3, or 4 for every level from 4 up. Empty for anything else.
 Table TableFor(int level);
 /// The row for floor `f`; every floor falls under exactly one row of each table. Null only for an

@@ -21,6 +21,7 @@
 #include "engine/math.h"
 #include "engine/sequence.h"
 #include "game/enemies/bullet_targets.h"
+#include "game/level_tables.h"
 
 namespace engine {
 class BoxCollider2D;
@@ -53,7 +54,7 @@ public:
     static constexpr float kStartHealth = 0.35f;
     static constexpr float kDeadHealth = 0.028f;
     /// Where he takes up his stand, either side of the middle.
-    static constexpr float kStandX = 7.0f;
+    static constexpr float kStandX = level_tables::kBossStandX;
     /// Local heights of the muzzle for a standing and a crouching shot.
     static constexpr float kMuzzleStand = 0.915f;
     static constexpr float kMuzzleSit = 0.705f;

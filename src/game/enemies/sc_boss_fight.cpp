@@ -1,4 +1,5 @@
 // The boss's fight: the attack rhythm and his shots, the dodges, the hits, the death and the fade.
+#include <algorithm>
 #include <charconv>
 
 #include "engine/physics/collider2d.h"
@@ -150,9 +151,13 @@ void Sc_Boss::Death() {
     if (auto* gm = FindObjectOfType<Sc_GameManager>()) gm->ShowEndFloor();
     if (_manager) _manager->AddScore(kDeathScore);
     const engine::Vector3 p = transform().Position();
-    StartCoroutine(IE_Money(1.0f, {p.x - kMoneySpread, p.y}));
-    StartCoroutine(IE_Money(1.1f, {p.x, p.y}));
-    StartCoroutine(IE_Money(1.2f, {p.x + kMoneySpread, p.y}));
+    // His stand is right by the outer wall: the fan of notes moves in so the farthest one still lies
+    // where the agent can walk to it.
+    const float reach = Sc_Player::kWalkBound - kMoneySpread;
+    const float x = std::clamp(p.x, -reach, reach);
+    StartCoroutine(IE_Money(1.0f, {x - kMoneySpread, p.y}));
+    StartCoroutine(IE_Money(1.1f, {x, p.y}));
+    StartCoroutine(IE_Money(1.2f, {x + kMoneySpread, p.y}));
     StartCoroutine(IE_AFTERDIE());
 }
 

@@ -69,16 +69,7 @@ void Sc_EnemyManager::Start() {
 }
 
 int Sc_EnemyManager::BossFloor(int level) {
-    switch (level) {
-        case 1:
-            return 13;
-        case 2:
-            return 18;
-        case 3:
-            return 23;
-        default:
-            return 28;
-    }
+    return level_tables::BossFloor(level) - 1;  // told with the agent's floor less one
 }
 
 int Sc_EnemyManager::EnemiesInPlay() const {

@@ -20,6 +20,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/sequence.h"
+#include "game/level_tables.h"
 
 namespace engine {
 class GameObject;
@@ -49,7 +50,7 @@ public:
     /// How far an enemy steps out of his door before he starts looking.
     static constexpr float kStepOut = 0.5f;
     /// The boss walks in from just outside the outer walls.
-    static constexpr float kBossEntryX = 11.0f;
+    static constexpr float kBossEntryX = level_tables::kBossEntryX;
     /// Channel 2 aims one floor up or down, within the tallest tower's floor indices.
     static constexpr int kLastFloorIndex = 29;
 

@@ -79,11 +79,14 @@ Vector3 Sc_EnemyManager::Route(int level, int f, std::string_view str, float y, 
             if (entry.star && e->_Step) return kNoGoal;
             return {entry.x, y, kWalkZ};
         case Kind::Near:
-            return {agentX < enemyX ? 1.8f : 5.4f, y, kWalkZ};
-        case Kind::Far:
-            return {agentX < enemyX ? -5.4f : 5.4f, y, kWalkZ};
-        case Kind::Centre:
-            return {agentX > 0 ? 5.4f : -5.4f, y, kWalkZ};
+        case Kind::Far: {
+            const routes::Spots s = routes::SpotsOf(entry);
+            return {agentX < enemyX ? s.first : s.second, y, kWalkZ};
+        }
+        case Kind::Centre: {
+            const routes::Spots s = routes::SpotsOf(entry);
+            return {agentX > 0 ? s.first : s.second, y, kWalkZ};
+        }
         case Kind::Down:
             return StairStep(entry.k, OnRight(entry.side, right), true, false, *e);
         case Kind::Up:

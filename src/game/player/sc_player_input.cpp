@@ -16,6 +16,7 @@
 #include "game/building/sc_step.h"
 #include "game/control/sc_game_manager.h"
 #include "game/enemies/sc_enemy_manager.h"
+#include "game/level_tables.h"
 #include "game/player/sc_player.h"
 
 namespace game {
@@ -85,25 +86,9 @@ void Sc_Player::SetEndFloorStops(bool endFloorReached) {
         if (i < _ElevatorsEndFloor.size() && _ElevatorsEndFloor[i]) _ElevatorsEndFloor[i]->max_Floor = stop;
     };
     const int d = endFloorReached ? 1 : 0;
-    switch (Prefs().GetInt("Level")) {
-        case 1:
-            set(0, 3 - d);
-            break;
-        case 2:
-            set(0, 3 - d);
-            set(1, 3 - d);
-            break;
-        case 3:
-            set(0, 6 - d);
-            break;
-        default:
-            set(0, 6 - d);
-            set(1, 6 - d);
-            set(2, 6 - d);
-            set(3, 5 - d);
-            set(4, 4 - d);
-            break;
-    }
+    const level_tables::Stops& stops =
+        level_tables::kAgentEndStops[level_tables::TableRow(Prefs().GetInt("Level"))];
+    for (size_t i = 0; i < stops.count; ++i) set(i, stops.stop[i] - d);
 }
 
 engine::Collider2D* Sc_Player::Probe(const engine::Transform* at, float radius, int mask) const {

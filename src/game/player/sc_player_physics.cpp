@@ -13,6 +13,7 @@
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_step.h"
 #include "game/control/sc_game_manager.h"
+#include "game/level_tables.h"
 #include "game/player/sc_player.h"
 
 namespace game {
@@ -28,10 +29,6 @@ constexpr float kLeapReach = 55.0f;
 constexpr float kLeapSpeedFactor = 1.68f;
 constexpr float kInDoorSeconds = 1.5f;
 constexpr int kDoorPoints = 500;
-// The driver's seat: the same x in every level, the height of the street of each level's tower.
-constexpr float kSeatX = -6.48f;
-constexpr float kSeatY[] = {-46.92f, -61.33f, -75.77f};
-constexpr float kSeatYLater = -90.18f;
 constexpr engine::Vector3 kSeatedScale{0.7f, 0.7f, 0.0f};
 // The start elevator's child the agent rides in after the opening walk.
 constexpr int kStartCabinChild = 2;
@@ -48,15 +45,11 @@ void MakeBody(engine::Rigidbody2D* rb, engine::BodyType2D type) {
     if (rb) rb->SetBodyType(type);
 }
 
-float SeatY(int level) {
-    return level >= 1 && level <= 3 ? kSeatY[level - 1] : kSeatYLater;
-}
-
 // The seat table was laid out for the game's own towers, whose streets it sits on. A tower with a
 // street of its own elsewhere (a sandbox building) would seat him floors below it, out of sight
 // and off every slab, so there he sits on his street's height instead.
 float SeatYFor(int level, const std::vector<float>& posFloor, int endFloor, float betFloor) {
-    const float table = SeatY(level);
+    const float table = level_tables::SeatY(level);
     if (endFloor <= 0 || static_cast<size_t>(endFloor) >= posFloor.size()) return table;
     const float street = posFloor[static_cast<size_t>(endFloor)];
     const float floorHeight = betFloor > 0 ? betFloor : -betFloor;
@@ -198,7 +191,7 @@ void Sc_Player::ReachGround() {
 void Sc_Player::ReachCar() {
     Face(kFaceRight);
     transform().SetPosition(
-        {kSeatX, SeatYFor(Prefs().GetInt("Level"), posFloor, endFloor, betFloor), kWalkZ});
+        {level_tables::kSeatX, SeatYFor(Prefs().GetInt("Level"), posFloor, endFloor, betFloor), kWalkZ});
     transform().SetLocalScale(kSeatedScale);
     IdleReset();
     if (_manager) _manager->StartCoroutine(_manager->IE_WIN());

@@ -1,150 +1,97 @@
 #include "game/scenes/level_checker_tables.h"
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/data_file.h"
+#include "game/enemies/enemy_routes.h"
 
 namespace game::level_tables {
 
-float SeatY(int level) {
-    switch (level) {
-        case 1:
-            return -46.92f;
-        case 2:
-            return -61.33f;
-        case 3:
-            return -75.77f;
-        default:
-            return -90.18f;
-    }
-}
-
-int BossFloor(int level) {
-    switch (level) {
-        case 1:
-            return 14;
-        case 2:
-            return 19;
-        case 3:
-            return 24;
-        default:
-            return 29;
-    }
-}
-
-std::vector<RouteStair> RouteStairs(int level) {
-    switch (level) {
-        case 1:
-            return {{7, "Left"}, {7, "Right"}, {8, "Left"}, {8, "Right"}, {9, "Left"}, {9, "Right"}};
-        case 2:
-            return {{2, "Right"},  {3, "Left"},   {4, "Right"}, {12, "Right"},
-                    {13, "Right"}, {14, "Right"}, {15, "Right"}};
-        case 3:
-            return {{5, "Left"}, {6, "Left"}, {7, "Left"}, {8, "Left"}, {9, "Left"}};
-        default:
-            return {{10, "Left"}, {10, "Right"}, {11, "Left"}, {11, "Right"},
-                    {12, "Left"}, {12, "Right"}, {13, "Right"}};
-    }
-}
-
 namespace {
 
-// Every answer of one row that is a walk, whatever the agent's floor: "a / b" gives a on the left
-// half and b on the right; Near, Far and Centre are their two possible values.
-struct Row {
-    std::vector<float> left, right;
-};
-
-Row Both(std::vector<float> both) {
-    return {both, both};
+routes::Table TableOf(int level) {
+    return routes::TableFor(static_cast<int>(TableRow(level)) + 1);
 }
 
-Row Level1(int f) {
-    if (f <= 3 || f == 7 || f >= 13 || f == 8) return {{-1.8f}, {1.8f}};
-    if (f == 4 || f == 6) return {{-1.8f, -5.4f}, {1.8f, 5.4f}};
-    if (f == 5) return Both({5.4f, -5.4f});  // Centre
-    if (f == 10 || f == 11) return Both({5.4f});
-    if (f == 12) return {{-1.8f}, {5.4f, 1.8f}};
-    return {};  // 9: staircases only
+// A table names a staircase by its half, or by "the enemy's own", which is the half whose cell
+// or continuation it stands in.
+const char* SideName(routes::Side s, bool right) {
+    return s == routes::Side::L ? "Left" : s == routes::Side::R ? "Right" : right ? "Right" : "Left";
 }
 
-Row Level2(int f) {
-    if (f <= 1 || f == 7 || f == 8) return {{-1.8f}, {1.8f}};
-    if (f == 2) return {{-1.8f, -5.4f}, {1.8f}};
-    if (f == 3 || f == 13 || f == 16) return Both({-5.4f});
-    if (f == 6) return {{-1.8f}, {1.8f}};
-    if (f == 9) return {{-1.8f, -5.4f}, {1.8f, 5.4f}};
-    if (f >= 10 && f <= 12) return {{-5.4f}, {5.4f}};
-    return {};  // 4, 5, 14, 15: staircases; 17 and below: nothing
-}
-
-Row Level3(int f) {
-    if (f <= 6 || (f >= 21 && f <= 24)) return {{-1.8f}, {1.8f}};
-    if (f == 7) return {{-1.8f}, {1.8f}};
-    if (f == 10) return Both({5.4f});
-    if (f == 11) return Both({5.4f, -5.4f});
-    if (f == 12) return Both({-5.4f});
-    if (f == 13) return {{-5.4f, -1.8f}, {1.8f, 5.4f}};  // Near: +1.8 or +5.4
-    if (f == 14 || f == 15) return {{-1.8f}, {1.8f, 5.4f}};
-    if (f == 16) return {{-1.8f, -5.4f}, {1.8f, 5.4f}};
-    if (f == 17 || f == 18) return Both({-5.4f, 5.4f});  // Far, and 18's -5.4
-    if (f == 19 || f == 20) return {{-5.4f, -1.8f}, {1.8f}};
-    return {};  // 8, 9: staircases; 25 and below: nothing
-}
-
-Row Level4(int f) {
-    if (f <= 11) return {{-1.8f}, {1.8f}};
-    if (f == 14) return {{-1.8f}, {}};
-    if (f == 15) return {{-1.8f}, {1.8f}};
-    if (f == 16) return {{-1.8f, -5.4f}, {1.8f, -5.4f}};
-    if (f == 17) return Both({-5.4f});
-    if (f == 18 || f == 22 || f == 23) return Both({-5.4f, 5.4f});
-    if (f == 19) return {{-1.8f}, {5.4f, 1.8f}};
-    if (f == 20) return {{-1.8f, -5.4f}, {1.8f}};
-    if (f == 21) return {{-1.8f, -5.4f}, {1.8f, 5.4f}};
-    return {};  // 12, 13: staircases; 24 and below: nothing
+void AddStair(std::vector<RouteStair>& out, int k, routes::Side s, bool right) {
+    if (k < 0) return;
+    const char* side = SideName(s, right);
+    for (const RouteStair& r : out)
+        if (r.entry == k && std::string(r.side) == side) return;
+    out.push_back({k, side});
 }
 
 }  // namespace
 
-std::vector<float> WalkGoals(int level, int f, const std::string& side) {
-    const Row row = level == 1 ? Level1(f) : level == 2 ? Level2(f) : level == 3 ? Level3(f) : Level4(f);
-    return side == "Left" ? row.left : row.right;
+std::vector<RouteStair> RouteStairs(int level) {
+    std::vector<RouteStair> out;
+    for (const routes::Row& row : TableOf(level)) {
+        for (const routes::Cell* cell : {&row.above, &row.below, &row.same.cell})
+            for (bool right : {false, true}) {
+                const routes::Entry& e = right ? cell->right : cell->left;
+                if (e.kind == routes::Kind::Down || e.kind == routes::Kind::Up)
+                    AddStair(out, e.k, e.side, right);
+            }
+        if (!row.same.continues) continue;
+        for (bool right : {false, true}) {
+            const routes::Continue& c = right ? row.same.right : row.same.left;
+            AddStair(out, c.down.k, c.down.side, right);
+            AddStair(out, c.up.k, c.up.side, right);
+        }
+    }
+    return out;
 }
 
-std::vector<int> ManagerBaseStops(int level) {
-    switch (level) {
-        case 1:
-            return {3};
-        case 2:
-            return {3, 3};
-        case 3:
-            return {6};
-        default:
-            return {5, 6, 4, 6, 6};
+std::vector<float> WalkGoals(int level, int f, const std::string& side) {
+    std::vector<float> out;
+    const routes::Row* row = routes::FindRow(TableOf(level), f);
+    if (!row) return out;
+    auto add = [&out](float x) {
+        if (std::find(out.begin(), out.end(), x) == out.end()) out.push_back(x);
+    };
+    const bool right = side == "Right";
+    // Whichever floor the agent is on: above, below, or this one (a continuation is stairs only).
+    for (const routes::Cell* cell : {&row->above, &row->below, &row->same.cell}) {
+        if (cell == &row->same.cell && row->same.continues) continue;
+        const routes::Entry& e = right ? cell->right : cell->left;
+        if (e.kind == routes::Kind::None || e.kind == routes::Kind::Down || e.kind == routes::Kind::Up)
+            continue;
+        const routes::Spots spots = routes::SpotsOf(e);
+        add(spots.first);
+        add(spots.second);
     }
+    return out;
+}
+
+namespace {
+
+std::vector<int> List(const Stops& stops) {
+    return {stops.stop.begin(), stops.stop.begin() + static_cast<std::ptrdiff_t>(stops.count)};
+}
+
+}  // namespace
+
+std::vector<int> ManagerBaseStops(int level) {
+    return List(kEndForms[TableRow(level)].base);
 }
 
 std::vector<int> AgentStops(int level) {
-    switch (level) {
-        case 1:
-            return {3};
-        case 2:
-            return {3, 3};
-        case 3:
-            return {6};
-        default:
-            return {6, 6, 6, 5, 4};
-    }
+    return List(kAgentEndStops[TableRow(level)]);
 }
 
 std::optional<Band> ChoiceBand(int level, size_t elevator) {
-    if (level == 2) return elevator == 1 ? std::optional<Band>(Band{-3.777f, -1.305f}) : std::nullopt;
-    if (level < 4) return std::nullopt;
-    // Band 6 never picks elevator 0, band 5 never 1, and so on to band 2 and elevator 4.
-    static const Band bands[] = {{-6.1f, -3.7f}, {-3.7f, -1.2f}, {-1.2f, 1.2f}, {1.2f, 3.6f}, {3.6f, 5.9f}};
-    return elevator < 5 ? std::optional<Band>(bands[elevator]) : std::nullopt;
+    if (TableRow(level) == TableRow(2))
+        return elevator == 1 ? std::optional<Band>(kLevel2Band) : std::nullopt;
+    if (TableRow(level) != TableRow(4) || elevator + 1 >= kBandEdges.size()) return std::nullopt;
+    return Band{kBandEdges[elevator], kBandEdges[elevator + 1]};
 }
 
 int DoorIcons(const std::string& hudFile, std::string& error) {

@@ -183,14 +183,18 @@ TEST_F(CanvasRenderTest, SteadyFramesReuseTexturesAndRasterizeOnlyNewSizes) {
     });
     SpriteCache& cache = renderer->Get().Sprites();
     EXPECT_EQ(cache.FileReads(), 2u);
-    EXPECT_EQ(cache.Rasterizations(), 3u);      // red at 100×200 and 64×64, halves at 200×100
+    EXPECT_EQ(cache.Rasterizations(), 3u);  // red at 100×200 and 64×64, halves at 200×100
     // Turning needs one mirrored picture for facing the other way, once, and nothing more.
     for (float yaw : {30.0f, 90.0f, 180.0f, 0.0f, 150.0f, 180.0f}) {
         agent->transform().SetEulerAngles({0, yaw, 0});
         renderer->Draw();
     }
     EXPECT_EQ(cache.Rasterizations(), 4u);
+    // The rasterizer keeps a picture's proportions: a square stretched taller is the same raster.
     door->SetSize({1, 3});
+    renderer->Draw();
+    EXPECT_EQ(cache.Rasterizations(), 4u);
+    door->SetSize({2, 3});
     renderer->Draw();
     renderer->Draw();
     EXPECT_EQ(cache.Rasterizations(), 5u);

@@ -149,6 +149,42 @@ TEST_F(WorldRenderTest, MissingOrBrokenPartDrawsMagentaAndIsReportedOnce) {
     }
 }
 
+TEST_F(WorldRenderTest, PictureLargerThanTheScreenIsDrawnFromTheTilesOnScreen) {
+    // halves.svg stretched to 40×30 units, 4000×3000 px: green left of x = 0, yellow right of it.
+    struct Case {
+        float yaw;
+        Rgba8 left, right;
+    };
+    for (const Case& c : {Case{0, kGreen, kYellow}, Case{180, kYellow, kGreen}}) {
+        SCOPED_TRACE(testing::Message() << "yaw " << c.yaw);
+        Show([&](World& w) {
+            w.CreateObject("Cam").AddComponent<Camera>();
+            Sprite(w, "halves.svg", {0, 0, 0}, {40, 30}).transform().SetEulerAngles({0, c.yaw, 0});
+        });
+        for (int y : {2, 300, 540, 1077}) {
+            EXPECT_EQ(At(958, y), c.left);
+            EXPECT_EQ(At(961, y), c.right);
+            EXPECT_EQ(At(2, y), c.left);
+            EXPECT_EQ(At(1917, y), c.right);
+        }
+    }
+    // Only the tiles that reach the screen, and once: 8 × 6 of the 16 × 12 of a picture 3050 px
+    // tall whose top lies 985 px above the screen.
+    SpriteCache& sprites = renderer->Get().Sprites();
+    const uint64_t before = sprites.TileRasterizations();
+    Show([&](World& w) {
+        w.CreateObject("Cam").AddComponent<Camera>();
+        Sprite(w, "halves.svg", {0, 0, 0}, {40, 30});
+    });
+    renderer->Draw();
+    EXPECT_EQ(sprites.TileRasterizations() - before, 0u);  // the plain tiles were cut above
+    Show([&](World& w) {
+        w.CreateObject("Cam").AddComponent<Camera>();
+        Sprite(w, "halves.svg", {0, 0, 0}, {40, 30.5f});
+    });
+    EXPECT_EQ(sprites.TileRasterizations() - before, 48u);
+}
+
 TEST(RenderViewportTest, CanvasIsLetterboxedIntoAnyTargetShape) {
     struct Case {
         int width, height;

@@ -301,10 +301,6 @@ TEST(BossTest, DeathScoresDropsThreeNotesFadesHimOutAndStillFiresAShotAlreadyUnd
     EXPECT_EQ(b.Money(), 1);
     b.r.Seconds(0.2);
     EXPECT_EQ(b.Money(), 3);
-    std::vector<float> xs;
-    for (const auto& o : b.r.world().Objects())
-        if (o->CompareTag("Money")) xs.push_back(o->transform().Position().x);
-    EXPECT_EQ(xs, (std::vector<float>{7 - 0.7f, 7, 7 + 0.7f}));
     EXPECT_TRUE(b.boss->gmHealth->ActiveSelf());
     b.r.Seconds(0.35);
     EXPECT_FALSE(b.boss->gmHealth->ActiveSelf());
@@ -315,6 +311,33 @@ TEST(BossTest, DeathScoresDropsThreeNotesFadesHimOutAndStillFiresAShotAlreadyUnd
     ASSERT_GT(b.r.StepsUntil([&] { return b.boss->co.a < 1; }, 10), 0);
     EXPECT_FLOAT_EQ(b.boss->co.a, 0.96f);
     EXPECT_EQ(b.r.StepsUntil([&] { return b.r.world().FindByPath("Boss") == nullptr; }, 100), 24);
+}
+
+TEST(BossTest, HisNotesFanOutWhereHeFellButNeverBehindTheOuterWall) {
+    struct Case {
+        float x;
+        float notes[3];
+    };
+    // The walls stand at +-7.4 and the agent walks to +-7.0: a note at his stand +- 0.7 would lie
+    // inside the wall, out of reach.
+    const Case cases[] = {
+        {7.0f, {5.6f, 6.3f, 7.0f}},
+        {-7.0f, {-7.0f, -6.3f, -5.6f}},
+        {3.0f, {2.3f, 3.0f, 3.7f}},
+    };
+    for (const Case& c : cases) {
+        BossRig b;
+        b.Standing();
+        const engine::Vector3 at = b.object->transform().Position();
+        b.object->transform().SetPosition({c.x, at.y, at.z});
+        b.boss->Death();
+        b.r.Seconds(1.3);
+        std::vector<float> xs;
+        for (const auto& o : b.r.world().Objects())
+            if (o->CompareTag("Money")) xs.push_back(o->transform().Position().x);
+        ASSERT_EQ(xs.size(), 3u) << c.x;
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(xs[i], c.notes[i], 1e-4f) << "death at " << c.x;
+    }
 }
 
 TEST(BossTest, ASteadyFightTakesNothingFromTheHeap) {
