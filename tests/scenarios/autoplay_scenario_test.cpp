@@ -19,12 +19,19 @@ using testing_support::RunCommand;
 const std::string kGame =
     std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + SL_APP_PATH + " --headless";
 
-fs::path FreshDir(const std::string& name) {
-    const fs::path dir = fs::path(testing::TempDir()) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+/// A folder of this test process's own, empty, removed again when the test ends.
+struct FreshDir {
+    explicit FreshDir(const std::string& name)
+        : path(fs::path(testing::TempDir()) / testing_support::Own(name)) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~FreshDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
 
 std::string StateHash(const std::string& out) {
     std::smatch m;
@@ -32,7 +39,8 @@ std::string StateHash(const std::string& out) {
 }
 
 TEST(Autoplay, WinsLevelOneFromANewGameAndItsRecordingReplaysToTheSameState) {
-    const fs::path dir = FreshDir("autoplay_level1");
+    const FreshDir fresh("autoplay_level1");
+    const fs::path& dir = fresh.path;
     const fs::path saves = dir / "saves", recording = dir / "level1.slrec";
     const auto run = RunCommand(kGame + " --autoplay --autoplay-to 1 --seed 7 --data-dir " + saves.string() +
                                 " --record " + recording.string());
@@ -63,7 +71,8 @@ TEST(Autoplay, WinsLevelOneFromANewGameAndItsRecordingReplaysToTheSameState) {
 }
 
 TEST(Autoplay, ARunThatDoesNotGetThroughKeepsItsRecordingAndSaysWhere) {
-    const fs::path dir = FreshDir("autoplay_cut_short");
+    const FreshDir fresh("autoplay_cut_short");
+    const fs::path& dir = fresh.path;
     // Three seconds of play: the level is still on its start panel when the frames run out.
     const auto run =
         RunCommand("TMPDIR=" + dir.string() + " " + kGame +
