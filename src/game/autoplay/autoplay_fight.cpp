@@ -15,9 +15,10 @@
 namespace game::autoplay {
 
 namespace {
-// A shot is his when it flies at this band above his feet.
-constexpr float kShotLow = 0.0f;
-constexpr float kShotHigh = 1.6f;
+// A shot is his when it flies at this band about his feet: his body's height, and a margin for the
+// shots of gunmen on a staircase, who stand a little off the floor's height.
+constexpr float kShotLow = -0.4f;
+constexpr float kShotHigh = 2.1f;
 // Seconds before a shot arrives that he crouches or jumps.
 constexpr float kDuckLead = 0.35f;
 constexpr float kJumpLead = 0.25f;
@@ -102,7 +103,8 @@ bool Autoplay::Fight() {
     float targetX = 0;
     bool boss = false;
     for (const Sc_Enemy* e : m_enemies) {
-        if (!e->gameObject().ActiveInHierarchy() || e->_Death || !e->firstLook) continue;
+        // On a staircase a gunman cannot be hit: he is no target there.
+        if (!e->gameObject().ActiveInHierarchy() || e->_Death || !e->firstLook || e->_Step) continue;
         const engine::Vector3 at = e->transform().Position();
         if (std::fabs(at.y - me.y) > kSameHeight || std::fabs(at.x - me.x) > nearest) continue;
         nearest = std::fabs(at.x - me.x);
