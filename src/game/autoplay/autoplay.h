@@ -109,6 +109,8 @@ private:
     bool Dodge();
     bool Fight();
     bool FacingLeft() const;
+    /// The route's cabin rests at his floor, fresh, or he is on his way into it.
+    bool CabinWaiting() const;
 
     engine::Engine& m_engine;
     Settings m_settings;

@@ -63,7 +63,8 @@ bool Autoplay::FacingLeft() const {
 }
 
 bool Autoplay::React() {
-    return Dodge() || Fight();
+    // A cabin at rest at his floor is the way out of a fight that may not end: he boards it.
+    return Dodge() || (!CabinWaiting() && Fight());
 }
 
 bool Autoplay::Dodge() {

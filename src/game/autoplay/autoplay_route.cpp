@@ -250,6 +250,15 @@ void Autoplay::WalkTo(float x) {
     Stick(dx > 0 ? 1.0f : -1.0f, 0);
 }
 
+bool Autoplay::CabinWaiting() const {
+    if (m_leg.kind != Leg::Kind::Ride || m_leg.elevator < 0 || Riding() >= 0) return false;
+    if (m_committed) return true;
+    const size_t i = static_cast<size_t>(m_leg.elevator);
+    const MapElevator& m = m_map.Elevators()[i];
+    const bool here = !m.elevator->move && m_map.StopFloor(m, m.elevator->index_Floor) == m_player->_Floor;
+    return here && m_restedAt[i] >= 0 && m_engine.Time().time() - m_restedAt[i] < kBoardWithin;
+}
+
 void Autoplay::FollowLeg() {
     const Sc_Player& p = *m_player;
     switch (m_leg.kind) {
