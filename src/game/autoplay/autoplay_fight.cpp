@@ -19,6 +19,8 @@ namespace {
 // shots of gunmen on a staircase, who stand a little off the floor's height.
 constexpr float kShotLow = -0.4f;
 constexpr float kShotHigh = 2.1f;
+// His body's half width and the bullet's.
+constexpr float kInHim = 0.35f;
 // Seconds before a shot arrives that he crouches or jumps.
 constexpr float kDuckLead = 0.35f;
 constexpr float kJumpLead = 0.25f;
@@ -49,9 +51,12 @@ void Consider(const BulletFlight& shot, std::string_view state, bool boss, engin
     if (!shot.gameObject().ActiveInHierarchy()) return;
     const engine::Vector3 at = shot.transform().Position();
     if (at.y < me.y + kShotLow || at.y > me.y + kShotHigh) return;
+    // A gunman at arm's length fires from a muzzle already past the agent's middle: that shot is
+    // in him now, whichever way it flies.
+    const bool inHim = std::fabs(at.x - me.x) < kInHim;
     const bool coming = shot._Dir ? at.x > me.x : at.x < me.x;
-    if (!coming || shot.sp <= 0) return;
-    const float seconds = std::fabs(at.x - me.x) / shot.sp;
+    if ((!coming && !inHim) || shot.sp <= 0) return;
+    const float seconds = inHim ? 0.0f : std::fabs(at.x - me.x) / shot.sp;
     const Answer a = Needed(state, boss);
     if (a == Answer::Duck && seconds < first.duck) first.duck = seconds;
     if (a == Answer::Jump && seconds < first.jump) first.jump = seconds;
