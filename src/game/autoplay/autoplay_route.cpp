@@ -26,6 +26,8 @@ constexpr float kArrived = 0.06f;
 // Where he waits for a cabin: this far back from the edge of the slab, out of the way of a cabin
 // coming up past it.
 constexpr float kWaitBack = 0.45f;
+// A staircase end's zone is this wide either side of its middle, with the agent's probe.
+constexpr float kOffStairEnd = 0.5f;
 // His half width and a little: closer to a slab's edge than this, a passing cabin catches him.
 constexpr float kBodyClear = 0.3f;
 // A cabin's half width, his head's probe and a margin: nearer its middle a cabin lands on him.
@@ -245,8 +247,13 @@ void Autoplay::WalkTo(float x) {
         // Wait beside the shaft, facing it.
         return Stick(0, 0);
     }
-    // Crouched he only turns; up first.
-    if (m_player->sit && !m_player->onElevator) return Stick(0, 1);
+    // Crouched he only turns; up first. On a staircase's lower end the stick up would climb it:
+    // a jump on the spot stands him up there instead.
+    if (m_player->sit && !m_player->onElevator) {
+        if (!m_player->onPDown) return Stick(0, 1);
+        if (Press("Jump")) return Stick(0, 0);
+        return Stick(0, 0);
+    }
     Stick(dx > 0 ? 1.0f : -1.0f, 0);
 }
 
@@ -332,6 +339,17 @@ float Autoplay::WaitSpot(const MapElevator& m, int stretch, bool left) const {
             x = out;
         else if (away >= lo && away <= hi)
             x = away;
+    }
+    // Nor on a staircase's end: there the crouch a shot asks for, or standing up after it, takes
+    // him down or up the stairs. Towards the shaft first, away from it if there is no room.
+    for (const MapStair& stair : m_map.Stairs()) {
+        const float end = stair.upperStretch == stretch   ? stair.upperX
+                          : stair.lowerStretch == stretch ? stair.lowerX
+                                                          : 1e9f;
+        if (std::fabs(x - end) >= kOffStairEnd) continue;
+        const float toward = left ? end + kOffStairEnd : end - kOffStairEnd;
+        const float back = left ? end - kOffStairEnd : end + kOffStairEnd;
+        x = toward >= lo && toward <= hi ? toward : std::clamp(back, lo, hi);
     }
     return x;
 }
