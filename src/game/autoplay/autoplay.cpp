@@ -111,16 +111,22 @@ void Autoplay::EnterScene() {
 
 void Autoplay::Menu() {
     if (m_sceneFrame < kReadPanel) return;
-    // A name first, as the menu asks of a new player; then a new game.
-    if (m_engine.Store().GetString("Name") != m_settings.name) {
-        if (m_sceneFrame == kReadPanel && m_engine.Feed().FocusTypingField()) {
-            m_engine.Feed().FieldInsert(m_settings.name);
-            return;
+    // A name first, as the menu asks of a new player (whatever the field held is cleared the way
+    // the keyboard would), then a new game.
+    if (m_sceneFrame == kReadPanel) {
+        m_needName = m_engine.Store().GetString("Name") != m_settings.name;
+        engine::InputFeed& feed = m_engine.Feed();
+        if (engine::TextField* field = m_needName ? feed.FocusTypingField() : nullptr) {
+            feed.FieldEdit(engine::FieldKey::End);
+            for (size_t n = field->Value().size(); n > 0 && !field->Value().empty(); --n)
+                feed.FieldEdit(engine::FieldKey::Backspace);
+            feed.FieldInsert(m_settings.name);
         }
-        if (m_sceneFrame == kReadPanel + kPressGap) {
-            Press("BtnOkName");
-            return;
-        }
+        return;
+    }
+    if (m_needName && m_sceneFrame == kReadPanel + kPressGap) {
+        Press("BtnOkName");
+        return;
     }
     if (m_sceneFrame >= kReadPanel + 3 * kPressGap) Press("BtnGame");
 }

@@ -118,6 +118,7 @@ private:
     uint64_t m_sceneLoads = 0;
     uint64_t m_frame = 0;
     uint64_t m_sceneFrame = 0;
+    bool m_needName = false;
     bool m_finished = false;
     std::string m_failure;
     std::vector<LevelResult> m_results;
