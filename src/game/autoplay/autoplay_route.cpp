@@ -68,6 +68,7 @@ bool Autoplay::GatherLevel() {
     m_map.SetDangerFloors(w.FindObjectOfType<Sc_DynamiteManager>());
     m_goal.assign(m_map.Stretches().size(), 0);
     m_planned = false;
+    m_leg = {};  // the last level's leg names that level's cabins and stretches
     m_restedAt.assign(m_map.Elevators().size(), -1);
     m_moving.assign(m_map.Elevators().size(), 1);
     m_committed = false;
@@ -258,7 +259,9 @@ void Autoplay::WalkTo(float x) {
 }
 
 bool Autoplay::CabinWaiting() const {
-    if (m_leg.kind != Leg::Kind::Ride || m_leg.elevator < 0 || Riding() >= 0) return false;
+    if (m_leg.kind != Leg::Kind::Ride || m_leg.elevator < 0 ||
+        static_cast<size_t>(m_leg.elevator) >= m_map.Elevators().size() || Riding() >= 0)
+        return false;
     if (m_committed) return true;
     const size_t i = static_cast<size_t>(m_leg.elevator);
     const MapElevator& m = m_map.Elevators()[i];
