@@ -133,7 +133,7 @@ void BM_Tower31Headless(benchmark::State& state) {
     if (TowerFile().empty()) return state.SkipWithError("cannot write the tower level");
     double ours = 0, bare = 0;
     uint64_t frames = 0, steps = 0, mallocs = 0;
-    int colliders = 0;
+    int colliders = 0, bodies = 0, bareBodies = 0;
     for (auto _ : state) {
         auto e = TowerEngine();
         if (!e) return state.SkipWithError("the level builder refused the tower (see the level checker)");
@@ -150,6 +150,8 @@ void BM_Tower31Headless(benchmark::State& state) {
         // Physics steps the frames ran: 0.02 s each of the scaled time that passed.
         const auto ranSteps = static_cast<uint64_t>((e->Time().time() - timeBefore) / 0.02 + 0.5);
         BareCopy copy(*e);
+        bodies = e->Physics().BodyCount();
+        bareBodies = copy.world.GetBodyCount();
         auto t2 = Clock::now();
         for (uint64_t n = 0; n < ranSteps; ++n) copy.Step();
         auto t3 = Clock::now();
@@ -160,6 +162,8 @@ void BM_Tower31Headless(benchmark::State& state) {
     }
     Report(state, ours, bare, frames, steps, mallocs);
     state.counters["colliders"] = colliders;
+    state.counters["bodies"] = bodies;
+    state.counters["bare_bodies"] = bareBodies;
     if (mallocs != 0) state.SetLabel("STEADY HEADLESS FRAMES ALLOCATE");
 }
 BENCHMARK(BM_Tower31Headless)->Unit(benchmark::kMillisecond)->MinTime(2.0);

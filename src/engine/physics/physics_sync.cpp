@@ -108,6 +108,7 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb, float dt) {
         def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
         rb.m_body = m_world->CreateBody(&def);
         rb.m_syncedPosition = p;
+        rb.m_syncedStamp = go.transform().ChangeStamp();
         rb.m_codeDriven = false;
         TouchColliders(rb);
         return;
@@ -119,8 +120,12 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb, float dt) {
         }
         return;
     }
-    Vector2 p = WorldXY(go.transform());
-    if (!body->IsEnabled()) {
+    const Transform& t = go.transform();
+    const bool enabled = body->IsEnabled();
+    if (enabled && !rb.m_codeDriven && t.ChangeStamp() == rb.m_syncedStamp) return;
+    const Vector2 p = WorldXY(t);
+    rb.m_syncedStamp = t.ChangeStamp();
+    if (!enabled) {
         // Back in play wherever the object is now.
         body->SetEnabled(true);
         body->SetTransform(ToB2(p), 0);
@@ -339,6 +344,7 @@ void PhysicsWorld2D::WriteBack() {
             t.SetPosition({p.x, p.y, t.Position().z});
             rb->m_syncedPosition = WorldXY(t);  // as read back, so rounding is not taken for a move
         }
+        rb->m_syncedStamp = t.ChangeStamp();
     }
 }
 

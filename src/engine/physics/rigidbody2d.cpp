@@ -38,11 +38,19 @@ void Rigidbody2D::Awake() {
 }
 
 void Rigidbody2D::OnEnable() {
-    if (m_physics) m_physics->TouchColliders(*this);
+    if (!m_physics) return;
+    m_physics->Touch(*this);
+    m_physics->TouchColliders(*this);
 }
 
 void Rigidbody2D::OnDisable() {
-    if (m_physics) m_physics->TouchColliders(*this);
+    if (!m_physics) return;
+    m_physics->Touch(*this);
+    m_physics->TouchColliders(*this);
+}
+
+void Rigidbody2D::OnObjectChanged() {
+    if (m_physics) m_physics->Touch(*this);
 }
 
 void Rigidbody2D::SetBodyType(BodyType2D type) {
