@@ -244,7 +244,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
         SyncFilter(c, body, layer);
         return;
     }
-    OrientedBox box = c.WorldBox();
+    const OrientedBox box = c.CurrentBox();
     Collider2D::Shape shape{
         box.center - origin,
         {std::max(box.halfExtents.x, kMinHalfExtent), std::max(box.halfExtents.y, kMinHalfExtent)},

@@ -248,7 +248,7 @@ void PhysicsWorld2D::Step(float dt) {
         }
         c->m_touched = false;
         if (c->m_takesPart && c->m_fixture)
-            m_quiet.Place(*c, BoundsOf(c->WorldBox()));
+            m_quiet.Place(*c, BoundsOf(c->CurrentBox()));
         else
             m_quiet.Remove(*c);
     }
