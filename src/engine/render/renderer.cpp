@@ -99,6 +99,8 @@ void Renderer::Draw() {
 
     Color bg = camera ? camera->BackgroundColor() : Camera::kDefaultBackground;
     SDL_Color c = ToSdl(bg);
+    m_texts.PrimeNewGlyphs(clip.x, clip.y);  // under the background, which covers them
+    m_texts.PrimeNewGlyphs(clip.x, clip.y);  // under the background, which covers them
     SDL_SetRenderDrawColor(m_target, c.r, c.g, c.b, 255);
     SDL_RenderFillRect(m_target, &clip);
 

@@ -14,6 +14,8 @@ namespace {
 constexpr uint64_t kIdleFrames = 600;
 // A slot changed again within this many frames is a running text, set glyph by glyph.
 constexpr uint64_t kRunningFrames = 300;
+// What a font's first running text sets up: printable ASCII, what scores, clocks and names use.
+constexpr uint32_t kFirstPrepared = 0x20, kLastPrepared = 0x7E;
 }  // namespace
 
 TextSlot::~TextSlot() {
@@ -27,6 +29,7 @@ TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontDir, Log*
     m_fonts.reserve(32);
     m_slots.reserve(256);
     m_glyphs.reserve(1024);
+    m_unprimed.reserve(1024);
 }
 
 TextCache::~TextCache() {
@@ -60,10 +63,19 @@ TTF_Font* TextCache::FontFor(int pixelSize, bool bold) {
     return font;
 }
 
-SDL_Texture* TextCache::Update(TextSlot& slot, std::string_view text, int pixelSize, TextAlign align) {
+SDL_Texture* TextCache::Update(TextSlot& slot, std::string_view text, int pixelSize, TextAlign align,
+                               uint8_t tint) {
     slot.lastUsed = m_frame;
     pixelSize = std::clamp(pixelSize, 1, 1000);
-    if (slot.text == text && slot.pixelSize == pixelSize && slot.align == align) return slot.texture;
+    if (slot.text == text && slot.pixelSize == pixelSize && slot.align == align) {
+        // A running text that changes colour or fades picks the glyphs made for that.
+        if (slot.glyphRun && slot.tint != tint) {
+            slot.glyphs.clear();
+            slot.glyphRun = false;
+            if (TTF_Font* font = FontFor(pixelSize, slot.bold)) SetGlyphs(slot, font, tint);
+        }
+        return slot.texture;
+    }
     const bool running = slot.changedAt + kRunningFrames >= m_frame && m_frame > 0 && !slot.text.empty();
     slot.changedAt = m_frame;
     slot.glyphRun = false;
@@ -78,7 +90,10 @@ SDL_Texture* TextCache::Update(TextSlot& slot, std::string_view text, int pixelS
     if (text.empty()) return nullptr;
     TTF_Font* font = FontFor(pixelSize, slot.bold);
     if (!font) return nullptr;
-    if (running && SetGlyphs(slot, font)) return nullptr;
+    // Any text may start running later (a read-out, a clock): the glyphs it would need are made
+    // when the first text of its size and tint is shown, not later in the middle of play.
+    Prepare(font, tint);
+    if (running && SetGlyphs(slot, font, tint)) return nullptr;
     ++m_renders;
     TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -113,10 +128,22 @@ uint32_t NextCodepoint(std::string_view s, size_t& at) {
 }
 }  // namespace
 
-const TextCache::Glyph* TextCache::GlyphFor(TTF_Font* font, uint32_t codepoint) {
+size_t TextCache::Prepare(TTF_Font* font, uint8_t tint) {
     size_t index = 0;
     while (index < m_fonts.size() && m_fonts[index].font != font) ++index;
-    const uint64_t key = static_cast<uint64_t>(index) << 32 | codepoint;
+    if (index == m_fonts.size() || (m_fonts[index].prepared & (1u << tint))) return index;
+    m_fonts[index].prepared |= static_cast<uint8_t>(1u << tint);
+    const uint64_t renders = m_renders;
+    for (uint32_t cp = kFirstPrepared; cp <= kLastPrepared; ++cp) GlyphFor(index, cp, tint);
+    m_prepared += m_renders - renders;
+    m_renders = renders;
+    return index;
+}
+
+const TextCache::Glyph* TextCache::GlyphFor(size_t fontIndex, uint32_t codepoint, uint8_t tint) {
+    TTF_Font* font = m_fonts[fontIndex].font;
+    const uint64_t key =
+        static_cast<uint64_t>(fontIndex) << 40 | static_cast<uint64_t>(tint) << 32 | codepoint;
     if (auto it = m_glyphs.find(key); it != m_glyphs.end()) return &it->second;
     Glyph g;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
@@ -125,7 +152,10 @@ const TextCache::Glyph* TextCache::GlyphFor(TTF_Font* font, uint32_t codepoint) 
     g.minX = std::min(minX, 0);
     if (SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255})) {
         g.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
-        if (g.texture) SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
+        if (g.texture) {
+            SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
+            if (m_unprimed.size() < m_unprimed.capacity()) m_unprimed.push_back({g.texture, tint});
+        }
         g.width = surface->w;
         g.height = surface->h;
         SDL_FreeSurface(surface);
@@ -134,14 +164,16 @@ const TextCache::Glyph* TextCache::GlyphFor(TTF_Font* font, uint32_t codepoint) 
     return &m_glyphs.emplace(key, g).first->second;
 }
 
-bool TextCache::SetGlyphs(TextSlot& slot, TTF_Font* font) {
+bool TextCache::SetGlyphs(TextSlot& slot, TTF_Font* font, uint8_t tint) {
     const std::string_view text = slot.text;
     if (text.find('\n') != std::string_view::npos) return false;
+    const size_t index = Prepare(font, tint);
+    if (index == m_fonts.size()) return false;
     int pen = 0, height = TTF_FontHeight(font);
     uint32_t previous = 0;
     for (size_t at = 0; at < text.size();) {
         const uint32_t cp = NextCodepoint(text, at);
-        const Glyph* g = GlyphFor(font, cp);
+        const Glyph* g = GlyphFor(index, cp, tint);
         if (!g) return slot.glyphs.clear(), false;
         if (previous) pen += TTF_GetFontKerningSizeGlyphs32(font, previous, cp);
         previous = cp;
@@ -150,6 +182,7 @@ bool TextCache::SetGlyphs(TextSlot& slot, TTF_Font* font) {
         pen += g->advance;
     }
     slot.glyphRun = true;
+    slot.tint = tint;
     slot.width = pen;
     slot.height = height;
     return true;
@@ -159,6 +192,20 @@ TextSlot& TextCache::SlotFor(const Text& owner) {
     auto it = m_slots.find(&owner);
     if (it != m_slots.end()) return *it->second;
     return *m_slots.emplace(&owner, std::make_unique<TextSlot>()).first->second;
+}
+
+void TextCache::PrimeNewGlyphs(int x, int y) {
+    for (const Unprimed& u : m_unprimed) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(u.texture, nullptr, nullptr, &w, &h);
+        // Any colour but white, any alpha but full: what decides the copy is only whether they are.
+        const uint8_t rgb = (u.tint & kTintedGlyphs) ? 254 : 255;
+        SDL_SetTextureColorMod(u.texture, rgb, rgb, rgb);
+        SDL_SetTextureAlphaMod(u.texture, (u.tint & kFadedGlyphs) ? 254 : 255);
+        const SDL_Rect at{x, y, w, h};
+        SDL_RenderCopy(m_renderer, u.texture, nullptr, &at);
+    }
+    m_unprimed.clear();
 }
 
 void TextCache::EndFrame() {

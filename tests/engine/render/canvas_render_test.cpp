@@ -75,7 +75,14 @@ TEST_F(CanvasRenderTest, TextRendersGlyphsAndOnlyAgainWhenItChanges) {
     EXPECT_EQ(renderer->Get().Texts().Renders(), renders);
     EXPECT_EQ(BrightPixels(*renderer, 660, 480, 1260, 600), 0);
 
+    // Changed again at once, it runs: set from the glyphs made when its size and tint first showed.
     text->SetText("1");
+    f.Frames(1);
+    renderer->Draw();
+    EXPECT_EQ(renderer->Get().Texts().Renders(), renders);
+    EXPECT_GT(renderer->Get().Texts().Prepared(), 0u);
+    // Two lines are rendered whole.
+    text->SetText("1\n2");
     f.Frames(1);
     renderer->Draw();
     EXPECT_EQ(renderer->Get().Texts().Renders(), renders + 1);
