@@ -283,6 +283,14 @@ void Renderer::DrawTiles(SpriteCache::Part& part, const SDL_FRect& dst, bool fli
         }
 }
 
+void Renderer::CopyGlyph(const PlacedGlyph& glyph, const SDL_FRect& dst, Color color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(glyph.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(glyph.texture, c.a);
+    const SDL_Rect src{glyph.src.x, glyph.src.y, glyph.src.w, glyph.src.h};
+    SDL_RenderCopyF(m_target, glyph.texture, &src, &dst);
+}
+
 void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& dst, Color color) {
     SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);

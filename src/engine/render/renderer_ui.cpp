@@ -129,10 +129,10 @@ void Renderer::DrawCanvasText(TextSlot& slot, std::string_view text, int canvasS
     if (slot.glyphRun) {
         const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
         for (const PlacedGlyph& g : slot.glyphs) {
-            CopyTinted(g.texture,
-                       {x + static_cast<float>(g.x) * sx, y, static_cast<float>(g.width) * sx,
-                        static_cast<float>(g.height) * sy},
-                       color);
+            CopyGlyph(g,
+                      {x + static_cast<float>(g.x) * sx, y, static_cast<float>(g.width) * sx,
+                       static_cast<float>(g.height) * sy},
+                      color);
             ++m_stats.drawCalls;
         }
         return;

@@ -16,6 +16,9 @@ constexpr uint64_t kIdleFrames = 600;
 constexpr uint64_t kRunningFrames = 300;
 // What a font's first running text sets up: printable ASCII, what scores, clocks and names use.
 constexpr uint32_t kFirstPrepared = 0x20, kLastPrepared = 0x7E;
+// Larger text is a title, never a running read-out; its glyphs are made one by one if ever.
+constexpr int kLargestPrepared = 128;
+constexpr int kSheetWidth = 1024;
 }  // namespace
 
 TextSlot::~TextSlot() {
@@ -35,7 +38,8 @@ TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontDir, Log*
 TextCache::~TextCache() {
     m_slots.clear();
     for (auto& [key, g] : m_glyphs)
-        if (g.texture) SDL_DestroyTexture(g.texture);
+        if (g.texture && !g.onSheet) SDL_DestroyTexture(g.texture);
+    for (SDL_Texture* sheet : m_sheets) SDL_DestroyTexture(sheet);
     for (auto& f : m_fonts)
         if (f.font) TTF_CloseFont(f.font);
     if (m_ttfReady) TTF_Quit();
@@ -133,10 +137,65 @@ size_t TextCache::Prepare(TTF_Font* font, uint8_t tint) {
     while (index < m_fonts.size() && m_fonts[index].font != font) ++index;
     if (index == m_fonts.size() || (m_fonts[index].prepared & (1u << tint))) return index;
     m_fonts[index].prepared |= static_cast<uint8_t>(1u << tint);
-    const uint64_t renders = m_renders;
-    for (uint32_t cp = kFirstPrepared; cp <= kLastPrepared; ++cp) GlyphFor(index, cp, tint);
-    m_prepared += m_renders - renders;
-    m_renders = renders;
+    if (m_fonts[index].pixelSize > kLargestPrepared) return index;
+    // One sheet for the whole set: a texture per glyph costs the GL driver far more memory than
+    // the glyph's pixels.
+    struct Piece {
+        uint32_t codepoint;
+        SDL_Surface* surface;
+        TexelRect at;
+        int advance, minX;
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(kLastPrepared - kFirstPrepared + 1);
+    int x = 0, y = 0, row = 0;
+    for (uint32_t cp = kFirstPrepared; cp <= kLastPrepared; ++cp) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (TTF_GlyphMetrics32(font, cp, &minX, &maxX, &minY, &maxY, &advance) != 0) continue;
+        SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
+        if (surface && surface->w > kSheetWidth) {
+            SDL_FreeSurface(surface);
+            continue;  // made on its own when needed
+        }
+        const int w = surface ? surface->w : 0, h = surface ? surface->h : 0;
+        if (x + w > kSheetWidth) x = 0, y += row, row = 0;
+        pieces.push_back({cp, surface, {x, y, w, h}, advance, std::min(minX, 0)});
+        x += w + 1;  // a clear column between glyphs, so smoothing never borrows a neighbour
+        row = std::max(row, h + 1);
+    }
+    SDL_Texture* sheet = nullptr;
+    if (SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, kSheetWidth, std::max(y + row, 1), 32,
+                                                             SDL_PIXELFORMAT_ARGB8888)) {
+        for (Piece& p : pieces)
+            if (p.surface) {
+                SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);
+                SDL_Rect to{p.at.x, p.at.y, p.at.w, p.at.h};
+                SDL_BlitSurface(p.surface, nullptr, pixels, &to);
+            }
+        sheet = SDL_CreateTextureFromSurface(m_renderer, pixels);
+        SDL_FreeSurface(pixels);
+    }
+    if (sheet) {
+        SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_BLEND);
+        m_sheets.push_back(sheet);
+        if (m_unprimed.size() < m_unprimed.capacity()) m_unprimed.push_back({sheet, tint});
+        for (const Piece& p : pieces) {
+            const uint64_t key =
+                static_cast<uint64_t>(index) << 40 | static_cast<uint64_t>(tint) << 32 | p.codepoint;
+            Glyph g;
+            g.texture = p.surface ? sheet : nullptr;
+            g.src = p.at;
+            g.width = p.at.w;
+            g.height = p.at.h;
+            g.advance = p.advance;
+            g.minX = p.minX;
+            g.onSheet = true;
+            m_glyphs.emplace(key, g);
+            ++m_prepared;
+        }
+    }
+    for (Piece& p : pieces)
+        if (p.surface) SDL_FreeSurface(p.surface);
     return index;
 }
 
@@ -158,6 +217,7 @@ const TextCache::Glyph* TextCache::GlyphFor(size_t fontIndex, uint32_t codepoint
         }
         g.width = surface->w;
         g.height = surface->h;
+        g.src = {0, 0, surface->w, surface->h};
         SDL_FreeSurface(surface);
     }
     ++m_renders;
@@ -178,7 +238,7 @@ bool TextCache::SetGlyphs(TextSlot& slot, TTF_Font* font, uint8_t tint) {
         if (previous) pen += TTF_GetFontKerningSizeGlyphs32(font, previous, cp);
         previous = cp;
         if (slot.glyphs.size() == slot.glyphs.capacity()) return slot.glyphs.clear(), false;
-        if (g->texture) slot.glyphs.push_back({g->texture, pen + g->minX, g->width, g->height});
+        if (g->texture) slot.glyphs.push_back({g->texture, g->src, pen + g->minX, g->width, g->height});
         pen += g->advance;
     }
     slot.glyphRun = true;

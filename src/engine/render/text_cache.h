@@ -13,7 +13,8 @@
 /// a copy (TextSlot::glyphs). The first text shown in a size and tint sets up that font's printable
 /// ASCII at once, so the digits a score or clock shows later never take from the heap.
 ///
-/// The software renderer sets up a texture's copying anew, on the heap, whenever the texture
+/// The set is one sheet per font and tint, each glyph a rectangle of it. The software renderer
+/// sets up a texture's copying anew, on the heap, whenever the texture
 /// switches between plain and tinted copies (or opaque and see-through), so each way of copying
 /// has glyphs of its own (GlyphTint), and a new glyph is copied once in its way before it is used
 /// (PrimeNewGlyphs).
@@ -42,8 +43,14 @@ class Log;
 /// How a text's glyphs are copied, as bits: tinted (a colour other than white), faded (not opaque).
 enum GlyphTint : uint8_t { kPlainGlyphs = 0, kTintedGlyphs = 1, kFadedGlyphs = 2 };
 
+/// A rectangle of a texture, in its pixels.
+struct TexelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 struct PlacedGlyph {
     SDL_Texture* texture = nullptr;  // owned by the cache
+    TexelRect src;                   // where on the texture (a font's sheet of glyphs)
     int x = 0;                       // left edge from the run's left, in pixels
     int width = 0, height = 0;
 };
@@ -111,7 +118,9 @@ private:
     TTF_Font* FontFor(int pixelSize, bool bold);
     struct Glyph {
         SDL_Texture* texture = nullptr;
+        TexelRect src;
         int width = 0, height = 0, advance = 0, minX = 0;
+        bool onSheet = false;  // the texture is a sheet in m_sheets, shared with other glyphs
     };
     /// Makes the font's printable ASCII for the tint unless made; the font's index in m_fonts.
     size_t Prepare(TTF_Font* font, uint8_t tint);
@@ -131,7 +140,8 @@ private:
         SDL_Texture* texture;
         uint8_t tint;
     };
-    std::vector<Unprimed> m_unprimed;  // glyphs not yet copied once
+    std::vector<Unprimed> m_unprimed;    // glyph textures not yet copied once
+    std::vector<SDL_Texture*> m_sheets;  // the prepared sets, a sheet per font and tint
     uint64_t m_frame = 0;
     uint64_t m_renders = 0;
     uint64_t m_prepared = 0;
