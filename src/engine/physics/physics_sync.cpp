@@ -330,7 +330,13 @@ void PhysicsWorld2D::MoveHiddenBody(Collider2D& c, Vector2 target, float dt) {
 }
 
 void PhysicsWorld2D::WriteBack() {
-    for (Rigidbody2D* rb : m_bodies) {
+    if (m_movingStale) {
+        m_moving.clear();
+        for (Rigidbody2D* rb : m_bodies)
+            if (rb->m_type != BodyType2D::Static) m_moving.push_back(rb);
+        m_movingStale = false;
+    }
+    for (Rigidbody2D* rb : m_moving) {
         b2Body* body = rb->m_body;
         if (!body || rb->m_type == BodyType2D::Static || rb->m_codeDriven) continue;
         if (!body->IsEnabled() || !body->IsAwake()) continue;

@@ -62,6 +62,7 @@ PhysicsWorld2D::PhysicsWorld2D()
     m_world->SetContactFilter(m_filter.get());
     m_bodies.reserve(512);
     m_touchedBodies.reserve(512);
+    m_moving.reserve(512);
     m_colliders.reserve(1024);
     m_touched.reserve(1024);
     m_events.reserve(256);
@@ -113,6 +114,7 @@ void PhysicsWorld2D::Register(Rigidbody2D& body) {
     body.m_physics = this;
     body.m_index = static_cast<uint32_t>(m_bodies.size());
     m_bodies.push_back(&body);
+    m_movingStale = true;
     body.gameObject().AddWatcher();
     Touch(body);
     MarkSubtreeForResolve(body);
@@ -153,6 +155,7 @@ void PhysicsWorld2D::Unregister(Rigidbody2D& body) {
         body.m_touched = false;
     }
     body.gameObject().RemoveWatcher();
+    m_movingStale = true;
     Rigidbody2D* last = m_bodies.back();
     m_bodies[body.m_index] = last;
     last->m_index = body.m_index;

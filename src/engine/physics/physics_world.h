@@ -139,6 +139,11 @@ private:
     // Bodies something may have changed since the last step (their object's transform, activity or
     // destruction, their own enabled state) or that code is still carrying; only these are synced.
     std::vector<Rigidbody2D*> m_touchedBodies;
+    // The bodies that are not static, in m_bodies' order: only these can move in a step and be
+    // written back (most bodies are lights that hang still). Rebuilt when a body comes, goes or
+    // changes type.
+    std::vector<Rigidbody2D*> m_moving;
+    bool m_movingStale = true;
     std::vector<Collider2D*> m_colliders;
     // Colliders something may have changed since the last step; only these are synced. The others
     // are, bit for bit, where the simulation has them.

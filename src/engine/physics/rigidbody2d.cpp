@@ -57,6 +57,7 @@ void Rigidbody2D::SetBodyType(BodyType2D type) {
     if (type == m_type) return;
     m_type = type;
     m_codeDriven = false;
+    if (m_physics) m_physics->m_movingStale = true;
     if (m_body) ApplyType();
 }
 
