@@ -21,6 +21,12 @@ void __libc_free(void* p);
 
 namespace {
 std::atomic<uint64_t> g_calls{0};
+std::atomic<uint64_t> g_gameCalls{0};
+// Set while the binary starts, on the thread that runs main() and so the benches.
+thread_local bool t_game = false;
+struct MarkGameThread {
+    MarkGameThread() { t_game = true; }
+} g_markGameThread;
 
 // The trace: fixed storage, filled by the allocating thread only while armed.
 constexpr int kMaxTraces = 64;
@@ -36,6 +42,7 @@ thread_local bool t_inTrace = false;
 
 void Count() {
     g_calls.fetch_add(1, std::memory_order_relaxed);
+    if (t_game) g_gameCalls.fetch_add(1, std::memory_order_relaxed);
     if (!g_armed.load(std::memory_order_relaxed) || g_held.load(std::memory_order_relaxed) || t_inTrace)
         return;
     const int slot = g_traced.fetch_add(1) - g_traceSkip;
@@ -49,6 +56,10 @@ void Count() {
 namespace bench_support {
 uint64_t MallocCount() {
     return g_calls.load(std::memory_order_relaxed);
+}
+
+uint64_t GameThreadMallocCount() {
+    return g_gameCalls.load(std::memory_order_relaxed);
 }
 
 void ArmMallocTrace() {

@@ -11,6 +11,9 @@
 
 namespace bench_support {
 uint64_t MallocCount();
+/// The same, only the calls made on the thread the benches run on (the game's thread); the other
+/// threads are SDL's and the sound workers'.
+uint64_t GameThreadMallocCount();
 
 /// Starts recording the callers of the next allocations, if SL_MALLOC_TRACE asks for it.
 void ArmMallocTrace();

@@ -133,7 +133,7 @@ void BM_Tower31Headless(benchmark::State& state) {
     if (TowerFile().empty()) return state.SkipWithError("cannot write the tower level");
     double ours = 0, bare = 0;
     uint64_t frames = 0, steps = 0, mallocs = 0;
-    int colliders = 0;
+    int colliders = 0, bodies = 0, bareBodies = 0;
     for (auto _ : state) {
         auto e = TowerEngine();
         if (!e) return state.SkipWithError("the level builder refused the tower (see the level checker)");
@@ -150,6 +150,8 @@ void BM_Tower31Headless(benchmark::State& state) {
         // Physics steps the frames ran: 0.02 s each of the scaled time that passed.
         const auto ranSteps = static_cast<uint64_t>((e->Time().time() - timeBefore) / 0.02 + 0.5);
         BareCopy copy(*e);
+        bodies = e->Physics().BodyCount();
+        bareBodies = copy.world.GetBodyCount();
         auto t2 = Clock::now();
         for (uint64_t n = 0; n < ranSteps; ++n) copy.Step();
         auto t3 = Clock::now();
@@ -160,6 +162,8 @@ void BM_Tower31Headless(benchmark::State& state) {
     }
     Report(state, ours, bare, frames, steps, mallocs);
     state.counters["colliders"] = colliders;
+    state.counters["bodies"] = bodies;
+    state.counters["bare_bodies"] = bareBodies;
     if (mallocs != 0) state.SetLabel("STEADY HEADLESS FRAMES ALLOCATE");
 }
 BENCHMARK(BM_Tower31Headless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -175,6 +179,8 @@ void BM_Tower31Drawn(benchmark::State& state) {
     constexpr int kFirstPlayFrames = 60, kSteadyFrames = 150, kSkipFrames = 90, kRideFrames = 300;
     double drawn = 0;
     uint64_t runs = 0, mallocs = 0, firstPlayMallocs = 0, rideMallocs = 0, rideTiles = 0;
+    // The game thread's share, and the whole process's (the tile worker's included).
+    uint64_t gameMallocs = 0, gameFirstPlay = 0, gameRide = 0;
     for (auto _ : state) {
         auto e = TowerEngine();
         if (!e) return state.SkipWithError("the level builder refused the tower (see the level checker)");
@@ -188,20 +194,26 @@ void BM_Tower31Drawn(benchmark::State& state) {
         };
         frames(kWarmFrames);
         uint64_t before = bench_support::MallocCount();
+        uint64_t gameBefore = bench_support::GameThreadMallocCount();
         frames(kFirstPlayFrames);
         firstPlayMallocs += bench_support::MallocCount() - before;
+        gameFirstPlay += bench_support::GameThreadMallocCount() - gameBefore;
         bench_support::ArmMallocTrace();
         before = bench_support::MallocCount();
+        gameBefore = bench_support::GameThreadMallocCount();
         auto t0 = Clock::now();
         frames(kSteadyFrames);
         drawn += Seconds(Clock::now() - t0);
         mallocs += bench_support::MallocCount() - before;
+        gameMallocs += bench_support::GameThreadMallocCount() - gameBefore;
         bench_support::DisarmMallocTrace("Tower31 drawn");
         frames(kSkipFrames);
         before = bench_support::MallocCount();
+        gameBefore = bench_support::GameThreadMallocCount();
         const uint64_t tilesBefore = screen.Get().Sprites().TileRasterizations();
         frames(kRideFrames);
         rideMallocs += bench_support::MallocCount() - before;
+        gameRide += bench_support::GameThreadMallocCount() - gameBefore;
         rideTiles += screen.Get().Sprites().TileRasterizations() - tilesBefore;
         ++runs;
     }
@@ -212,6 +224,9 @@ void BM_Tower31Drawn(benchmark::State& state) {
     state.counters["mallocs_per_frame"] = perFrame(mallocs, kSteadyFrames);
     state.counters["first_play_mallocs_per_frame"] = perFrame(firstPlayMallocs, kFirstPlayFrames);
     state.counters["riding_mallocs_per_frame"] = perFrame(rideMallocs, kRideFrames);
+    state.counters["game_thread_mallocs_per_frame"] = perFrame(gameMallocs, kSteadyFrames);
+    state.counters["game_thread_first_play_mallocs_per_frame"] = perFrame(gameFirstPlay, kFirstPlayFrames);
+    state.counters["game_thread_riding_mallocs_per_frame"] = perFrame(gameRide, kRideFrames);
     state.counters["riding_tiles_per_second"] = perFrame(rideTiles, kRideFrames) / kFrame;
     if (mallocs != 0) state.SetLabel("STEADY DRAWN FRAMES ALLOCATE");
 }

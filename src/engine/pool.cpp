@@ -30,7 +30,14 @@ int Pool::Idle() const {
     return idle;
 }
 
-void Pool::Awake() {
+void FillPools(const GameObject& root) {
+    for (const std::unique_ptr<Component>& c : root.Components())
+        if (auto* pool = dynamic_cast<Pool*>(c.get())) pool->Fill();
+    const Transform& t = root.transform();
+    for (int i = 0; i < t.ChildCount(); ++i) FillPools(t.GetChild(i)->gameObject());
+}
+
+void Pool::Fill() {
     if (m_prefab.empty() || transform().ChildCount() > 0) return;
     std::string error;
     std::shared_ptr<const Prefab> prefab = engine().Prefabs().Get(m_prefab, error);
@@ -38,6 +45,14 @@ void Pool::Awake() {
     for (int i = 0; i < std::min(m_size, kMaxMembers); ++i)
         if (!prefab->Instantiate(gameObject().world(), &gameObject(), error, /*active=*/false))
             return Print(gameObject().Path() + ": pool stays short: " + error);
+    // Members are made switched off, so a pool inside one (a gunman's bullets) would otherwise
+    // wake on the member's first call, in the middle of play.
+    const Transform& t = transform();
+    for (int i = 0; i < t.ChildCount(); ++i) FillPools(t.GetChild(i)->gameObject());
+}
+
+void Pool::Awake() {
+    Fill();
 }
 
 void Pool::Inspect(Inspector& in) {

@@ -5,8 +5,9 @@
 /// turn.
 ///
 /// Data: "prefab" (a name in data/prefabs) and "size". The members are made when the pool wakes
-/// (a pool that already has children, copied from data, keeps them). A prefab that cannot be read
-/// is logged once and leaves the pool empty; Take then returns null and the shooter fires nothing.
+/// (a pool that already has children, copied from data, keeps them), and so are the members of pools
+/// inside them. A prefab that cannot be read is logged once and leaves the pool empty; Take then
+/// returns null and the shooter fires nothing.
 ///
 /// Ownership: the members are the pool object's children and belong to the World.
 
@@ -29,6 +30,9 @@ public:
     /// Back as the last child, switched off.
     void Return(GameObject& member);
     int Idle() const;
+    /// Makes the members (and those of pools inside them) unless there are some already; waking
+    /// does it, and so does an owning pool for the pools inside its switched-off members.
+    void Fill();
 
     void Awake() override;
     void Inspect(Inspector& in) override;
@@ -37,5 +41,9 @@ private:
     std::string m_prefab;
     int m_size = 0;
 };
+
+/// Fills every pool in the subtree, switched off or not: whoever builds objects switched off (a
+/// level's cast of gunmen) calls it so that their pools are not filled on their first call in play.
+void FillPools(const GameObject& root);
 
 }  // namespace engine

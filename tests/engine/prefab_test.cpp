@@ -255,6 +255,16 @@ TEST_F(PrefabTest, APoolFillsItselfFromItsPrefabWhileTheSceneIsBuilt) {
     EXPECT_EQ(pool->Idle(), 4);
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(pool->transform().GetChild(i)->gameObject().ActiveSelf());
 
+    // A pool under a switched-off object never wakes; its builder fills it so play need not.
+    GameObject& off = f.world().CreateObject("Off");
+    off.SetActive(false);
+    auto& purse = f.world().CreateObject("Purse", &off).AddComponent<engine::Pool>("money", 3);
+    EXPECT_EQ(purse.transform().ChildCount(), 0);
+    engine::FillPools(off);
+    EXPECT_EQ(purse.Idle(), 3);
+    engine::FillPools(off);  // filling twice makes nothing more
+    EXPECT_EQ(purse.transform().ChildCount(), 3);
+
     engine::Pool* broken = nullptr;
     f.Load([&](engine::World& w) { broken = &w.CreateObject("Nothing").AddComponent<engine::Pool>("no_such", 3); },
            "Broken");

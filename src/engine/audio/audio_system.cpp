@@ -3,11 +3,28 @@
 #include <algorithm>
 #include <cstdio>
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 #include "engine/audio/synth.h"
 #include "engine/audio/synth_recipe.h"
 #include "engine/log.h"
 
 namespace engine {
+
+namespace {
+// Rendering runs in the time the game thread leaves: on a machine with one free core it would
+// otherwise take turns with the window's first frame. A clip the game waits for still renders,
+// since the waiting game thread leaves the core to it.
+void YieldToTheGame() {
+#if defined(__linux__)
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#endif
+}
+}  // namespace
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : m_backend(backend ? std::move(backend) : std::make_unique<SilentBackend>()) {}
@@ -67,6 +84,7 @@ void AudioSystem::StartWorkers(std::vector<Job> jobs) {
         std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, std::min<size_t>(4, m_jobs->size()));
     for (size_t w = 0; w < count; ++w)
         m_workers.emplace_back([this, jobs = m_jobs] {
+            YieldToTheGame();
             for (size_t i = m_nextJob++; i < jobs->size(); i = m_nextJob++) {
                 Job& job = (*jobs)[i];
                 if (!m_cancel) {

@@ -281,6 +281,8 @@ std::vector<float> Render(const Recipe& r, const std::atomic<bool>* cancel) {
     const int channels = r.stereo ? 2 : 1;
     std::vector<float>* chans[2] = {&buf.left, &buf.right};
     for (int c = 0; c < channels; ++c) {
+        // The master stages go over the whole loop; closing the game need not wait for them.
+        if (cancel && cancel->load(std::memory_order_relaxed)) return {};
         std::vector<float>& x = *chans[c];
         Master(x, r, c);
         if (r.music) {

@@ -27,10 +27,24 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
     return PhysicsWorld2D::FindRigidbody(*this);
 }
 
+const OrientedBox& Collider2D::CurrentBox() const {
+    const uint64_t stamp = transform().ChangeStamp();
+    const Vector2 size = LocalSize();
+    if (stamp != m_boxStamp || m_offset != m_boxOffset || size != m_boxSize) {
+        m_box = WorldBox();
+        m_boxCos = std::cos(m_box.angle);
+        m_boxSin = std::sin(m_box.angle);
+        m_boxStamp = stamp;
+        m_boxOffset = m_offset;
+        m_boxSize = size;
+    }
+    return m_box;
+}
+
 bool Collider2D::OverlapsCircle(Vector2 point, float radius) const {
-    OrientedBox box = WorldBox();
+    const OrientedBox& box = CurrentBox();
     Vector2 d = point - box.center;
-    float c = std::cos(box.angle), s = std::sin(box.angle);
+    const float c = m_boxCos, s = m_boxSin;
     // The circle's centre in the box's own axes, then the nearest point of the box to it.
     float lx = d.x * c + d.y * s;
     float ly = -d.x * s + d.y * c;

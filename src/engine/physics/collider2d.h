@@ -58,6 +58,8 @@ public:
     virtual OrientedBox WorldBox() const = 0;
     /// The shape's own size in local space; with the offset and the transform it decides WorldBox.
     virtual Vector2 LocalSize() const = 0;
+    /// WorldBox, worked out again only when the transform, offset or size changed since last asked.
+    const OrientedBox& CurrentBox() const;
     /// Whether the shape, where it is now, overlaps the circle; edges touching count.
     bool OverlapsCircle(Vector2 point, float radius) const;
 
@@ -109,6 +111,12 @@ private:
     Vector2 m_syncedSize{};
     Vector2 m_syncedOrigin{};
     bool m_touched = false;  // in the world's list of colliders to look at in the next step
+    // CurrentBox's memory: the agent's probes ask for the same boxes several times a frame.
+    mutable OrientedBox m_box;
+    mutable uint64_t m_boxStamp = 0;
+    mutable Vector2 m_boxOffset{};
+    mutable Vector2 m_boxSize{};
+    mutable float m_boxCos = 1, m_boxSin = 0;
     // Where the world's band index has it filed, if anywhere.
     bool m_filed = false;
     int m_bandLo = 0, m_bandHi = 0;

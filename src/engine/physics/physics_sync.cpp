@@ -108,6 +108,7 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb, float dt) {
         def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
         rb.m_body = m_world->CreateBody(&def);
         rb.m_syncedPosition = p;
+        rb.m_syncedStamp = go.transform().ChangeStamp();
         rb.m_codeDriven = false;
         TouchColliders(rb);
         return;
@@ -119,8 +120,12 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb, float dt) {
         }
         return;
     }
-    Vector2 p = WorldXY(go.transform());
-    if (!body->IsEnabled()) {
+    const Transform& t = go.transform();
+    const bool enabled = body->IsEnabled();
+    if (enabled && !rb.m_codeDriven && t.ChangeStamp() == rb.m_syncedStamp) return;
+    const Vector2 p = WorldXY(t);
+    rb.m_syncedStamp = t.ChangeStamp();
+    if (!enabled) {
         // Back in play wherever the object is now.
         body->SetEnabled(true);
         body->SetTransform(ToB2(p), 0);
@@ -239,7 +244,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
         SyncFilter(c, body, layer);
         return;
     }
-    OrientedBox box = c.WorldBox();
+    const OrientedBox box = c.CurrentBox();
     Collider2D::Shape shape{
         box.center - origin,
         {std::max(box.halfExtents.x, kMinHalfExtent), std::max(box.halfExtents.y, kMinHalfExtent)},
@@ -325,7 +330,13 @@ void PhysicsWorld2D::MoveHiddenBody(Collider2D& c, Vector2 target, float dt) {
 }
 
 void PhysicsWorld2D::WriteBack() {
-    for (Rigidbody2D* rb : m_bodies) {
+    if (m_movingStale) {
+        m_moving.clear();
+        for (Rigidbody2D* rb : m_bodies)
+            if (rb->m_type != BodyType2D::Static) m_moving.push_back(rb);
+        m_movingStale = false;
+    }
+    for (Rigidbody2D* rb : m_moving) {
         b2Body* body = rb->m_body;
         if (!body || rb->m_type == BodyType2D::Static || rb->m_codeDriven) continue;
         if (!body->IsEnabled() || !body->IsAwake()) continue;
@@ -339,6 +350,7 @@ void PhysicsWorld2D::WriteBack() {
             t.SetPosition({p.x, p.y, t.Position().z});
             rb->m_syncedPosition = WorldXY(t);  // as read back, so rounding is not taken for a move
         }
+        rb->m_syncedStamp = t.ChangeStamp();
     }
 }
 

@@ -61,6 +61,8 @@ PhysicsWorld2D::PhysicsWorld2D()
     m_world->SetContactListener(m_listener.get());
     m_world->SetContactFilter(m_filter.get());
     m_bodies.reserve(512);
+    m_touchedBodies.reserve(512);
+    m_moving.reserve(512);
     m_colliders.reserve(1024);
     m_touched.reserve(1024);
     m_events.reserve(256);
@@ -112,7 +114,16 @@ void PhysicsWorld2D::Register(Rigidbody2D& body) {
     body.m_physics = this;
     body.m_index = static_cast<uint32_t>(m_bodies.size());
     m_bodies.push_back(&body);
+    m_movingStale = true;
+    body.gameObject().AddWatcher();
+    Touch(body);
     MarkSubtreeForResolve(body);
+}
+
+void PhysicsWorld2D::Touch(Rigidbody2D& body) {
+    if (body.m_touched) return;
+    body.m_touched = true;
+    m_touchedBodies.push_back(&body);
 }
 
 void PhysicsWorld2D::MarkSubtreeForResolve(const Rigidbody2D& body) {
@@ -137,6 +148,14 @@ void PhysicsWorld2D::Unregister(Rigidbody2D& body) {
         }
     if (body.m_body) m_world->DestroyBody(body.m_body);
     body.m_body = nullptr;
+    if (body.m_touched) {
+        auto it = std::find(m_touchedBodies.begin(), m_touchedBodies.end(), &body);
+        *it = m_touchedBodies.back();
+        m_touchedBodies.pop_back();
+        body.m_touched = false;
+    }
+    body.gameObject().RemoveWatcher();
+    m_movingStale = true;
     Rigidbody2D* last = m_bodies.back();
     m_bodies[body.m_index] = last;
     last->m_index = body.m_index;
@@ -205,8 +224,20 @@ void PhysicsWorld2D::DestroyShape(Collider2D& collider) {
 
 void PhysicsWorld2D::Step(float dt) {
     if (dt <= 0) return;
-    // Bodies first: colliders are placed relative to the bodies they belong to.
-    for (Rigidbody2D* rb : m_bodies) SyncBody(*rb, dt);
+    // Bodies first: colliders are placed relative to the bodies they belong to. In registration
+    // order, as when every body was looked at, so Box2D sees the same calls in the same order.
+    std::sort(m_touchedBodies.begin(), m_touchedBodies.end(),
+              [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->m_index < b->m_index; });
+    size_t keepBodies = 0;
+    for (Rigidbody2D* rb : m_touchedBodies) {
+        SyncBody(*rb, dt);
+        if (rb->m_codeDriven) {
+            m_touchedBodies[keepBodies++] = rb;  // still travelling: next step pins it
+            continue;
+        }
+        rb->m_touched = false;
+    }
+    m_touchedBodies.resize(keepBodies);
     // In registration order, as when every collider was looked at: the order shapes are made in is
     // the order Box2D reports their contacts in.
     std::sort(m_touched.begin(), m_touched.end(),
@@ -220,7 +251,7 @@ void PhysicsWorld2D::Step(float dt) {
         }
         c->m_touched = false;
         if (c->m_takesPart && c->m_fixture)
-            m_quiet.Place(*c, BoundsOf(c->WorldBox()));
+            m_quiet.Place(*c, BoundsOf(c->CurrentBox()));
         else
             m_quiet.Remove(*c);
     }

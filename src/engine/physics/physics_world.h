@@ -2,9 +2,9 @@
 /// The 2D physics world of the current scene objects, over Box2D (which stays behind this header).
 ///
 /// Each physics step (Step, called by the engine after every FixedUpdate) runs, in order:
-/// 1. sync: every awake Rigidbody2D, and every Collider2D something touched since the last step (its
-///    object's transform, layer, activity or destruction, its own size, offset, trigger flag or
-///    enabled state, its body, the collision matrix), is brought in line with its object — Box2D
+/// 1. sync: every Rigidbody2D and Collider2D something touched since the last step (its object's
+///    transform, layer, activity or destruction, its own enabled state; a collider's size, offset,
+///    trigger flag, body, the collision matrix), is brought in line with its object — Box2D
 ///    bodies and shapes are made for newcomers, switched off for inactive, destroyed or disabled
 ///    ones, moved where code put them, refiltered after layer or collision-matrix changes. The
 ///    building's hundreds of colliders that never change cost a step nothing;
@@ -103,6 +103,7 @@ private:
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
     void Touch(Collider2D& collider);
+    void Touch(Rigidbody2D& body);
     void TouchColliders(const Rigidbody2D& body);
     void TouchAll();
     /// Whether SyncCollider would change anything for the collider.
@@ -135,6 +136,14 @@ private:
     std::unique_ptr<Listener> m_listener;
     std::unique_ptr<Filter> m_filter;
     std::vector<Rigidbody2D*> m_bodies;
+    // Bodies something may have changed since the last step (their object's transform, activity or
+    // destruction, their own enabled state) or that code is still carrying; only these are synced.
+    std::vector<Rigidbody2D*> m_touchedBodies;
+    // The bodies that are not static, in m_bodies' order: only these can move in a step and be
+    // written back (most bodies are lights that hang still). Rebuilt when a body comes, goes or
+    // changes type.
+    std::vector<Rigidbody2D*> m_moving;
+    bool m_movingStale = true;
     std::vector<Collider2D*> m_colliders;
     // Colliders something may have changed since the last step; only these are synced. The others
     // are, bit for bit, where the simulation has them.

@@ -38,17 +38,26 @@ void Rigidbody2D::Awake() {
 }
 
 void Rigidbody2D::OnEnable() {
-    if (m_physics) m_physics->TouchColliders(*this);
+    if (!m_physics) return;
+    m_physics->Touch(*this);
+    m_physics->TouchColliders(*this);
 }
 
 void Rigidbody2D::OnDisable() {
-    if (m_physics) m_physics->TouchColliders(*this);
+    if (!m_physics) return;
+    m_physics->Touch(*this);
+    m_physics->TouchColliders(*this);
+}
+
+void Rigidbody2D::OnObjectChanged() {
+    if (m_physics) m_physics->Touch(*this);
 }
 
 void Rigidbody2D::SetBodyType(BodyType2D type) {
     if (type == m_type) return;
     m_type = type;
     m_codeDriven = false;
+    if (m_physics) m_physics->m_movingStale = true;
     if (m_body) ApplyType();
 }
 

@@ -55,6 +55,7 @@ public:
     // Its colliders take part or not with it, even before the next step (queries).
     void OnEnable() final;
     void OnDisable() final;
+    void OnObjectChanged() final;
 
 private:
     friend class PhysicsWorld2D;
@@ -70,7 +71,11 @@ private:
     Vector2 m_velocity{};
     // The object's world position as the world last saw or wrote it; a difference means code moved it.
     Vector2 m_syncedPosition{};
+    // The transform's change stamp when m_syncedPosition was taken: while it holds, nothing moved
+    // the object and the step need not look at its place (most bodies are lights that hang still).
+    uint64_t m_syncedStamp = 0;
     bool m_codeDriven = false;  // kinematic, travelling this step to where code put the object
+    bool m_touched = false;     // in the world's list for the next step
 };
 
 }  // namespace engine

@@ -99,6 +99,8 @@ void Renderer::Draw() {
 
     Color bg = camera ? camera->BackgroundColor() : Camera::kDefaultBackground;
     SDL_Color c = ToSdl(bg);
+    m_texts.PrimeNewGlyphs(clip.x, clip.y);  // under the background, which covers them
+    m_texts.PrimeNewGlyphs(clip.x, clip.y);  // under the background, which covers them
     SDL_SetRenderDrawColor(m_target, c.r, c.g, c.b, 255);
     SDL_RenderFillRect(m_target, &clip);
 
@@ -279,6 +281,14 @@ void Renderer::DrawTiles(SpriteCache::Part& part, const SDL_FRect& dst, bool fli
             SDL_RenderCopy(m_target, tile, nullptr, &at);
             ++m_stats.drawCalls;
         }
+}
+
+void Renderer::CopyGlyph(const PlacedGlyph& glyph, const SDL_FRect& dst, Color color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(glyph.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(glyph.texture, c.a);
+    const SDL_Rect src{glyph.src.x, glyph.src.y, glyph.src.w, glyph.src.h};
+    SDL_RenderCopyF(m_target, glyph.texture, &src, &dst);
 }
 
 void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& dst, Color color) {

@@ -102,6 +102,8 @@ private:
                    SDL_Color c);
     // The whole texture, upright, into `dst`, tinted by `color`; the caller counts the draw call.
     void CopyTinted(SDL_Texture* texture, const SDL_FRect& dst, Color color);
+    // A glyph's rectangle of its sheet into `dst`, tinted by `color`.
+    void CopyGlyph(const PlacedGlyph& glyph, const SDL_FRect& dst, Color color);
     void FillQuad(const Affine2& m, float x0, float y0, float x1, float y1, Color color);
     void FillEllipse(const Affine2& m, float cx, float cy, float rx, float ry, Color color);
     /// Solid triangles of one colour whose alpha is `alpha`; may rewrite the vertices' texture

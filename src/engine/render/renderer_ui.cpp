@@ -46,6 +46,13 @@ Rect Shrunk(Rect r, float f) {
     return {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
 }
 
+// As the copy will see the colour: a channel rounds to full from 254.5/255 up.
+uint8_t GlyphTintOf(Color c) {
+    const auto full = [](float v) { return std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f) == 255; };
+    return static_cast<uint8_t>((full(c.r) && full(c.g) && full(c.b) ? 0 : kTintedGlyphs) |
+                                (full(c.a) ? 0 : kFadedGlyphs));
+}
+
 Color Shaded(Color c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a};
 }
@@ -107,7 +114,7 @@ void Renderer::DrawCanvasText(TextSlot& slot, std::string_view text, int canvasS
                               TextVAlign valign, const Rect& r, Vector2 scale, Color color) {
     float k = m_letterbox.Scale();
     int pixelSize = static_cast<int>(std::lround(static_cast<float>(canvasSize) * k));
-    SDL_Texture* tex = m_texts.Update(slot, text, pixelSize, align);
+    SDL_Texture* tex = m_texts.Update(slot, text, pixelSize, align, GlyphTintOf(color));
     if ((!tex && !slot.glyphRun) || color.a <= 0) return;
     float w = static_cast<float>(slot.width) * std::fabs(scale.x);
     float h = static_cast<float>(slot.height) * std::fabs(scale.y);
@@ -122,10 +129,10 @@ void Renderer::DrawCanvasText(TextSlot& slot, std::string_view text, int canvasS
     if (slot.glyphRun) {
         const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
         for (const PlacedGlyph& g : slot.glyphs) {
-            CopyTinted(g.texture,
-                       {x + static_cast<float>(g.x) * sx, y, static_cast<float>(g.width) * sx,
-                        static_cast<float>(g.height) * sy},
-                       color);
+            CopyGlyph(g,
+                      {x + static_cast<float>(g.x) * sx, y, static_cast<float>(g.width) * sx,
+                       static_cast<float>(g.height) * sy},
+                      color);
             ++m_stats.drawCalls;
         }
         return;

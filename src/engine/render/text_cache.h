@@ -10,7 +10,14 @@
 /// Text that changes frame after frame (a running read-out) or second after second (a clock)
 /// would be rendered, and take from the heap, at every change; once a single-line slot changes
 /// again within five seconds it is set glyph by glyph instead, each glyph rendered once per font and drawn as
-/// a copy (TextSlot::glyphs).
+/// a copy (TextSlot::glyphs). The first text shown in a size and tint sets up that font's printable
+/// ASCII at once, so the digits a score or clock shows later never take from the heap.
+///
+/// The set is one sheet per font and tint, each glyph a rectangle of it. The software renderer
+/// sets up a texture's copying anew, on the heap, whenever the texture
+/// switches between plain and tinted copies (or opaque and see-through), so each way of copying
+/// has glyphs of its own (GlyphTint), and a new glyph is copied once in its way before it is used
+/// (PrimeNewGlyphs).
 ///
 /// Fonts are opened once per pixel size. The cache owns every texture and font and belongs to one SDL
 /// renderer, which must outlive it.
@@ -33,8 +40,17 @@ namespace engine {
 
 class Log;
 
+/// How a text's glyphs are copied, as bits: tinted (a colour other than white), faded (not opaque).
+enum GlyphTint : uint8_t { kPlainGlyphs = 0, kTintedGlyphs = 1, kFadedGlyphs = 2 };
+
+/// A rectangle of a texture, in its pixels.
+struct TexelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 struct PlacedGlyph {
     SDL_Texture* texture = nullptr;  // owned by the cache
+    TexelRect src;                   // where on the texture (a font's sheet of glyphs)
     int x = 0;                       // left edge from the run's left, in pixels
     int width = 0, height = 0;
 };
@@ -58,6 +74,7 @@ struct TextSlot {
     uint64_t lastUsed = 0;           // frame stamp, for dropping slots of texts that went away
     uint64_t changedAt = 0;          // frame stamp of the last change of string, size or alignment
     bool glyphRun = false;           // set glyph by glyph: `glyphs` instead of `texture`
+    uint8_t tint = kPlainGlyphs;     // the GlyphTint bits the glyphs were picked for
     std::vector<PlacedGlyph> glyphs;
 };
 
@@ -74,31 +91,42 @@ public:
 
     /// Brings the slot up to date and returns its texture (null for empty text, and for a slot set
     /// glyph by glyph: see TextSlot::glyphRun). `pixelSize` is the distance between baselines in
-    /// target pixels.
-    SDL_Texture* Update(TextSlot& slot, std::string_view text, int pixelSize, TextAlign align);
+    /// target pixels; `tint` says how it is about to be copied (GlyphTint bits).
+    SDL_Texture* Update(TextSlot& slot, std::string_view text, int pixelSize, TextAlign align,
+                        uint8_t tint = kPlainGlyphs);
 
     /// The slot kept for a UI Text component, made on first use.
     TextSlot& SlotFor(const Text& owner);
+    /// Copies the glyphs made since the last call once, in the way they are made for, at (x, y) of
+    /// the target; called before the frame's background covers them.
+    void PrimeNewGlyphs(int x, int y);
     /// Marks the end of a drawn frame; slots unused for a few seconds of frames are released.
     void EndFrame();
 
-    /// How many times text was rendered into a texture (for tests).
+    /// How many times text was rendered into a texture, and how many glyphs were made ahead of
+    /// need (for tests).
     uint64_t Renders() const { return m_renders; }
+    uint64_t Prepared() const { return m_prepared; }
 
 private:
     struct Font {
         int pixelSize = 0;
         bool bold = false;
         TTF_Font* font = nullptr;
+        uint8_t prepared = 0;  // bit per GlyphTint value whose printable ASCII is made
     };
     TTF_Font* FontFor(int pixelSize, bool bold);
     struct Glyph {
         SDL_Texture* texture = nullptr;
+        TexelRect src;
         int width = 0, height = 0, advance = 0, minX = 0;
+        bool onSheet = false;  // the texture is a sheet in m_sheets, shared with other glyphs
     };
-    const Glyph* GlyphFor(TTF_Font* font, uint32_t codepoint);
+    /// Makes the font's printable ASCII for the tint unless made; the font's index in m_fonts.
+    size_t Prepare(TTF_Font* font, uint8_t tint);
+    const Glyph* GlyphFor(size_t fontIndex, uint32_t codepoint, uint8_t tint);
     /// Lays the slot's text out glyph by glyph; false when it cannot be (the caller renders whole).
-    bool SetGlyphs(TextSlot& slot, TTF_Font* font);
+    bool SetGlyphs(TextSlot& slot, TTF_Font* font, uint8_t tint);
 
     SDL_Renderer* m_renderer;
     std::filesystem::path m_dir;
@@ -107,9 +135,16 @@ private:
     bool m_reportedFont = false;
     std::vector<Font> m_fonts;
     std::unordered_map<const Text*, std::unique_ptr<TextSlot>> m_slots;
-    std::unordered_map<uint64_t, Glyph> m_glyphs;  // by font index and code point
+    std::unordered_map<uint64_t, Glyph> m_glyphs;  // by font index, tint and code point
+    struct Unprimed {
+        SDL_Texture* texture;
+        uint8_t tint;
+    };
+    std::vector<Unprimed> m_unprimed;    // glyph textures not yet copied once
+    std::vector<SDL_Texture*> m_sheets;  // the prepared sets, a sheet per font and tint
     uint64_t m_frame = 0;
     uint64_t m_renders = 0;
+    uint64_t m_prepared = 0;
 };
 
 }  // namespace engine

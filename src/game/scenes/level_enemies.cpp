@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/pool.h"
 #include "engine/prefab.h"
 #include "engine/world.h"
 #include "game/building/sc_dynamite.h"
@@ -40,6 +41,7 @@ void BuildPool(LevelBuild& b, const LevelPool& pool, const char* name, int& numb
         // Behind everything and out of the way until a door hands him out.
         member->transform().SetPosition({0, 5, 0});
         member->SetActive(false);
+        engine::FillPools(*member);  // his bullets, before play rather than on his first call
         out.push_back(member);
     }
 }

@@ -475,6 +475,39 @@ TEST_F(PhysicsWorldTest, QuietCollidersAreSkippedButNoChangeGoesUnnoticed) {
 
 // Once the scene has warmed up, a physics step with bodies falling, landing and triggers sweeping
 // through them takes nothing from the heap.
+// Bodies nothing touched are not looked at by the step; each way of touching one still reaches the
+// simulation: its parent moved by code, the body itself switched off and on, its object destroyed.
+TEST_F(PhysicsWorldTest, QuietBodiesAreSkippedButEveryChangeReachesTheSimulation) {
+    GameObject* shelf = nullptr;
+    GameObject* box = nullptr;
+    fx.Load([&](World& w) {
+        GameObject& holder = w.CreateObject("Holder");
+        shelf = &MakeBox(w, "Shelf", {0, 0}, {2, 1}, Layer::Ground);
+        shelf->transform().SetParent(&holder.transform());
+        shelf->AddComponent<Rigidbody2D>(engine::BodyType2D::Static);
+        box = &MakeBody(w, "Box", {10, 3}, {1, 1});
+    });
+    Steps(120);  // the box has fallen away; the shelf has been quiet for two seconds
+    // Moved with its parent, under the falling box: the box lands on it.
+    Find("Holder")->transform().SetPosition({10, Y(box) - 3, 0});
+    Steps(60);
+    EXPECT_NEAR(Y(box), Y(shelf) + 1 + kSkin, 0.02f);
+    // Switched off, the box falls through; back on where it now is, under the box again.
+    shelf->GetComponent<Rigidbody2D>()->SetEnabled(false);
+    Steps(40);
+    const float fallen = Y(box);
+    EXPECT_LT(fallen, Y(shelf) - 1);
+    Find("Holder")->transform().SetPosition({10, fallen - 3, 0});
+    shelf->GetComponent<Rigidbody2D>()->SetEnabled(true);
+    Steps(60);
+    EXPECT_NEAR(Y(box), Y(shelf) + 1 + kSkin, 0.02f);
+    // Destroyed, the shelf holds nothing up any more.
+    const float resting = Y(box);
+    fx.world().Destroy(*shelf);
+    Steps(40);
+    EXPECT_LT(Y(box), resting - 2);
+}
+
 TEST_F(PhysicsWorldTest, SteadyStepDoesNotAllocate) {
     fx.Load([](World& w) {
         MakeBox(w, "Ground", {0, 0}, {30, 1}, Layer::Ground);

@@ -75,7 +75,23 @@ TEST_F(CanvasRenderTest, TextRendersGlyphsAndOnlyAgainWhenItChanges) {
     EXPECT_EQ(renderer->Get().Texts().Renders(), renders);
     EXPECT_EQ(BrightPixels(*renderer, 660, 480, 1260, 600), 0);
 
+    // Changed again at once, it runs: set from the glyphs made when its size and tint first showed,
+    // and drawn from their sheet as brightly as the whole text was.
     text->SetText("1");
+    f.Frames(1);
+    renderer->Draw();
+    EXPECT_EQ(renderer->Get().Texts().Renders(), renders);
+    EXPECT_GT(renderer->Get().Texts().Prepared(), 0u);
+    text->SetColor({1, 1, 1, 1});
+    text->SetText("11");
+    f.Frames(1);
+    renderer->Draw();
+    EXPECT_EQ(renderer->Get().Texts().Renders(), renders);
+    const int run = BrightPixels(*renderer, 660, 480, 1260, 600);
+    EXPECT_GT(run, lit / 8) << "the glyphs of \"11\" are missing";
+    EXPECT_LT(run, lit) << "more lit than \"12345\"";
+    // Two lines are rendered whole.
+    text->SetText("1\n2");
     f.Frames(1);
     renderer->Draw();
     EXPECT_EQ(renderer->Get().Texts().Renders(), renders + 1);
