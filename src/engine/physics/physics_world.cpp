@@ -380,3 +380,14 @@ int PhysicsWorld2D::UnnoticedChanges() const {
 }
 
 }  // namespace engine
+
+// Box2D times every step and every island of it for a profile we never read: on a tall tower those
+// clock reads came to a sixth of the whole frame. The library's calls bind to these definitions
+// instead (they are exported from the executable, which comes first in the dynamic lookup), so its
+// profile reads zero and the clock is left alone. They live in this file because the static
+// library's linker only takes files something in the game asks for.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}

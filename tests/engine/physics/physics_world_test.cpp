@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world.h"
 
+#include <box2d/box2d.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -537,3 +539,23 @@ TEST_F(PhysicsWorldTest, SteadyStepDoesNotAllocate) {
 
 }  // namespace
 }  // namespace engine
+
+// The library's own step binds to the game's silent timers: if it read the clock again (a linker
+// change, a library built to call its timers directly), its profile would show the time spent.
+TEST(Box2dTimers, TheLibrarysStepNoLongerReadsTheClock) {
+    b2World world({0, -10});
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    for (int i = 0; i < 50; ++i) {
+        def.position.Set(float(i), 0);
+        b2Body* body = world.CreateBody(&def);
+        b2PolygonShape box;
+        box.SetAsBox(0.4f, 0.4f);
+        body->CreateFixture(&box, 1);
+    }
+    for (int i = 0; i < 20; ++i) world.Step(0.02f, 8, 3);
+    const b2Profile& profile = world.GetProfile();
+    EXPECT_EQ(profile.step, 0.0f);
+    EXPECT_EQ(profile.solve, 0.0f);
+    EXPECT_EQ(profile.broadphase, 0.0f);
+}
