@@ -226,7 +226,8 @@ bool DataReader::IntIn(const Json& v, const std::string& path, int& out, int min
     }
     if (n < min || n > max) {
         // A bound the caller left at its default is not worth naming.
-        if (n < min && max == kDefaultMaxInt) return Fail(path, "must be " + std::to_string(min) + " or more");
+        if (n < min && max == kDefaultMaxInt)
+            return Fail(path, "must be " + std::to_string(min) + " or more");
         if (n > max && min == kDefaultMinInt) return Fail(path, "must be at most " + std::to_string(max));
         return Fail(path, "must be from " + std::to_string(min) + " to " + std::to_string(max));
     }
@@ -244,7 +245,7 @@ bool DataReader::BoolIn(const Json& v, const std::string& path, bool& out) {
 bool DataReader::TextIn(const Json& v, const std::string& path, std::string& out) {
     if (!Ok()) return false;
     if (!v.is_string()) return Fail(path, "expected text");
-    out = v.get<std::string>();
+    out.assign(v.get_ref<const std::string&>());  // keeps the room a field made for itself
     return true;
 }
 

@@ -67,6 +67,28 @@ PhysicsWorld2D::PhysicsWorld2D()
     m_touched.reserve(1024);
     m_events.reserve(256);
     m_heldBack.reserve(128);
+    WarmBox2dBlocks();
+}
+
+void PhysicsWorld2D::WarmBox2dBlocks() {
+    // Box2D takes a new 16 KB chunk from the heap whenever a body, fixture or shape outnumbers every
+    // earlier one. Bodies come and go in play (a collider switched on, a note dropped), so a few
+    // steady frames of the tallest tower grew it. Blocks for more than such a tower holds, made and
+    // freed here, stay on Box2D's free lists for the rest of the run. Switched-off bodies stay out of
+    // the broad phase, so this costs only the blocks.
+    constexpr int kWarmBodies = 1024;
+    std::vector<b2Body*> warm;
+    warm.reserve(kWarmBodies);
+    b2BodyDef def;
+    def.enabled = false;
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    for (int i = 0; i < kWarmBodies; ++i) {
+        b2Body* body = m_world->CreateBody(&def);
+        body->CreateFixture(&box, 1.0f);
+        warm.push_back(body);
+    }
+    for (b2Body* body : warm) m_world->DestroyBody(body);
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {

@@ -93,6 +93,7 @@ private:
     friend class Rigidbody2D;
     struct Listener;
     struct Filter;
+    void WarmBox2dBlocks();
     struct Pair {
         Collider2D* a;
         Collider2D* b;

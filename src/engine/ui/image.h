@@ -3,6 +3,7 @@
 /// renderer reads these fields; nothing here draws.
 
 #include <string>
+#include <string_view>
 
 #include "engine/component.h"
 #include "engine/math.h"
@@ -11,12 +12,17 @@ namespace engine {
 
 class Image : public Component {
 public:
-    Image() = default;
+    Image() { m_sprite.reserve(kSpriteNameRoom); }
     /// `sprite` is a part name under data/sprites; empty draws a plain rect in `color`.
-    explicit Image(std::string sprite, Color color = {}) : m_sprite(std::move(sprite)), m_color(color) {}
+    explicit Image(std::string sprite, Color color = {}) : m_sprite(std::move(sprite)), m_color(color) {
+        m_sprite.reserve(kSpriteNameRoom);
+    }
 
     const std::string& Sprite() const { return m_sprite; }
-    void SetSprite(std::string sprite) { m_sprite = std::move(sprite); }
+    /// Pictures swapped in play (a visited door, a switch turned off) take nothing from the heap
+    /// while their names fit the room the image made when it was created.
+    void SetSprite(std::string_view sprite) { m_sprite.assign(sprite); }
+    static constexpr std::size_t kSpriteNameRoom = 64;
     Color GetColor() const { return m_color; }
     void SetColor(Color c) { m_color = c; }
     void SetAlpha(float a) { m_color.a = a; }
