@@ -36,7 +36,6 @@ constexpr float kUnderCabin = 0.95f;
 constexpr float kCabinMiddle = 0.25f;
 // A cabin rests 2 s at a stop; he walks in only while the rest of it lets him get aboard.
 constexpr double kBoardWithin = 1.5;
-constexpr float kWalkSpeed = 2.2f;
 // Under a shaft's cabin within this of its middle, and how fresh a rest must be to walk over it.
 constexpr float kShaftClear = 1.0f;
 constexpr double kCrossWithin = 0.8;
@@ -308,12 +307,13 @@ void Autoplay::Board(const MapElevator& m) {
     }
     const int s = m_map.StretchAt(p._Floor, px);
     if (m_trace && m_frame % 120 == 0)
-        std::fprintf(
-            stderr, "board: stop %d move %d clk %d rested %.2f now %.2f here %d walkIn %.2f sit %d\n",
-            el.index_Floor, el.move, el.clk, restedAt, now, here, std::fabs(px - m.x) / kWalkSpeed, p.sit);
+        std::fprintf(stderr,
+                     "board: stop %d move %d clk %d rested %.2f now %.2f here %d walkIn %.2f sit %d\n",
+                     el.index_Floor, el.move, el.clk, restedAt, now, here,
+                     std::fabs(px - m.x) / m_map.WalkSpeed(), p.sit);
     if (s < 0) return Stick(0, 0);
     const float edge = WaitSpot(m, s, px < m.x);
-    const double walkIn = std::fabs(px - m.x) / kWalkSpeed;
+    const double walkIn = std::fabs(px - m.x) / m_map.WalkSpeed();
     if (here && restedAt >= 0 && now - restedAt + walkIn < kBoardWithin) {
         // Up from a crouch first; the walk in starts the frame after.
         if (p.sit) return Stick(0, 1);

@@ -26,8 +26,7 @@ constexpr float kProbeTo = 7.3f;
 // A stretch ending this close to a shaft's middle borders it.
 constexpr float kShaftNear = 0.45f;
 constexpr float kShaftFar = 1.4f;
-// The route's clock: his walking speed, and what a ride costs beyond its travel.
-constexpr float kWalkSpeed = 2.2f;
+// The route's clock: what a staircase and a ride cost beyond his walk.
 constexpr float kStairSeconds = 3.0f;
 constexpr float kBoardSeconds = 3.0f;
 constexpr float kStopSeconds = 2.4f;
@@ -85,6 +84,7 @@ void TowerMap::ProbeFloors(engine::Engine& e, const Sc_Player& player) {
 bool TowerMap::Build(engine::Engine& e, Sc_Player& player) {
     if (player.posFloor.empty()) return false;
     *this = TowerMap{};
+    m_walkSpeed = std::max(player.spRun, 0.1f);
     const int last = std::min(player.endFloor, static_cast<int>(player.posFloor.size()) - 1);
     m_floorY.assign(player.posFloor.begin(), player.posFloor.begin() + last + 1);
     ProbeFloors(e, player);
@@ -156,7 +156,7 @@ Leg TowerMap::FirstLeg(int from, int riding, int ridingFloor, const std::vector<
     std::fill(m_done.begin(), m_done.end(), 0);
     cost = kInfinite;
     // Where he stands on each stretch as the search reaches it, for the walking part of a cost.
-    auto walk = [](float a, float b) { return std::fabs(a - b) / kWalkSpeed; };
+    auto walk = [this](float a, float b) { return std::fabs(a - b) / m_walkSpeed; };
     std::vector<float>& at = m_arrivalX;
 
     auto relax = [&](int to, float d, int prev, const Leg& leg, float x) {

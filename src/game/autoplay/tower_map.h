@@ -64,6 +64,8 @@ class TowerMap {
 public:
     /// Reads the scene. False while it is not ready (no agent yet, or his floor table is empty).
     bool Build(engine::Engine& e, Sc_Player& player);
+    /// The agent's walking speed, units a second, as his own data gives it.
+    float WalkSpeed() const { return m_walkSpeed; }
 
     const std::vector<Stretch>& Stretches() const { return m_stretches; }
     const std::vector<MapElevator>& Elevators() const { return m_elevators; }
@@ -105,6 +107,7 @@ private:
     std::vector<int> m_chargeFloors;
     const Sc_DynamiteManager* m_dynamite = nullptr;
     // The search's own storage, sized once.
+    float m_walkSpeed = 1;
     std::vector<float> m_dist;
     std::vector<int> m_prev;
     std::vector<Leg> m_via;
