@@ -331,19 +331,23 @@ void World::Sweep() {
 }
 
 void World::UnloadScene() {
+    m_clearingScene = true;
     for (size_t i = 0; i < m_objects.size(); ++i) {
         GameObject& o = *m_objects[i];
         if (!o.m_transform.m_parent && !o.m_persistent) KillSubtree(o);
     }
+    m_clearingScene = false;
     Sweep();
     m_templates.clear();
 }
 
 void World::DestroyAll() {
+    m_clearingScene = true;
     for (size_t i = 0; i < m_objects.size(); ++i) {
         GameObject& o = *m_objects[i];
         if (!o.m_transform.m_parent) KillSubtree(o);
     }
+    m_clearingScene = false;
     Sweep();
     m_templates.clear();
 }

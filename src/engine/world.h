@@ -56,6 +56,9 @@ public:
     void Destroy(GameObject& object, float delay = 0);
     /// Keeps the object's whole tree alive across scene loads.
     void DontDestroyOnLoad(GameObject& object);
+    /// True while a whole scene is being taken down (a scene load, the engine closing): an object's
+    /// OnDestroy need not tidy up references held by others that are going at the same time.
+    bool ClearingScene() const { return m_clearingScene; }
 
     /// The first active component of type T, in creation order, persistent objects included.
     template <typename T>
@@ -145,6 +148,7 @@ private:
     uint64_t m_nextId = 1;
     int m_batchDepth = 0;
     bool m_anyDead = false;
+    bool m_clearingScene = false;
 };
 
 }  // namespace engine

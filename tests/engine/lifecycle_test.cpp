@@ -160,6 +160,34 @@ TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveObjectsAndSeesPersistentOnes)
     EXPECT_EQ(world().FindObjectOfType<Recorder>(), &kept) << "the persistent object survived";
 }
 
+// Says in its OnDestroy whether the whole scene was going with it.
+class Tidier : public engine::Component {
+public:
+    void OnDestroy() override {
+        g_events.push_back(gameObject().world().ClearingScene() ? "scene going" : "alone");
+    }
+};
+
+TEST_F(LifecycleTest, AnOnDestroyKnowsWhetherItsWholeSceneGoesWithIt) {
+    GameObject* one = nullptr;
+    Load([&](World& w) {
+        one = &w.CreateObject("One");
+        one->AddComponent<Tidier>();
+        w.CreateObject("Two").AddComponent<Tidier>();
+    });
+    world().Destroy(*one);
+    Frames(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"alone"}));
+    EXPECT_FALSE(world().ClearingScene());
+
+    g_events.clear();
+    e.Scenes().Register("Next", [](engine::Engine& eng) { eng.GetWorld().CreateObject("Next"); });
+    e.LoadScene("Next");
+    Frames(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"scene going"}));
+    EXPECT_FALSE(world().ClearingScene()) << "the next scene's own destroys are single ones again";
+}
+
 TEST_F(LifecycleTest, LoadingAnUnknownSceneIsLoggedAndChangesNothing) {
     Load([](World& w) { w.CreateObject("Stay"); });
     e.LoadScene("Nowhere");

@@ -41,7 +41,10 @@ void Sc_Light::KnockDown(int child) {
 }
 
 void Sc_Light::OnDestroy() {
-    // A charge still waiting to go off must not reach for a light that is gone.
+    // A charge still waiting to go off must not reach for a light that is gone. When the whole
+    // scene goes, its charges go with it, and asking every charge for each of a tower's lights
+    // made taking a tower down slow.
+    if (gameObject().world().ClearingScene()) return;
     for (Sc_Dynamite* charge : gameObject().world().FindObjectsOfType<Sc_Dynamite>())
         charge->Forget(gameObject());
 }
