@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/prefab.h"
 #include "engine/settings_store.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -25,7 +26,8 @@ Engine::Engine(EngineConfig config)
       m_ui(std::make_unique<UiSystem>(*this)),
       m_ads(std::make_unique<AdService>(*this)),
       m_world(*this),
-      m_prefabs(std::make_unique<PrefabLibrary>(m_world)) {
+      m_prefabs(std::make_unique<PrefabLibrary>(m_world)),
+      m_skeletons(std::make_unique<SkeletonLibrary>()) {
     m_log.SetEcho(config.echoLog);
     RegisterEngineComponents(m_components);
     if (config.dataDir.empty())

@@ -25,6 +25,7 @@ class AudioSystem;
 class InputFeed;
 class PhysicsWorld2D;
 class PrefabLibrary;
+class SkeletonLibrary;
 class Screen;
 class SettingsStore;
 class UiSystem;
@@ -66,6 +67,8 @@ public:
     ComponentRegistry& Components() { return m_components; }
     /// Prefabs by name, each read once.
     PrefabLibrary& Prefabs() { return *m_prefabs; }
+    /// Skeleton files by path, each read once.
+    SkeletonLibrary& Skeletons() { return *m_skeletons; }
     const GameTime& Time() const { return m_time; }
     const FrameProfile& Profile() const { return m_profile; }
     FrameProfile& Profile() { return m_profile; }
@@ -124,6 +127,7 @@ private:
     ComponentRegistry m_components;
     World m_world;  // its objects' hooks use everything above while they are destroyed
     std::unique_ptr<PrefabLibrary> m_prefabs;
+    std::unique_ptr<SkeletonLibrary> m_skeletons;
     std::function<void(Engine&)> m_inputHook;
     std::function<void(Engine&)> m_renderHook;
     std::function<void(Engine&)> m_botHook;

@@ -1,6 +1,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 
 #include "engine/data_directory.h"
+#include "engine/engine.h"
 #include "engine/published.h"
 #include "engine/skeleton/skeleton_data.h"
 
@@ -29,7 +30,7 @@ void SkeletonAnimation::Use(std::shared_ptr<const SkeletonData> data) {
 }
 
 bool SkeletonAnimation::SetSkeletonFile(const std::string& file, std::string& error) {
-    SkeletonLoadResult loaded = LoadSkeletonData(DataDirectory() / file);
+    SkeletonLoadResult loaded = engine().Skeletons().Get(DataDirectory() / file);
     if (!loaded) return error = loaded.error, false;
     m_file = file;
     Use(std::move(loaded.data));

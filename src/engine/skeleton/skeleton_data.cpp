@@ -426,4 +426,12 @@ SkeletonLoadResult LoadSkeletonData(const std::filesystem::path& path) {
     return ParseSkeletonData(text, path.generic_string());
 }
 
+SkeletonLoadResult SkeletonLibrary::Get(const std::filesystem::path& path) {
+    const std::string key = path.generic_string();
+    if (auto found = m_loaded.find(key); found != m_loaded.end()) return {found->second, {}};
+    SkeletonLoadResult loaded = LoadSkeletonData(path);
+    if (loaded) m_loaded.emplace(key, loaded.data);
+    return loaded;
+}
+
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
@@ -126,5 +127,15 @@ struct SkeletonLoadResult {
 SkeletonLoadResult LoadSkeletonData(const std::filesystem::path& path);
 /// `sourceName` only labels error messages.
 SkeletonLoadResult ParseSkeletonData(std::string_view json, std::string_view sourceName);
+
+/// Skeleton files by path, each read once: a tower's dozen gunmen share one. A file that fails is
+/// not kept, so every use reports it.
+class SkeletonLibrary {
+public:
+    SkeletonLoadResult Get(const std::filesystem::path& path);
+
+private:
+    std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> m_loaded;
+};
 
 }  // namespace engine

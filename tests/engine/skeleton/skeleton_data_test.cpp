@@ -203,5 +203,27 @@ TEST(SkeletonLoader, LoadsFromDiskAndReportsMissingFiles) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(SkeletonLibrary, AFileIsReadOnceForEveryUseAndAFailureIsReportedEachTime) {
+    std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("skeleton_library_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "gunman.json";
+    std::ofstream(file) << R"({"bones":[{"name":"root"}]})";
+    SkeletonLibrary library;
+    SkeletonLoadResult first = library.Get(file);
+    ASSERT_TRUE(first) << first.error;
+    // Changed on disk afterwards: the library still hands out what it read.
+    std::ofstream(file) << "not a skeleton";
+    SkeletonLoadResult second = library.Get(file);
+    EXPECT_EQ(second.data, first.data);
+
+    const std::filesystem::path broken = dir / "broken.json";
+    std::ofstream(broken) << "{";
+    EXPECT_FALSE(library.Get(broken));
+    std::ofstream(broken) << R"({"bones":[{"name":"root"}]})";
+    EXPECT_TRUE(library.Get(broken)) << "a failure is not kept";
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace engine
