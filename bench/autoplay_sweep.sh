@@ -17,6 +17,14 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# LEVEL SEED LINE -> "level seed won|lost deaths continues game-seconds", from a line
+# autoplay: level N won|lost in S s of game time (F frames), W s wall (Rx), deaths D, continues C
+row() {
+  printf '%s\n' "$3" | awk -v l="$1" -v s="$2" \
+    '{won=$4; secs=$6; d=$0; sub(/.*deaths /,"",d); sub(/,.*/,"",d); c=$0; sub(/.*continues /,"",c);
+      print l, s, won, d, c, secs}'
+}
+
 # One whole game: a row per level it played, and "lost" rows for the levels it never reached.
 run_game() {
   local seed="$1" out
@@ -29,9 +37,7 @@ run_game() {
       echo "$level $seed unplayed 0 0 0"
       continue
     fi
-    printf '%s\n' "$line" | awk -v l="$level" -v s="$seed" \
-      '{won=$4; secs=$6; d=$0; sub(/.*deaths /,"",d); sub(/,.*/,"",d); c=$0; sub(/.*continues /,"",c);
-        print l, s, won, d, c, secs}'
+    row "$level" "$seed" "$line"
   done
 }
 
@@ -45,12 +51,9 @@ run_one() {
     echo "$level $seed crash - - -"
     return
   fi
-  # autoplay: level N won|lost in S s of game time (F frames), W s wall (Rx), deaths D, continues C
-  printf '%s\n' "$line" | awk -v l="$level" -v s="$seed" \
-    '{won=$4; secs=$6; d=$0; sub(/.*deaths /,"",d); sub(/,.*/,"",d); c=$0; sub(/.*continues /,"",c);
-      print l, s, won, d, c, secs}'
+  row "$level" "$seed" "$line"
 }
-export -f run_one run_game
+export -f row run_one run_game
 export game work
 
 if [ "$levels" = game ]; then
