@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <string_view>
+#include <thread>
 
 #include "engine/engine.h"
 #include "engine/input/sdl_input.h"
+#include "engine/platform/window_renderer.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -38,8 +40,12 @@ bool GameWindow::DisplayAvailable(WindowFailure& failure) {
         return false;
     }
     const bool unseen = IsFallbackWithoutDisplay(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (unseen) failure = {true, "no display to open the game window on."};
+    if (unseen) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        failure = {true, "no display to open the game window on."};
+    }
+    // Otherwise the connection stays open for the window, instead of being made a second time
+    // (a tenth of the windowed start); the window's teardown closes it.
     return !unseen;
 }
 
@@ -58,11 +64,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
     SDL_Window* window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // smooth edges on turned and scaled parts
-    SDL_Renderer* target =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-               : nullptr;
-    if (!target && window) target = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* target = CreateWindowRenderer(window);
     if (!window || !target) {
         failure = {false, std::string("could not open the game window (") + SDL_GetError() + ")"};
         if (window) SDL_DestroyWindow(window);
@@ -82,6 +84,18 @@ GameWindow::GameWindow(Engine& engine, SDL_Window* window, SDL_Renderer* target)
     m_drawing = std::make_unique<Renderer>(engine, m_target);
     engine.SetInputHook([this](Engine&) { PumpEvents(); });
     engine.SetRenderHook([this](Engine&) { Present(); });
+    // SDL's software renderer reports vsync but, drawing into the window's own image, has none. A
+    // window nobody sees (a test's dummy driver) is not held to a display's pace either.
+    SDL_RendererInfo info{};
+    const bool seen = !IsFallbackWithoutDisplay(SDL_GetCurrentVideoDriver(), nullptr);
+    const bool paced = SDL_GetRendererInfo(m_target, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+                       std::string_view(info.name) != "software";
+    if (seen && !paced) {
+        SDL_DisplayMode mode{};
+        int hz = SDL_GetWindowDisplayMode(m_window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        m_framePeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(1.0 / hz));
+    }
 }
 
 GameWindow::~GameWindow() {
@@ -109,6 +123,15 @@ void GameWindow::PumpEvents() {
 void GameWindow::Present() {
     m_drawing->Draw();
     SDL_RenderPresent(m_target);
+    if (m_framePeriod.count() > 0) WaitForNextFrame();
+}
+
+void GameWindow::WaitForNextFrame() {
+    // Without vsync nothing holds the loop to the display, and it would draw as fast as the CPU goes.
+    // A frame that ran late starts the count afresh rather than rushing the next ones to catch up.
+    auto now = std::chrono::steady_clock::now();
+    m_nextFrame = m_nextFrame + m_framePeriod < now ? now + m_framePeriod : m_nextFrame + m_framePeriod;
+    std::this_thread::sleep_until(m_nextFrame);
 }
 
 void GameWindow::ToggleFullScreen() {

@@ -11,6 +11,7 @@
 /// is read; SDL_QUIT asks the engine to quit) and render hook (phase 7: draw, then present); the
 /// destructor takes both away. One window per process; game thread only.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -44,9 +45,11 @@ public:
     /// Whether a window could be shown at all, asked before anything is set up so a run that cannot
     /// show one leaves nothing behind (no settings file). Without DISPLAY, WAYLAND_DISPLAY or a
     /// chosen SDL_VIDEODRIVER it answers no without asking SDL, whose probing prints lines of its own.
+    /// A yes leaves SDL's video running for Open.
     static bool DisplayAvailable(WindowFailure& failure);
-    /// The window, shown, or null with `failure` filled in. Prefers an accelerated renderer with
-    /// vsync and falls back to SDL's software one. Where SDL has no display it falls back to a
+    /// The window, shown, or null with `failure` filled in, with the renderer CreateWindowRenderer
+    /// chooses; without vsync, Present waits out the rest of each display frame. Where SDL has no
+    /// display it falls back to a
     /// driver nobody can see; that counts as no display unless SDL_VIDEODRIVER chose it.
     static std::unique_ptr<GameWindow> Open(Engine& engine, const WindowOptions& options,
                                             WindowFailure& failure);
@@ -68,11 +71,15 @@ public:
 private:
     GameWindow(Engine& engine, SDL_Window* window, SDL_Renderer* target);
 
+    void WaitForNextFrame();
+
     Engine& m_engine;
     SDL_Window* m_window;
     SDL_Renderer* m_target;
     std::unique_ptr<SdlInput> m_input;
     std::unique_ptr<Renderer> m_drawing;
+    std::chrono::steady_clock::duration m_framePeriod{};  // zero when vsync paces the frames
+    std::chrono::steady_clock::time_point m_nextFrame{};
 };
 
 /// F11, or either Enter key with Alt held; a held key's repeats do not count.

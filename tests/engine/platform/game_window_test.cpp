@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
+#include "engine/platform/window_renderer.h"
 #include "support/fixture.h"
 
 namespace engine {
@@ -61,6 +62,22 @@ TEST(GameWindowDriverTest, InvisibleDriversMeanNoDisplayUnlessChosenOnPurpose) {
     for (const Case& c : cases)
         EXPECT_EQ(IsFallbackWithoutDisplay(c.current, c.requested), c.noDisplay)
             << (c.current ? c.current : "(none)") << " / " << (c.requested ? c.requested : "(unset)");
+}
+
+TEST(GameWindowRendererTest, SoftwareOnlyWhereNoGraphicsDeviceAndThePlayerChoseNoDriver) {
+    struct Case {
+        const char* chosen;
+        bool device;
+        RendererKind kind;
+    };
+    const Case cases[] = {
+        {nullptr, true, RendererKind::Accelerated},  {nullptr, false, RendererKind::Software},
+        {"", false, RendererKind::Software},         {"opengl", false, RendererKind::Accelerated},
+        {"software", true, RendererKind::Accelerated},  // SDL then opens the one named
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PreferredRenderer(c.chosen, c.device), c.kind)
+            << (c.chosen ? c.chosen : "(unset)") << (c.device ? " with" : " without") << " a device";
 }
 
 TEST(GameWindowTest, FramesPumpItsEventsAndClosingItLeavesTheEngineRunning) {
