@@ -76,6 +76,7 @@ void World::Destroy(GameObject& object, float delay) {
     }
     m_scratch.resize(start);
     m_destroyQueue.push_back(&object);
+    ForgetFinds();
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
@@ -105,6 +106,7 @@ Component* World::FindComponentByTypeName(std::string_view typeName, int index) 
 // --- Lifecycle -------------------------------------------------------------------------------------
 
 void World::OnComponentAttached(Component& c) {
+    if (c.gameObject().Id() <= m_lookedAtId) ForgetFinds();
     c.m_behaviourIndex = static_cast<uint32_t>(m_behaviours.size());
     m_behaviours.push_back(&c);
     m_hooks.push_back(kAllHooks);
@@ -154,6 +156,9 @@ void World::OnActiveChanged(GameObject& object) {
     size_t start = m_scratch.size();
     CollectSubtree(object, state);
     size_t end = m_scratch.size();
+    uint64_t first = object.Id();
+    for (size_t i = start; i < end; ++i) first = std::min(first, m_scratch[i]->Id());
+    m_activityLog[m_activityChanges++ % kActivityLog] = first;
     for (size_t i = start; i < end; ++i) {
         GameObject* o = m_scratch[i];
         if (o->m_activeInHierarchy != state || o->m_dead) continue;
@@ -175,6 +180,27 @@ void World::OnActiveChanged(GameObject& object) {
         }
     }
     m_scratch.resize(start);
+}
+
+size_t World::ResumeFrom(const FindMemo& memo) const {
+    if (memo.version != m_structureVersion) return 0;
+    const uint64_t since = m_activityChanges - memo.activations;
+    if (since > kActivityLog) return 0;
+    uint64_t first = UINT64_MAX;
+    for (uint64_t k = 1; k <= since; ++k)
+        first = std::min(first, m_activityLog[(m_activityChanges - k) % kActivityLog]);
+    if (memo.component) return first > memo.owner->Id() ? kMemoHolds : 0;
+    return first > memo.lastId ? memo.searched : 0;
+}
+
+void World::Remember(FindMemo& memo, Component* component, const GameObject* owner) const {
+    memo.component = component;
+    memo.owner = owner;
+    memo.version = m_structureVersion;
+    memo.activations = m_activityChanges;
+    memo.searched = m_objects.size();
+    memo.lastId = m_objects.empty() ? 0 : m_objects.back()->Id();
+    m_lookedAtId = std::max(m_lookedAtId, owner ? owner->Id() : memo.lastId);
 }
 
 void World::OnEnabledChanged(Component& c) {
@@ -264,6 +290,7 @@ void World::KillSubtree(GameObject& object) {
     object.m_dead = true;
     object.m_destroyed = true;
     m_anyDead = true;
+    ForgetFinds();
     for (size_t k = 0; k < object.m_components.size(); ++k) {
         Component& c = *object.m_components[k];
         m_engine->GetScheduler().StopAll(&c);
@@ -328,6 +355,7 @@ void World::Sweep() {
                 list->push_back(i);
     }
     std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& o) { return o->m_dead; });
+    ForgetFinds();  // places in m_objects moved
 }
 
 void World::UnloadScene() {

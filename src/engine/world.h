@@ -2,6 +2,7 @@
 /// The set of live scene objects: the current scene's and those kept across scene loads. Owns every
 /// object, runs the lifecycle hooks in their order and applies deferred destruction.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,13 +61,22 @@ public:
     /// OnDestroy need not tidy up references held by others that are going at the same time.
     bool ClearingScene() const { return m_clearingScene; }
 
-    /// The first active component of type T, in creation order, persistent objects included.
+    /// The first active component of type T, in creation order, persistent objects included. The
+    /// answer is remembered per type until something could change it (see FindMemo).
     template <typename T>
     T* FindObjectOfType() const {
-        for (const auto& o : m_objects) {
-            if (!o->ActiveInHierarchy() || o->IsDestroyed()) continue;
-            if (T* t = o->GetComponent<T>()) return t;
+        FindMemo* memo = MemoFor(FindSlot<T>());
+        const size_t from = memo ? ResumeFrom(*memo) : 0;
+        if (from == kMemoHolds) return static_cast<T*>(memo->component);
+        for (size_t i = from; i < m_objects.size(); ++i) {
+            const GameObject& o = *m_objects[i];
+            if (!o.ActiveInHierarchy() || o.IsDestroyed()) continue;
+            if (T* t = o.GetComponent<T>()) {
+                if (memo) Remember(*memo, t, &o);
+                return t;
+            }
         }
+        if (memo) Remember(*memo, nullptr, nullptr);
         return nullptr;
     }
     template <typename T>
@@ -115,6 +125,39 @@ public:
     void OnEnabledChanged(Component& c);
 
 private:
+    /// A type's last FindObjectOfType answer. Objects are kept in creation order and new ones only
+    /// join at the end, so the answer stands while nothing that could come before it changed: no
+    /// object went (version), no component joined an object already looked at (version), and no
+    /// object up to the answer changed activity (the activity log holds the first object of each
+    /// change). A pooled bullet or gunman switching on, made after the managers the game looks for,
+    /// leaves their answers standing; when the answer was "none", only the objects made since are
+    /// searched.
+    struct FindMemo {
+        Component* component = nullptr;
+        const GameObject* owner = nullptr;
+        uint64_t version = 0;  // 0: nothing remembered
+        uint64_t activations = 0;
+        size_t searched = 0;  // objects looked at, when none had the type
+        uint64_t lastId = 0;  // the newest of them
+    };
+    static constexpr size_t kMemoHolds = static_cast<size_t>(-1);
+    static constexpr size_t kFindSlots = 32;
+    static constexpr size_t kActivityLog = 32;
+    static size_t NextFindSlot() {
+        static size_t next = 0;
+        return next++;
+    }
+    template <typename T>
+    static size_t FindSlot() {
+        static const size_t slot = NextFindSlot();
+        return slot;
+    }
+    FindMemo* MemoFor(size_t slot) const { return slot < kFindSlots ? &m_findMemos[slot] : nullptr; }
+    /// kMemoHolds when the memo's answer stands, else where in m_objects the search must begin.
+    size_t ResumeFrom(const FindMemo& memo) const;
+    void Remember(FindMemo& memo, Component* component, const GameObject* owner) const;
+    void ForgetFinds() { ++m_structureVersion; }
+
     void Wake(Component& c);
     void CollectSubtree(GameObject& root, bool state);
     void KillSubtree(GameObject& object);
@@ -146,6 +189,11 @@ private:
     std::vector<Delayed> m_delayed;
     std::vector<std::unique_ptr<Template>> m_templates;
     uint64_t m_nextId = 1;
+    mutable std::array<FindMemo, kFindSlots> m_findMemos{};
+    mutable uint64_t m_lookedAtId = 0;  // the newest object any remembered search looked at
+    uint64_t m_structureVersion = 1;
+    uint64_t m_activityChanges = 0;
+    std::array<uint64_t, kActivityLog> m_activityLog{};  // ring: first object id of each change
     int m_batchDepth = 0;
     bool m_anyDead = false;
     bool m_clearingScene = false;

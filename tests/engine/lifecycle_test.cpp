@@ -160,6 +160,58 @@ TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveObjectsAndSeesPersistentOnes)
     EXPECT_EQ(world().FindObjectOfType<Recorder>(), &kept) << "the persistent object survived";
 }
 
+class Marker : public engine::Component {};
+
+// The search remembers its answer between changes; after every kind of change that could move the
+// answer it still gives what a search of every object in creation order gives.
+TEST_F(LifecycleTest, FindObjectOfTypeKeepsTheFirstActiveOneThroughEveryKindOfChange) {
+    Load([](World&) {});
+    auto firstByHand = [&]() -> Marker* {
+        for (const auto& o : world().Objects())
+            if (o->ActiveInHierarchy() && !o->IsDestroyed())
+                if (Marker* m = o->GetComponent<Marker>()) return m;
+        return nullptr;
+    };
+    auto check = [&](const char* after) {
+        Marker* expected = firstByHand();
+        EXPECT_EQ(world().FindObjectOfType<Marker>(), expected) << after;
+        EXPECT_EQ(world().FindObjectOfType<Marker>(), expected) << after << ", asked again";
+    };
+    GameObject& holder = world().CreateObject("Holder");
+    GameObject& early = world().CreateObject("Early", &holder);
+    early.AddComponent<Marker>();
+    early.SetActive(false);
+    GameObject& plain = world().CreateObject("Plain");
+    GameObject& hiddenParent = world().CreateObject("HiddenParent");
+    hiddenParent.SetActive(false);
+    GameObject& moved = world().CreateObject("Moved", &hiddenParent);
+    moved.AddComponent<Marker>();
+    check("none active");
+    GameObject& late = world().CreateObject("Late");
+    late.AddComponent<Marker>();
+    check("one made after the search");
+    for (int i = 0; i < 40; ++i) {
+        GameObject& spare = world().CreateObject("Spare");
+        spare.SetActive(i % 2 == 0);
+    }
+    check("later objects switched on and off");
+    early.SetActive(true);
+    check("an earlier one switched on");
+    holder.SetActive(false);
+    check("its parent switched off");
+    plain.AddComponent<Marker>();
+    check("the type added to an object looked at before");
+    moved.transform().SetParent(nullptr);
+    check("an earlier one moved out from under a switched-off parent");
+    world().Destroy(moved);
+    check("that one destroyed");
+    world().Destroy(plain);
+    Frames(1);
+    check("destroyed and swept");
+    holder.SetActive(true);
+    check("the first one back");
+}
+
 // Says in its OnDestroy whether the whole scene was going with it.
 class Tidier : public engine::Component {
 public:

@@ -32,8 +32,9 @@ const OrientedBox& Collider2D::CurrentBox() const {
     const Vector2 size = LocalSize();
     if (stamp != m_boxStamp || m_offset != m_boxOffset || size != m_boxSize) {
         m_box = WorldBox();
-        m_boxCos = std::cos(m_box.angle);
-        m_boxSin = std::sin(m_box.angle);
+        const bool square = m_box.angle == 0;  // nearly every box in a building
+        m_boxCos = square ? 1.0f : std::cos(m_box.angle);
+        m_boxSin = square ? 0.0f : std::sin(m_box.angle);
         m_boxStamp = stamp;
         m_boxOffset = m_offset;
         m_boxSize = size;
@@ -63,13 +64,17 @@ void Collider2D::Inspect(Inspector& in) {
 
 OrientedBox BoxCollider2D::WorldBox() const {
     const Transform& t = transform();
-    Vector3 center = t.TransformPoint({Offset().x, Offset().y, 0});
+    // Without an offset the centre is the object's own place, which its transform keeps worked out.
+    Vector3 center = Offset() == Vector2{} ? t.Position() : t.TransformPoint({Offset().x, Offset().y, 0});
     Quaternion rotation = t.Rotation();
     Vector3 scale = t.LossyScale();
     // The box's half axes in world space; a turn about the vertical axis mirrors them, which leaves
     // a box the same box.
     Vector3 u = rotation * Vector3{m_size.x * 0.5f * scale.x, 0, 0};
     Vector3 v = rotation * Vector3{0, m_size.y * 0.5f * scale.y, 0};
+    // A box lying level (or mirrored) needs no trigonometry: the angle comes out 0 and each half
+    // axis's length is its one non-zero part, as atan2 and hypot give them.
+    if (u.y == 0 && v.x == 0) return {{center.x, center.y}, {std::fabs(u.x), std::fabs(v.y)}, 0.0f};
     float angle = (u.x == 0 && u.y == 0) ? 0.0f : std::atan2(u.y, u.x);
     if (angle > 0.5f * kPi) angle -= kPi;
     if (angle <= -0.5f * kPi) angle += kPi;

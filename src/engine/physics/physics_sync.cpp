@@ -74,14 +74,19 @@ struct WakeDynamic final : b2QueryCallback {
     }
 };
 
-void WakeAround(b2World& world, b2Body* body) {
+/// A shape that appeared or changed: only its own surroundings (a gunman's body gains its shapes one
+/// by one, and looking around all of them each time made it quadratic).
+void WakeAroundShape(b2World& world, b2Body* body, b2Fixture* shape) {
     if (!body->IsEnabled()) return;
     WakeDynamic wake;
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-        b2AABB box;
-        f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
-        world.QueryAABB(&wake, box);
-    }
+    b2AABB box;
+    shape->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+    world.QueryAABB(&wake, box);
+}
+
+/// A body that jumped: around every shape of it.
+void WakeAround(b2World& world, b2Body* body) {
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) WakeAroundShape(world, body, f);
 }
 }  // namespace
 
@@ -266,7 +271,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
         if (body->GetType() == b2_dynamicBody) body->ResetMassData();
         body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad-phase box
         body->SetAwake(true);
-        WakeAround(*m_world, body);
+        WakeAroundShape(*m_world, body, c.m_fixture);
         c.m_shape = shape;
     }
     SyncFilter(c, body, layer);
@@ -278,11 +283,11 @@ void PhysicsWorld2D::SyncFilter(Collider2D& c, b2Body* body, int layer) {
         c.m_layer = layer;
         c.m_matrixVersion = m_matrixVersion;
         c.m_fixture->Refilter();
-        WakeAround(*m_world, body);
+        WakeAroundShape(*m_world, body, c.m_fixture);
     }
     if (c.m_fixture->IsSensor() != c.m_isTrigger) {
         c.m_fixture->SetSensor(c.m_isTrigger);
-        WakeAround(*m_world, body);
+        WakeAroundShape(*m_world, body, c.m_fixture);
     }
 }
 
@@ -298,7 +303,7 @@ void PhysicsWorld2D::CreateShape(Collider2D& c, b2Body* body) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.m_fixture = body->CreateFixture(&def);
     body->SetAwake(true);
-    WakeAround(*m_world, body);
+    WakeAroundShape(*m_world, body, c.m_fixture);
 }
 
 void PhysicsWorld2D::MoveHiddenBody(Collider2D& c, Vector2 target, float dt) {

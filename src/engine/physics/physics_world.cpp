@@ -376,6 +376,34 @@ Collider2D* PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, uint32_t 
     return best;
 }
 
+void PhysicsWorld2D::OverlapCircles(Vector2 point, float radius, std::span<const uint32_t> masks,
+                                    std::span<Collider2D*> found) const {
+    const size_t n = std::min(masks.size(), found.size());
+    uint32_t wanted = 0;
+    for (size_t i = 0; i < n; ++i) {
+        found[i] = nullptr;
+        wanted |= masks[i];
+    }
+    // Each candidate is tested for the masks it could still win, so every answer is the first match in
+    // registration order, as each single query's would be.
+    auto takes = [&](size_t i, uint32_t bit, const Collider2D* c) {
+        return (masks[i] & bit) && (!found[i] || c->m_index < found[i]->m_index);
+    };
+    auto consider = [&](Collider2D* c) {
+        const int layer = c->gameObject().Layer();
+        if (layer < 0 || layer >= Layer::kCount) return;
+        const uint32_t bit = 1u << layer;
+        if (!(wanted & bit)) return;
+        bool any = false;
+        for (size_t i = 0; i < n && !any; ++i) any = takes(i, bit, c);
+        if (!any || !TakesPart(c) || !c->OverlapsCircle(point, radius)) return;
+        for (size_t i = 0; i < n; ++i)
+            if (takes(i, bit, c)) found[i] = c;
+    };
+    m_quiet.Query({point.x - radius, point.y - radius, point.x + radius, point.y + radius}, consider);
+    for (Collider2D* c : m_touched) consider(c);
+}
+
 bool PhysicsWorld2D::NeedsSync(const Collider2D& c) const {
     const Transform& t = c.transform();
     if (c.m_needsResolve || c.m_resolvedParent != t.Parent()) return true;

@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/math.h"
@@ -75,6 +76,11 @@ public:
     /// where the objects are now; null when none does. Colliders that take no part (disabled, inactive
     /// or destroyed objects) are never found. Never allocates.
     Collider2D* OverlapCircle(Vector2 point, float radius, uint32_t layerMask = kAllLayers) const;
+    /// OverlapCircle for several masks at one circle: found[i] is what OverlapCircle(point, radius,
+    /// masks[i]) returns, with the candidates looked at once for all of them (a character's probes
+    /// ask for the ground, the stairs and the doors under the same feet).
+    void OverlapCircles(Vector2 point, float radius, std::span<const uint32_t> masks,
+                        std::span<Collider2D*> found) const;
 
     /// True only while Box2D is inside its step; game code never runs then.
     bool IsLocked() const;

@@ -1,6 +1,8 @@
 // The agent's every-frame handler: read-out, floor tracking, probes, elevator catches, joystick.
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <span>
 
 #include "engine/engine.h"
 #include "engine/physics/collider2d.h"
@@ -101,14 +103,19 @@ void Sc_Player::InputAndProbes() {
     onPUp = onPDown = onDLeft = onDRight = false;
     stateStep.clear();
 
-    onGround = Probe(groundCheck, groundCheckRadius, kGround) != nullptr;
-    coElevator = Probe(groundCheck, groundCheckRadius, kElevator);
+    // The five probes under his feet share one circle, so they are asked together.
+    std::array<engine::Collider2D*, kEntryDoor + 1> under{};
+    if (groundCheck)
+        engine().Physics().OverlapCircles(engine::Vector2(groundCheck->Position()), groundCheckRadius,
+                                          std::span(whatIsGround).first(under.size()), under);
+    onGround = under[kGround] != nullptr;
+    coElevator = under[kElevator];
     onElevator = coElevator != nullptr;
     if (onGround && !onElevator && _Floor >= 0 && static_cast<size_t>(_Floor) < posXFloor.size())
         posXFloor[static_cast<size_t>(_Floor)] = transform().Position().x;
-    coPUp = Probe(groundCheck, groundCheckRadius, kStairUp);
-    coPDown = Probe(groundCheck, groundCheckRadius, kStairDown);
-    coDoor = Probe(groundCheck, groundCheckRadius, kEntryDoor);
+    coPUp = under[kStairUp];
+    coPDown = under[kStairDown];
+    coDoor = under[kEntryDoor];
 
     if (loseFall) {
         if ((onGround || onElevator) && loseFall2) {

@@ -349,6 +349,42 @@ TEST_F(PhysicsWorldTest, OverlapCircle) {
     EXPECT_EQ(testing_support::AllocationCount(), before);
 }
 
+// Several masks asked at one circle give each mask's own answer: the first match in registration
+// order, quiet and touched colliders alike, with nothing taken from the heap.
+TEST_F(PhysicsWorldTest, OverlapCirclesAnswersEachMaskAsItsOwnQueryWould) {
+    fx.Load([](World& w) {
+        MakeBox(w, "Mover", {5, 0}, {1, 1}, Layer::Ground);  // registered first, moved below
+        MakeBox(w, "Floor", {0, 0}, {4, 1}, Layer::Ground);
+        MakeBox(w, "Cabin", {0, 0}, {1, 1}, Layer::Elevator);
+        MakeBox(w, "Floor2", {0, 0}, {2, 1}, Layer::Ground);
+        MakeBox(w, "Door", {0.5f, 0}, {1, 2}, Layer::EntryDoor).GetComponent<Collider2D>()->SetTrigger(true);
+    });
+    Steps(2);
+    const uint32_t masks[] = {LayerMask(Layer::Ground), LayerMask(Layer::Elevator),
+                              LayerMask(Layer::Ground) | LayerMask(Layer::Elevator),
+                              LayerMask(Layer::StairUp), LayerMask(Layer::EntryDoor), kAllLayers};
+    auto same = [&](Vector2 p, const char* when) {
+        Collider2D* found[std::size(masks)];
+        physics().OverlapCircles(p, 0.3f, masks, found);
+        for (size_t i = 0; i < std::size(masks); ++i)
+            EXPECT_EQ(found[i], physics().OverlapCircle(p, 0.3f, masks[i])) << when << ", mask " << i;
+    };
+    same({0, 0.4f}, "quiet");
+    same({1.8f, 0.4f}, "only the wide floor");
+    same({9, 0}, "nothing");
+    Find("Mover")->transform().SetPosition({0, 0});  // touched, and first in registration order
+    same({0, 0.4f}, "touched");
+    Collider2D* found[std::size(masks)];
+    physics().OverlapCircles({0, 0.4f}, 0.3f, masks, found);
+    EXPECT_EQ(found[0], Find("Mover")->GetComponent<Collider2D>());
+    EXPECT_EQ(found[1], Find("Cabin")->GetComponent<Collider2D>());
+    EXPECT_EQ(found[3], nullptr);
+
+    uint64_t before = testing_support::AllocationCount();
+    for (int i = 0; i < 100; ++i) physics().OverlapCircles({static_cast<float>(i) * 0.1f, 0}, 0.3f, masks, found);
+    EXPECT_EQ(testing_support::AllocationCount(), before);
+}
+
 // Queries far up and down a tall world: boxes whose heights share a bucket of the index are told
 // apart, a wall taller than the whole index is found anywhere along it, and a box that moved and
 // went quiet again is found only where it now is.
