@@ -131,7 +131,7 @@ void Report(benchmark::State& state, double oursSeconds, double bareSeconds, uin
 // Headless play of the tower: the opening walk, the start elevator's ride, the agent's probes.
 void BM_Tower31Headless(benchmark::State& state) {
     if (TowerFile().empty()) return state.SkipWithError("cannot write the tower level");
-    double ours = 0, bare = 0;
+    double ours = 0, bare = 0, bareUnforced = 0;
     uint64_t frames = 0, steps = 0, mallocs = 0;
     int colliders = 0, bodies = 0, bareBodies = 0;
     for (auto _ : state) {
@@ -155,12 +155,21 @@ void BM_Tower31Headless(benchmark::State& state) {
         auto t2 = Clock::now();
         for (uint64_t n = 0; n < ranSteps; ++n) copy.Step();
         auto t3 = Clock::now();
+        // The game's world skips Box2D's clearing of forces it never applies; the same copy with
+        // that setting too shows how much of the gap that alone closes.
+        BareCopy unforced(*e);
+        unforced.world.SetAutoClearForces(false);
+        auto t4 = Clock::now();
+        for (uint64_t n = 0; n < ranSteps; ++n) unforced.Step();
+        auto t5 = Clock::now();
+        bareUnforced += Seconds(t5 - t4);
         ours += Seconds(t1 - t0);
         bare += Seconds(t3 - t2);
         frames += kTimedFrames;
         steps += ranSteps;
     }
     Report(state, ours, bare, frames, steps, mallocs);
+    state.counters["ratio_ours_vs_bare_without_force_clearing"] = bareUnforced > 0 ? ours / bareUnforced : 0;
     state.counters["colliders"] = colliders;
     state.counters["bodies"] = bodies;
     state.counters["bare_bodies"] = bareBodies;

@@ -64,31 +64,42 @@ void SetPlatformVelocity(b2Body* platform, b2Vec2 velocity) {
     platform->SetLinearVelocity(velocity);
 }
 
-/// Box2D only updates a contact while one side is awake and moving, so a shape that appears, jumps
-/// or changes under a sleeping body would go unnoticed by it (a trigger switched on where a character
-/// stands still would never report). The dynamic bodies around such a shape are woken instead.
-struct WakeDynamic final : b2QueryCallback {
-    bool ReportFixture(b2Fixture* f) override {
-        if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
-        return true;
-    }
-};
+}  // namespace
 
-/// A shape that appeared or changed: only its own surroundings (a gunman's body gains its shapes one
-/// by one, and looking around all of them each time made it quadratic).
-void WakeAroundShape(b2World& world, b2Body* body, b2Fixture* shape) {
+// Box2D only updates a contact while one side is awake and moving, so a shape that appears, jumps
+// or changes under a sleeping body would go unnoticed by it (a trigger switched on where a character
+// stands still would never report). The dynamic bodies around such a shape are woken instead. They
+// are few and all among the bodies that can move, so they are looked at directly rather than through
+// the broad phase, where a large trigger's box meets hundreds of the building's shapes.
+void PhysicsWorld2D::WakeAroundShape(b2Body* body, b2Fixture* shape) {
     if (!body->IsEnabled()) return;
-    WakeDynamic wake;
     b2AABB box;
     shape->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
-    world.QueryAABB(&wake, box);
+    for (Rigidbody2D* rb : MovingBodies()) {
+        b2Body* sleeper = rb->m_body;
+        if (!sleeper || sleeper->GetType() != b2_dynamicBody || !sleeper->IsEnabled() || sleeper->IsAwake())
+            continue;
+        for (b2Fixture* f = sleeper->GetFixtureList(); f; f = f->GetNext())
+            if (b2TestOverlap(f->GetAABB(0), box)) {
+                sleeper->SetAwake(true);
+                break;
+            }
+    }
 }
 
-/// A body that jumped: around every shape of it.
-void WakeAround(b2World& world, b2Body* body) {
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) WakeAroundShape(world, body, f);
+void PhysicsWorld2D::WakeAround(b2Body* body) {
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) WakeAroundShape(body, f);
 }
-}  // namespace
+
+const std::vector<Rigidbody2D*>& PhysicsWorld2D::MovingBodies() {
+    if (m_movingStale) {
+        m_moving.clear();
+        for (Rigidbody2D* rb : m_bodies)
+            if (rb->m_type != BodyType2D::Static) m_moving.push_back(rb);
+        m_movingStale = false;
+    }
+    return m_moving;
+}
 
 Rigidbody2D* PhysicsWorld2D::FindRigidbody(const Collider2D& c) {
     for (const Transform* t = &c.transform(); t; t = t->Parent())
@@ -162,7 +173,7 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb, float dt) {
                 } else {
                     body->SetTransform(ToB2(p), 0);
                     body->SetLinearVelocity(ToB2(rb.m_velocity));
-                    WakeAround(*m_world, body);
+                    WakeAround(body);
                     rb.m_codeDriven = false;
                 }
                 body->SetAwake(true);
@@ -170,7 +181,7 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb, float dt) {
             }
             case BodyType2D::Static:
                 body->SetTransform(ToB2(p), 0);
-                WakeAround(*m_world, body);
+                WakeAround(body);
                 break;
         }
         rb.m_syncedPosition = p;
@@ -225,7 +236,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
             c.m_hiddenBody->SetEnabled(true);
             c.m_hiddenBody->SetTransform(ToB2(origin), 0);
             c.m_hiddenBody->SetLinearVelocity(b2Vec2_zero);
-            WakeAround(*m_world, c.m_hiddenBody);
+            WakeAround(c.m_hiddenBody);
             c.m_syncedPosition = origin;
             c.m_hiddenMoving = false;
         } else {
@@ -271,7 +282,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
         if (body->GetType() == b2_dynamicBody) body->ResetMassData();
         body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad-phase box
         body->SetAwake(true);
-        WakeAroundShape(*m_world, body, c.m_fixture);
+        WakeAroundShape(body, c.m_fixture);
         c.m_shape = shape;
     }
     SyncFilter(c, body, layer);
@@ -283,11 +294,11 @@ void PhysicsWorld2D::SyncFilter(Collider2D& c, b2Body* body, int layer) {
         c.m_layer = layer;
         c.m_matrixVersion = m_matrixVersion;
         c.m_fixture->Refilter();
-        WakeAroundShape(*m_world, body, c.m_fixture);
+        WakeAroundShape(body, c.m_fixture);
     }
     if (c.m_fixture->IsSensor() != c.m_isTrigger) {
         c.m_fixture->SetSensor(c.m_isTrigger);
-        WakeAroundShape(*m_world, body, c.m_fixture);
+        WakeAroundShape(body, c.m_fixture);
     }
 }
 
@@ -303,7 +314,7 @@ void PhysicsWorld2D::CreateShape(Collider2D& c, b2Body* body) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.m_fixture = body->CreateFixture(&def);
     body->SetAwake(true);
-    WakeAroundShape(*m_world, body, c.m_fixture);
+    WakeAroundShape(body, c.m_fixture);
 }
 
 void PhysicsWorld2D::MoveHiddenBody(Collider2D& c, Vector2 target, float dt) {
@@ -313,7 +324,7 @@ void PhysicsWorld2D::MoveHiddenBody(Collider2D& c, Vector2 target, float dt) {
         if (delta.Length() > m_teleportDistance) {
             body->SetTransform(ToB2(target), 0);
             body->SetLinearVelocity(b2Vec2_zero);
-            WakeAround(*m_world, body);
+            WakeAround(body);
             c.m_hiddenMoving = false;
         } else {
             // Riders first: a type change drops the contacts.
@@ -335,13 +346,7 @@ void PhysicsWorld2D::MoveHiddenBody(Collider2D& c, Vector2 target, float dt) {
 }
 
 void PhysicsWorld2D::WriteBack() {
-    if (m_movingStale) {
-        m_moving.clear();
-        for (Rigidbody2D* rb : m_bodies)
-            if (rb->m_type != BodyType2D::Static) m_moving.push_back(rb);
-        m_movingStale = false;
-    }
-    for (Rigidbody2D* rb : m_moving) {
+    for (Rigidbody2D* rb : MovingBodies()) {
         b2Body* body = rb->m_body;
         if (!body || rb->m_type == BodyType2D::Static || rb->m_codeDriven) continue;
         if (!body->IsEnabled() || !body->IsAwake()) continue;

@@ -60,6 +60,10 @@ PhysicsWorld2D::PhysicsWorld2D()
       m_filter(std::make_unique<Filter>(*this)) {
     m_world->SetContactListener(m_listener.get());
     m_world->SetContactFilter(m_filter.get());
+    // Bodies here move by velocity and gravity only; nothing applies a force (Rigidbody2D offers
+    // none), so clearing every body's force after each step, a walk over all of the tower's
+    // hundreds of bodies, would clear zeros.
+    m_world->SetAutoClearForces(false);
     m_bodies.reserve(512);
     m_touchedBodies.reserve(512);
     m_moving.reserve(512);

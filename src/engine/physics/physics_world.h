@@ -41,6 +41,7 @@
 #include "engine/physics/layers.h"
 
 class b2Body;
+class b2Fixture;
 class b2World;
 
 namespace engine {
@@ -125,6 +126,9 @@ private:
     /// Layer, collision matrix and trigger flag of a collider that takes part.
     void SyncFilter(Collider2D& collider, b2Body* body, int layer);
     void CreateShape(Collider2D& collider, b2Body* body);
+    void WakeAroundShape(b2Body* body, b2Fixture* shape);
+    void WakeAround(b2Body* body);  // after the body jumped: around each of its shapes
+    const std::vector<Rigidbody2D*>& MovingBodies();
     void MoveHiddenBody(Collider2D& collider, Vector2 target, float dt);
     void WriteBack();
     void Deliver();
