@@ -273,6 +273,8 @@ void World::RunAnimators(float dt) {
         if (Component* c = m_behaviours[b]; c && c->IsActiveAndEnabled()) c->AdvanceAnimation(dt);
     }
     m_inAnimationLoop = false;
+    if (!m_animatorsDropped) return;
+    m_animatorsDropped = false;
     std::erase_if(m_animationList, [this](uint32_t b) { return !(m_hooks[b] & kAnimationHook); });
 }
 

@@ -111,7 +111,9 @@ public:
     /// its bit, so the loops stop calling it.
     enum : uint8_t { kUpdateHook = 1, kFixedUpdateHook = 2, kAnimationHook = 4, kAllHooks = 7 };
     void DropHook(uint32_t behaviourIndex, uint8_t hook) {
-        if (behaviourIndex < m_hooks.size()) m_hooks[behaviourIndex] &= static_cast<uint8_t>(~hook);
+        if (behaviourIndex >= m_hooks.size()) return;
+        m_hooks[behaviourIndex] &= static_cast<uint8_t>(~hook);
+        if (hook & kAnimationHook) m_animatorsDropped = true;
     }
     /// Applies due delayed destroys and every destroy requested this frame.
     void ApplyDestroys(double now);
@@ -177,6 +179,7 @@ private:
     // hundreds of components that have no Update at all or never woke.
     std::vector<uint32_t> m_updateList, m_fixedUpdateList, m_animationList;
     size_t m_animationCursor = 0;
+    bool m_animatorsDropped = false;  // the animation list has entries to sweep out
     bool m_inAnimationLoop = false;
     std::vector<Component*> m_pendingAwake;
     std::vector<Component*> m_pendingStart;
