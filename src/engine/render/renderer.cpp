@@ -107,6 +107,7 @@ void Renderer::Draw() {
     for (const WorldItem& item : m_items) DrawWorldItem(item);
     m_stats.worldItems = static_cast<int>(m_items.size());
 
+    TextsAhead();
     DrawUi();
     DrawAdverts();
     SDL_RenderSetClipRect(m_target, nullptr);

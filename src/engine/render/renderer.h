@@ -90,6 +90,8 @@ private:
     void DrawUi();
     void DrawUiItem(const UiDrawItem& item);
     void DrawAdverts();
+    /// Once per scene: the texts of its UI that are hidden now are made before they appear.
+    void TextsAhead();
 
     // Primitives in target pixels; `m` maps local units to target pixels.
     /// The part drawn into the local rect through `m`, rasterized at rasterW × rasterH pixels; an
@@ -127,6 +129,7 @@ private:
     std::vector<WorldItem> m_items;
     TextSlot m_bannerLabel, m_videoTitle, m_videoCount, m_closeLabel;
     char m_countBuffer[48] = {};
+    uint64_t m_textsAheadFor = ~uint64_t{0};  // the scene load the hidden texts were made for
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/ads/ad_service.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
+#include "engine/scene_manager.h"
 #include "engine/skeleton/skeleton_pose.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -63,6 +64,21 @@ void Renderer::DrawUi() {
     const auto& order = m_engine.Ui().DrawOrder();
     for (const UiDrawItem& item : order) DrawUiItem(item);
     m_stats.uiItems = static_cast<int>(order.size());
+}
+
+void Renderer::TextsAhead() {
+    const uint64_t load = m_engine.Scenes().LoadCount();
+    if (load == m_textsAheadFor) return;
+    m_textsAheadFor = load;
+    m_texts.NewSceneAhead();
+    const float k = m_letterbox.Scale();
+    for (const auto& object : m_engine.GetWorld().Objects()) {
+        if (object->IsDestroyed()) continue;
+        const Text* text = object->GetComponent<Text>();
+        if (!text || (text->IsActiveAndEnabled() && object->ActiveInHierarchy())) continue;
+        const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text->FontSize()) * k));
+        m_texts.Ahead(*text, text->GetText(), pixelSize, text->Align(), GlyphTintOf(text->GetColor()));
+    }
 }
 
 void Renderer::DrawUiItem(const UiDrawItem& item) {
@@ -154,6 +170,12 @@ void Renderer::DrawAdverts() {
         FillCanvasRect({r.Right() - e, r.y, e, r.height}, kBannerEdge);
         DrawCanvasText(m_bannerLabel, banner.label, 48, TextAlign::Centre, TextVAlign::Middle, r, {1, 1},
                        kWhite);
+    } else if (ads.HasBanners()) {
+        // A banner that has yet to appear finds its label made: it may turn up in the middle of
+        // play (the view riding down the tower), and rendering it then would take from the heap.
+        const int pixelSize = static_cast<int>(std::lround(48.0f * m_letterbox.Scale()));
+        m_texts.Update(m_bannerLabel, AdService::kBannerLabel, pixelSize, TextAlign::Centre,
+                       GlyphTintOf(kWhite));
     }
     VideoOverlayDrawState video = ads.VideoOverlay();
     if (!video.visible) return;

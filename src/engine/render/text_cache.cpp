@@ -70,6 +70,7 @@ TTF_Font* TextCache::FontFor(int pixelSize, bool bold) {
 SDL_Texture* TextCache::Update(TextSlot& slot, std::string_view text, int pixelSize, TextAlign align,
                                uint8_t tint) {
     slot.lastUsed = m_frame;
+    slot.ahead = false;
     pixelSize = std::clamp(pixelSize, 1, 1000);
     if (slot.text == text && slot.pixelSize == pixelSize && slot.align == align) {
         // A running text that changes colour or fades picks the glyphs made for that.
@@ -254,6 +255,17 @@ TextSlot& TextCache::SlotFor(const Text& owner) {
     return *m_slots.emplace(&owner, std::make_unique<TextSlot>()).first->second;
 }
 
+void TextCache::Ahead(const Text& owner, std::string_view text, int pixelSize, TextAlign align,
+                      uint8_t tint) {
+    TextSlot& slot = SlotFor(owner);
+    Update(slot, text, pixelSize, align, tint);
+    slot.ahead = true;
+}
+
+void TextCache::NewSceneAhead() {
+    for (auto& [owner, slot] : m_slots) slot->ahead = false;
+}
+
 void TextCache::PrimeNewGlyphs(int x, int y) {
     for (const Unprimed& u : m_unprimed) {
         int w = 0, h = 0;
@@ -274,7 +286,7 @@ void TextCache::EndFrame() {
     // the slot re-renders whenever the string differs.
     if (m_frame % kIdleFrames != 0) return;
     for (auto it = m_slots.begin(); it != m_slots.end();) {
-        if (m_frame - it->second->lastUsed > kIdleFrames)
+        if (m_frame - it->second->lastUsed > kIdleFrames && !it->second->ahead)
             it = m_slots.erase(it);
         else
             ++it;
