@@ -78,6 +78,7 @@ void Renderer::Draw() {
     SDL_GetRendererOutputSize(m_target, &w, &h);
     if (m_letterbox.WindowWidth() != w || m_letterbox.WindowHeight() != h) m_letterbox = Letterbox(w, h);
     m_sprites.SetOutputSize(w, h);
+    m_sprites.BeginFrame();
 
     SDL_RenderSetClipRect(m_target, nullptr);
     SDL_SetRenderDrawColor(m_target, 0, 0, 0, 255);
@@ -263,6 +264,7 @@ void Renderer::DrawTiles(SpriteCache::Part& part, const SDL_FRect& dst, bool fli
     };
     const int c0 = first(clip.x, x0), c1 = last(clip.x + clip.w, x0, cols);
     const int r0 = first(clip.y, y0), r1 = last(clip.y + clip.h, y0, rows);
+    m_sprites.TilesAt(part, w, h, x0, y0, tint);
     for (int row = r0; row <= r1; ++row)
         for (int col = c0; col <= c1; ++col) {
             SDL_Texture* tile = m_sprites.Tile(part, w, h, col, row, flipX, flipY, tint);
@@ -279,7 +281,8 @@ void Renderer::DrawTiles(SpriteCache::Part& part, const SDL_FRect& dst, bool fli
                               std::min(kSide, h - row * kSide)};
             SDL_SetTextureColorMod(tile, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(tile, c.a);
-            SDL_RenderCopy(m_target, tile, nullptr, &at);
+            const SDL_Rect src{0, 0, at.w, at.h};
+            SDL_RenderCopy(m_target, tile, &src, &at);
             ++m_stats.drawCalls;
         }
 }

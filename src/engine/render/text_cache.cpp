@@ -97,7 +97,7 @@ SDL_Texture* TextCache::Update(TextSlot& slot, std::string_view text, int pixelS
     if (!font) return nullptr;
     // Any text may start running later (a read-out, a clock): the glyphs it would need are made
     // when the first text of its size and tint is shown, not later in the middle of play.
-    Prepare(font, tint);
+    if (!m_noSheets) Prepare(font, tint);
     if (running && SetGlyphs(slot, font, tint)) return nullptr;
     ++m_renders;
     TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
@@ -258,8 +258,19 @@ TextSlot& TextCache::SlotFor(const Text& owner) {
 void TextCache::Ahead(const Text& owner, std::string_view text, int pixelSize, TextAlign align,
                       uint8_t tint) {
     TextSlot& slot = SlotFor(owner);
+    // Only the text itself: the glyph sheet a running text needs (a megabyte and more at large
+    // sizes, for every size of every hidden panel) waits until the text changes.
+    m_noSheets = true;
+    const size_t fonts = m_fonts.size();
     Update(slot, text, pixelSize, align, tint);
+    m_noSheets = false;
     slot.ahead = true;
+    // Nor the font: most hidden texts are panels' titles in sizes of their own, shown unchanged if
+    // ever, and a font open for each would hold its memory all along.
+    while (m_fonts.size() > fonts) {
+        if (m_fonts.back().font) TTF_CloseFont(m_fonts.back().font);
+        m_fonts.pop_back();
+    }
 }
 
 void TextCache::NewSceneAhead() {

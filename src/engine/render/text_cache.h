@@ -99,8 +99,8 @@ public:
     /// The slot kept for a UI Text component, made on first use.
     TextSlot& SlotFor(const Text& owner);
     /// Makes the text of a UI Text component that is not shown yet, as Update() would when it is
-    /// first drawn, and keeps it however long it stays hidden: a button that appears in the middle
-    /// of play then takes nothing from the heap. Slots made ahead for an earlier scene and never
+    /// first drawn (but for the glyph sheet), and keeps it however long it stays hidden: a button
+    /// that appears in the middle of play then takes nothing from the heap. Slots made ahead for an earlier scene and never
     /// drawn are let go as usual once NewSceneAhead() is called.
     void Ahead(const Text& owner, std::string_view text, int pixelSize, TextAlign align, uint8_t tint);
     void NewSceneAhead();
@@ -140,6 +140,7 @@ private:
     Log* m_log;
     bool m_ttfReady = false;
     bool m_reportedFont = false;
+    bool m_noSheets = false;  // while making texts ahead
     std::vector<Font> m_fonts;
     std::unordered_map<const Text*, std::unique_ptr<TextSlot>> m_slots;
     std::unordered_map<uint64_t, Glyph> m_glyphs;  // by font index, tint and code point

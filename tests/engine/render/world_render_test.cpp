@@ -168,16 +168,18 @@ TEST_F(WorldRenderTest, PictureLargerThanTheScreenIsDrawnFromTheTilesOnScreen) {
             EXPECT_EQ(At(1917, y), c.right);
         }
     }
-    // Only the tiles that reach the screen, and once: 8 × 6 of the 16 × 12 of a picture 3050 px
-    // tall whose top lies 985 px above the screen.
+    // Only the tiles that reach the screen, and once: 8 × 5 of the 16 × 12 of a picture 3000 px
+    // tall whose top lies 960 px above the screen, then 8 × 6 of one 3050 px tall (985 px above).
     SpriteCache& sprites = renderer->Get().Sprites();
-    const uint64_t before = sprites.TileRasterizations();
+    uint64_t before = sprites.TileRasterizations();
     Show([&](World& w) {
         w.CreateObject("Cam").AddComponent<Camera>();
         Sprite(w, "halves.svg", {0, 0, 0}, {40, 30});
     });
+    EXPECT_EQ(sprites.TileRasterizations() - before, 40u);
+    before = sprites.TileRasterizations();
     renderer->Draw();
-    EXPECT_EQ(sprites.TileRasterizations() - before, 0u);  // the plain tiles were cut above
+    EXPECT_EQ(sprites.TileRasterizations() - before, 0u);
     Show([&](World& w) {
         w.CreateObject("Cam").AddComponent<Camera>();
         Sprite(w, "halves.svg", {0, 0, 0}, {40, 30.5f});
