@@ -295,7 +295,16 @@ void Renderer::CopyGlyph(const PlacedGlyph& glyph, const SDL_FRect& dst, Color c
     SDL_RenderCopyF(m_target, glyph.texture, &src, &dst);
 }
 
-void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& dst, Color color) {
+void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& want, Color color) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    // A raster made at the size drawn, give or take what the transform's arithmetic leaves over, is
+    // copied at its own size: cut to a whole pixel less, the software renderer would squeeze it by
+    // a column, and a texture copied now squeezed and now plain has its blitter rebuilt on the heap
+    // at every switch (a door a pixel narrower on some floors than on others).
+    SDL_FRect dst = want;
+    if (std::fabs(dst.w - static_cast<float>(tw)) < 0.01f) dst.w = static_cast<float>(tw);
+    if (std::fabs(dst.h - static_cast<float>(th)) < 0.01f) dst.h = static_cast<float>(th);
     SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -310,8 +319,6 @@ void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& dst, Color colo
     const float vx0 = std::max(dst.x, cx0), vy0 = std::max(dst.y, cy0);
     const float vx1 = std::min(dst.x + dst.w, cx1), vy1 = std::min(dst.y + dst.h, cy1);
     if (vx0 >= vx1 || vy0 >= vy1) return;  // nothing of it on screen
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const bool inside = vx0 == dst.x && vy0 == dst.y && vx1 == dst.x + dst.w && vy1 == dst.y + dst.h;
     const bool scaled = static_cast<int>(dst.w) != tw || static_cast<int>(dst.h) != th;
     if (inside || !scaled) {
