@@ -11,7 +11,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene_manager.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -100,7 +103,7 @@ void Renderer::Draw() {
 
     Color bg = camera ? camera->BackgroundColor() : Camera::kDefaultBackground;
     SDL_Color c = ToSdl(bg);
-    m_texts.PrimeNewGlyphs(clip.x, clip.y);  // under the background, which covers them
+    SceneAhead();
     m_texts.PrimeNewGlyphs(clip.x, clip.y);  // under the background, which covers them
     SDL_SetRenderDrawColor(m_target, c.r, c.g, c.b, 255);
     SDL_RenderFillRect(m_target, &clip);
@@ -108,11 +111,40 @@ void Renderer::Draw() {
     for (const WorldItem& item : m_items) DrawWorldItem(item);
     m_stats.worldItems = static_cast<int>(m_items.size());
 
-    TextsAhead();
     DrawUi();
     DrawAdverts();
     SDL_RenderSetClipRect(m_target, nullptr);
     m_texts.EndFrame();
+}
+
+void Renderer::SceneAhead() {
+    const uint64_t load = m_engine.Scenes().LoadCount();
+    if (load == m_aheadFor) return;
+    m_aheadFor = load;
+    m_texts.NewSceneAhead();
+    // Drawn where they stand, under the background, which covers them.
+    for (const auto& object : m_engine.GetWorld().Objects()) {
+        if (object->IsDestroyed()) continue;
+        for (const auto& owned : object->Components()) {
+            Component* c = owned.get();
+            if (object->ActiveInHierarchy() && c->IsActiveAndEnabled()) continue;  // drawn anyway
+            auto* g = dynamic_cast<WorldGraphic*>(c);
+            if (!g || g->GetColor().a <= 0) continue;
+            const bool sprite = dynamic_cast<SpriteRenderer*>(c) != nullptr;
+            if (!sprite && static_cast<ShapeRenderer*>(g)->Kind() == ShapeKind::Rect) continue;
+            WorldItem item;
+            item.kind = sprite ? kSprite : kShape;
+            item.component = c;
+            DrawWorldItem(item);
+        }
+    }
+    // The UI's elements, hidden ones included (some never woke, so the UI does not know them).
+    std::vector<UiDrawItem> ui;
+    for (const auto& object : m_engine.GetWorld().Objects())
+        if (RectTransform* root = object->GetComponent<RectTransform>();
+            root && !object->IsDestroyed() && !root->ParentRect())
+            UiSystem::EveryElement(*root, ui);
+    for (const UiDrawItem& item : ui) UiAhead(item);
 }
 
 void Renderer::CollectWorld(Camera*& camera) {

@@ -90,8 +90,12 @@ private:
     void DrawUi();
     void DrawUiItem(const UiDrawItem& item);
     void DrawAdverts();
-    /// Once per scene: the texts of its UI that are hidden now are made before they appear.
-    void TextsAhead();
+    /// Once per scene, before the background covers what it draws: what is hidden now and may
+    /// appear in play (a button, a bullet, a flash) is rasterized and copied once, and the texts of
+    /// its hidden UI are made, so that appearing takes nothing from the heap.
+    void SceneAhead();
+    static constexpr float kAheadPixels = 256.0f * 256.0f;  // the largest picture made ahead
+    void UiAhead(const UiDrawItem& item);
 
     // Primitives in target pixels; `m` maps local units to target pixels.
     /// The part drawn into the local rect through `m`, rasterized at rasterW × rasterH pixels; an
@@ -129,7 +133,7 @@ private:
     std::vector<WorldItem> m_items;
     TextSlot m_bannerLabel, m_videoTitle, m_videoCount, m_closeLabel;
     char m_countBuffer[48] = {};
-    uint64_t m_textsAheadFor = ~uint64_t{0};  // the scene load the hidden texts were made for
+    uint64_t m_aheadFor = ~uint64_t{0};  // the scene load SceneAhead() last ran for
 };
 
 }  // namespace engine

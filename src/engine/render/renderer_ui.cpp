@@ -66,16 +66,24 @@ void Renderer::DrawUi() {
     m_stats.uiItems = static_cast<int>(order.size());
 }
 
-void Renderer::TextsAhead() {
-    const uint64_t load = m_engine.Scenes().LoadCount();
-    if (load == m_textsAheadFor) return;
-    m_textsAheadFor = load;
-    m_texts.NewSceneAhead();
+void Renderer::UiAhead(const UiDrawItem& item) {
+    const GameObject& object = item.element->gameObject();
+    const bool shown = object.ActiveInHierarchy();
     const float k = m_letterbox.Scale();
-    for (const auto& object : m_engine.GetWorld().Objects()) {
-        if (object->IsDestroyed()) continue;
-        const Text* text = object->GetComponent<Text>();
-        if (!text || (text->IsActiveAndEnabled() && object->ActiveInHierarchy())) continue;
+    const Rect& r = item.rect;
+    // Only small pictures (buttons, icons): a hidden panel's backdrop appears with its menu, not in
+    // the middle of play, and all of them made ahead would cost megabytes.
+    const bool small = r.width * k * r.height * k <= kAheadPixels;
+    const Image* image = object.GetComponent<Image>();
+    if (image && small && !(shown && image->IsActiveAndEnabled()) && !image->Sprite().empty() &&
+        image->GetColor().a > 0) {
+        Vector2 centre = m_letterbox.CanvasToWindow(r.Center());
+        SpriteCache::Part& part = m_sprites.Find(image->Sprite());
+        Affine2 m{item.scale.x < 0 ? -k : k, 0, 0, item.scale.y < 0 ? k : -k, centre.x, centre.y};
+        DrawSprite(part, r.width * k, r.height * k, m, -r.width * 0.5f, -r.height * 0.5f, r.width * 0.5f,
+                   r.height * 0.5f, image->GetColor());
+    }
+    if (const Text* text = object.GetComponent<Text>(); text && !(shown && text->IsActiveAndEnabled())) {
         const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text->FontSize()) * k));
         m_texts.Ahead(*text, text->GetText(), pixelSize, text->Align(), GlyphTintOf(text->GetColor()));
     }

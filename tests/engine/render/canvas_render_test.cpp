@@ -257,13 +257,14 @@ TEST_F(CanvasRenderTest, SteadyRenderedFrameAllocatesNothing) {
     f.e.SetRenderHook({});
 }
 
-TEST_F(CanvasRenderTest, HiddenTextShownInPlayIsMadeWithTheSceneAndLooksTheSame) {
-    // A button label in a size no shown text uses, hidden when the scene starts.
+TEST_F(CanvasRenderTest, HiddenButtonShownInPlayIsMadeWithTheSceneAndLooksTheSame) {
+    // A button with a label in a size no shown text uses, hidden when the scene starts.
     GameObject* button = nullptr;
     Show([&](World& w) {
         w.CreateObject("Cam").AddComponent<Camera>();
         UiBox(w, "Score", {500, 100}, {200, 64}).AddComponent<Text>("Score 100", 40);
         button = &UiBox(w, "Down", {900, 600}, {300, 120});
+        button->AddComponent<Image>("t/blue.svg");
         button->AddComponent<Text>("DOWN \xE2\x96\xBC", 64);
         button->SetActive(false);
     });
