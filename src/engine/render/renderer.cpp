@@ -128,13 +128,17 @@ void Renderer::SceneAhead() {
         for (const auto& owned : object->Components()) {
             Component* c = owned.get();
             if (object->ActiveInHierarchy() && c->IsActiveAndEnabled()) continue;  // drawn anyway
-            auto* g = dynamic_cast<WorldGraphic*>(c);
-            if (!g || g->GetColor().a <= 0) continue;
-            const bool sprite = dynamic_cast<SpriteRenderer*>(c) != nullptr;
-            if (!sprite && static_cast<ShapeRenderer*>(g)->Kind() == ShapeKind::Rect) continue;
             WorldItem item;
-            item.kind = sprite ? kSprite : kShape;
             item.component = c;
+            if (dynamic_cast<SkeletonAnimation*>(c)) {
+                item.kind = kSkeleton;  // in the pose it stands in now
+            } else {
+                auto* g = dynamic_cast<WorldGraphic*>(c);
+                if (!g || g->GetColor().a <= 0) continue;
+                const bool sprite = dynamic_cast<SpriteRenderer*>(c) != nullptr;
+                if (!sprite && static_cast<ShapeRenderer*>(g)->Kind() == ShapeKind::Rect) continue;
+                item.kind = sprite ? kSprite : kShape;
+            }
             DrawWorldItem(item);
         }
     }

@@ -34,6 +34,7 @@ struct SDL_Vertex;
 namespace engine {
 
 class Camera;
+class Joystick;
 class Component;
 class Engine;
 struct Affine2;
@@ -96,6 +97,7 @@ private:
     void SceneAhead();
     static constexpr float kAheadPixels = 256.0f * 256.0f;  // the largest picture made ahead
     void UiAhead(const UiDrawItem& item);
+    void DrawStick(const Joystick& stick);
 
     // Primitives in target pixels; `m` maps local units to target pixels.
     /// The part drawn into the local rect through `m`, rasterized at rasterW × rasterH pixels; an

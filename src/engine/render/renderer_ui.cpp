@@ -83,6 +83,9 @@ void Renderer::UiAhead(const UiDrawItem& item) {
         DrawSprite(part, r.width * k, r.height * k, m, -r.width * 0.5f, -r.height * 0.5f, r.width * 0.5f,
                    r.height * 0.5f, image->GetColor());
     }
+    if (const Joystick* stick = object.GetComponent<Joystick>();
+        stick && !(shown && stick->IsActiveAndEnabled()))
+        DrawStick(*stick);
     if (const Text* text = object.GetComponent<Text>(); text && !(shown && text->IsActiveAndEnabled())) {
         const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text->FontSize()) * k));
         m_texts.Ahead(*text, text->GetText(), pixelSize, text->Align(), GlyphTintOf(text->GetColor()));
@@ -113,17 +116,19 @@ void Renderer::DrawUiItem(const UiDrawItem& item) {
         DrawCanvasText(m_texts.SlotFor(*text), text->GetText(), text->FontSize(), text->Align(),
                        text->VAlign(), r, item.scale, Shaded(text->GetColor(), shade));
     }
-    if (const Joystick* stick = object.GetComponent<Joystick>(); stick && stick->IsActiveAndEnabled()) {
-        float k = m_letterbox.Scale();
-        Vector2 c = m_letterbox.CanvasToWindow(stick->BaseCentre());
-        float radius = stick->Radius() * k;
-        DrawRing(c.x, c.y, radius, {1, 1, 1, 0.35f});
-        FillEllipse(Affine2{}, c.x, c.y, radius, radius, {1, 1, 1, 0.08f});
-        Vector2 knob = c + stick->KnobOffset() * k;
-        float knobRadius = radius * 0.42f;
-        FillEllipse(Affine2{}, knob.x, knob.y, knobRadius, knobRadius,
-                    {1, 1, 1, stick->Held() ? 0.75f : 0.5f});
-    }
+    if (const Joystick* stick = object.GetComponent<Joystick>(); stick && stick->IsActiveAndEnabled())
+        DrawStick(*stick);
+}
+
+void Renderer::DrawStick(const Joystick& stick) {
+    float k = m_letterbox.Scale();
+    Vector2 c = m_letterbox.CanvasToWindow(stick.BaseCentre());
+    float radius = stick.Radius() * k;
+    DrawRing(c.x, c.y, radius, {1, 1, 1, 0.35f});
+    FillEllipse(Affine2{}, c.x, c.y, radius, radius, {1, 1, 1, 0.08f});
+    Vector2 knob = c + stick.KnobOffset() * k;
+    float knobRadius = radius * 0.42f;
+    FillEllipse(Affine2{}, knob.x, knob.y, knobRadius, knobRadius, {1, 1, 1, stick.Held() ? 0.75f : 0.5f});
 }
 
 void Renderer::FillCanvasRect(const Rect& r, Color color) {

@@ -46,6 +46,7 @@ public:
     /// Upper bound on one side of a rasterized texture; larger requests are drawn stretched.
     static constexpr int kMaxTextureSide = 4096;
     static constexpr size_t kRastersPerPart = 12;
+    static constexpr size_t kRastersPerSharedPart = 48;
     /// Once a part has had this many sizes, sides longer than kStretchStep pixels snap up to a
     /// power of two.
     static constexpr int kStretchyAfter = 8;
@@ -82,6 +83,9 @@ public:
         int drawnAt[2] = {kNowhere, kNowhere};  // where its tiles were drawn last, in target pixels
         double view[4] = {0, 0, 0, 0};          // the picture's own region: viewBox, else 0 0 width height
         int sizesSeen = 0;
+        // Many shapes' stand-in (the disc every ellipse is drawn from): each size is a different
+        // shape rather than one picture growing, so sizes are kept exact, and more of them.
+        bool shared = false;
     };
 
     /// The part by name, read on first use; never null.
