@@ -29,7 +29,7 @@ struct MarkGameThread {
 } g_markGameThread;
 
 // The trace: fixed storage, filled by the allocating thread only while armed.
-constexpr int kMaxTraces = 64;
+constexpr int kMaxTraces = 8192;
 constexpr int kDepth = 24;
 void* g_frames[kMaxTraces][kDepth];
 int g_depths[kMaxTraces];

@@ -215,8 +215,10 @@ void BM_Tower31Drawn(benchmark::State& state) {
         drawn += Seconds(Clock::now() - t0);
         mallocs += bench_support::MallocCount() - before;
         gameMallocs += bench_support::GameThreadMallocCount() - gameBefore;
-        bench_support::DisarmMallocTrace("Tower31 drawn");
+        // The trace goes on through the ride, past the frames in between.
+        bench_support::HoldMallocTrace(true);
         frames(kSkipFrames);
+        bench_support::HoldMallocTrace(false);
         before = bench_support::MallocCount();
         gameBefore = bench_support::GameThreadMallocCount();
         const uint64_t tilesBefore = screen.Get().Sprites().TileRasterizations();
@@ -224,6 +226,7 @@ void BM_Tower31Drawn(benchmark::State& state) {
         rideMallocs += bench_support::MallocCount() - before;
         gameRide += bench_support::GameThreadMallocCount() - gameBefore;
         rideTiles += screen.Get().Sprites().TileRasterizations() - tilesBefore;
+        bench_support::DisarmMallocTrace("Tower31 drawn, steady and riding");
         ++runs;
     }
     const auto perFrame = [&](uint64_t count, int frames) {

@@ -6,6 +6,8 @@
 
 namespace testing_support {
 uint64_t AllocationCount();
+// The calling thread's share: a worker thread's heap use left out.
+uint64_t ThisThreadAllocationCount();
 
 // Under AddressSanitizer the engine sends coroutine frames straight to the heap so that misuse is
 // caught, which makes "no allocation" untrue by design; such builds skip those checks.

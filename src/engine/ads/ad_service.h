@@ -70,6 +70,8 @@ public:
     // --- Drawing ---------------------------------------------------------------------------------
     /// The newest visible banner (several would share the same spot).
     BannerDrawState Banner() const;
+    /// Whether any banner exists, shown or not yet (one still loading may appear at any moment).
+    bool HasBanners() const { return !m_banners.empty(); }
     VideoOverlayDrawState VideoOverlay() const;
     bool VideoInFront() const { return m_frontVideo != 0; }
 

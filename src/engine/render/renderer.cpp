@@ -11,7 +11,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene_manager.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -78,6 +81,7 @@ void Renderer::Draw() {
     SDL_GetRendererOutputSize(m_target, &w, &h);
     if (m_letterbox.WindowWidth() != w || m_letterbox.WindowHeight() != h) m_letterbox = Letterbox(w, h);
     m_sprites.SetOutputSize(w, h);
+    m_sprites.BeginFrame();
 
     SDL_RenderSetClipRect(m_target, nullptr);
     SDL_SetRenderDrawColor(m_target, 0, 0, 0, 255);
@@ -99,7 +103,7 @@ void Renderer::Draw() {
 
     Color bg = camera ? camera->BackgroundColor() : Camera::kDefaultBackground;
     SDL_Color c = ToSdl(bg);
-    m_texts.PrimeNewGlyphs(clip.x, clip.y);  // under the background, which covers them
+    SceneAhead();
     m_texts.PrimeNewGlyphs(clip.x, clip.y);  // under the background, which covers them
     SDL_SetRenderDrawColor(m_target, c.r, c.g, c.b, 255);
     SDL_RenderFillRect(m_target, &clip);
@@ -111,6 +115,40 @@ void Renderer::Draw() {
     DrawAdverts();
     SDL_RenderSetClipRect(m_target, nullptr);
     m_texts.EndFrame();
+}
+
+void Renderer::SceneAhead() {
+    const uint64_t load = m_engine.Scenes().LoadCount();
+    if (load == m_aheadFor) return;
+    m_aheadFor = load;
+    m_texts.NewSceneAhead();
+    // Drawn where they stand, under the background, which covers them.
+    for (const auto& object : m_engine.GetWorld().Objects()) {
+        if (object->IsDestroyed()) continue;
+        for (const auto& owned : object->Components()) {
+            Component* c = owned.get();
+            if (object->ActiveInHierarchy() && c->IsActiveAndEnabled()) continue;  // drawn anyway
+            WorldItem item;
+            item.component = c;
+            if (dynamic_cast<SkeletonAnimation*>(c)) {
+                item.kind = kSkeleton;  // in the pose it stands in now
+            } else {
+                auto* g = dynamic_cast<WorldGraphic*>(c);
+                if (!g || g->GetColor().a <= 0) continue;
+                const bool sprite = dynamic_cast<SpriteRenderer*>(c) != nullptr;
+                if (!sprite && static_cast<ShapeRenderer*>(g)->Kind() == ShapeKind::Rect) continue;
+                item.kind = sprite ? kSprite : kShape;
+            }
+            DrawWorldItem(item);
+        }
+    }
+    // The UI's elements, hidden ones included (some never woke, so the UI does not know them).
+    std::vector<UiDrawItem> ui;
+    for (const auto& object : m_engine.GetWorld().Objects())
+        if (RectTransform* root = object->GetComponent<RectTransform>();
+            root && !object->IsDestroyed() && !root->ParentRect())
+            UiSystem::EveryElement(*root, ui);
+    for (const UiDrawItem& item : ui) UiAhead(item);
 }
 
 void Renderer::CollectWorld(Camera*& camera) {
@@ -262,6 +300,7 @@ void Renderer::DrawTiles(SpriteCache::Part& part, const SDL_FRect& dst, bool fli
     };
     const int c0 = first(clip.x, x0), c1 = last(clip.x + clip.w, x0, cols);
     const int r0 = first(clip.y, y0), r1 = last(clip.y + clip.h, y0, rows);
+    m_sprites.TilesAt(part, w, h, x0, y0, tint);
     for (int row = r0; row <= r1; ++row)
         for (int col = c0; col <= c1; ++col) {
             SDL_Texture* tile = m_sprites.Tile(part, w, h, col, row, flipX, flipY, tint);
@@ -278,7 +317,8 @@ void Renderer::DrawTiles(SpriteCache::Part& part, const SDL_FRect& dst, bool fli
                               std::min(kSide, h - row * kSide)};
             SDL_SetTextureColorMod(tile, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(tile, c.a);
-            SDL_RenderCopy(m_target, tile, nullptr, &at);
+            const SDL_Rect src{0, 0, at.w, at.h};
+            SDL_RenderCopy(m_target, tile, &src, &at);
             ++m_stats.drawCalls;
         }
 }
@@ -291,7 +331,16 @@ void Renderer::CopyGlyph(const PlacedGlyph& glyph, const SDL_FRect& dst, Color c
     SDL_RenderCopyF(m_target, glyph.texture, &src, &dst);
 }
 
-void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& dst, Color color) {
+void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& want, Color color) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    // A raster made at the size drawn, give or take what the transform's arithmetic leaves over, is
+    // copied at its own size: cut to a whole pixel less, the software renderer would squeeze it by
+    // a column, and a texture copied now squeezed and now plain has its blitter rebuilt on the heap
+    // at every switch (a door a pixel narrower on some floors than on others).
+    SDL_FRect dst = want;
+    if (std::fabs(dst.w - static_cast<float>(tw)) < 0.01f) dst.w = static_cast<float>(tw);
+    if (std::fabs(dst.h - static_cast<float>(th)) < 0.01f) dst.h = static_cast<float>(th);
     SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -306,8 +355,6 @@ void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& dst, Color colo
     const float vx0 = std::max(dst.x, cx0), vy0 = std::max(dst.y, cy0);
     const float vx1 = std::min(dst.x + dst.w, cx1), vy1 = std::min(dst.y + dst.h, cy1);
     if (vx0 >= vx1 || vy0 >= vy1) return;  // nothing of it on screen
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const bool inside = vx0 == dst.x && vy0 == dst.y && vx1 == dst.x + dst.w && vy1 == dst.y + dst.h;
     const bool scaled = static_cast<int>(dst.w) != tw || static_cast<int>(dst.h) != th;
     if (inside || !scaled) {

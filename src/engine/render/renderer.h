@@ -34,6 +34,7 @@ struct SDL_Vertex;
 namespace engine {
 
 class Camera;
+class Joystick;
 class Component;
 class Engine;
 struct Affine2;
@@ -90,6 +91,13 @@ private:
     void DrawUi();
     void DrawUiItem(const UiDrawItem& item);
     void DrawAdverts();
+    /// Once per scene, before the background covers what it draws: what is hidden now and may
+    /// appear in play (a button, a bullet, a flash) is rasterized and copied once, and the texts of
+    /// its hidden UI are made, so that appearing takes nothing from the heap.
+    void SceneAhead();
+    static constexpr float kAheadPixels = 256.0f * 256.0f;  // the largest picture made ahead
+    void UiAhead(const UiDrawItem& item);
+    void DrawStick(const Joystick& stick);
 
     // Primitives in target pixels; `m` maps local units to target pixels.
     /// The part drawn into the local rect through `m`, rasterized at rasterW × rasterH pixels; an
@@ -127,6 +135,7 @@ private:
     std::vector<WorldItem> m_items;
     TextSlot m_bannerLabel, m_videoTitle, m_videoCount, m_closeLabel;
     char m_countBuffer[48] = {};
+    uint64_t m_aheadFor = ~uint64_t{0};  // the scene load SceneAhead() last ran for
 };
 
 }  // namespace engine

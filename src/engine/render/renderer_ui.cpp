@@ -9,6 +9,7 @@
 #include "engine/ads/ad_service.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
+#include "engine/scene_manager.h"
 #include "engine/skeleton/skeleton_pose.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -65,6 +66,32 @@ void Renderer::DrawUi() {
     m_stats.uiItems = static_cast<int>(order.size());
 }
 
+void Renderer::UiAhead(const UiDrawItem& item) {
+    const GameObject& object = item.element->gameObject();
+    const bool shown = object.ActiveInHierarchy();
+    const float k = m_letterbox.Scale();
+    const Rect& r = item.rect;
+    // Only small pictures (buttons, icons): a hidden panel's backdrop appears with its menu, not in
+    // the middle of play, and all of them made ahead would cost megabytes.
+    const bool small = r.width * k * r.height * k <= kAheadPixels;
+    const Image* image = object.GetComponent<Image>();
+    if (image && small && !(shown && image->IsActiveAndEnabled()) && !image->Sprite().empty() &&
+        image->GetColor().a > 0) {
+        Vector2 centre = m_letterbox.CanvasToWindow(r.Center());
+        SpriteCache::Part& part = m_sprites.Find(image->Sprite());
+        Affine2 m{item.scale.x < 0 ? -k : k, 0, 0, item.scale.y < 0 ? k : -k, centre.x, centre.y};
+        DrawSprite(part, r.width * k, r.height * k, m, -r.width * 0.5f, -r.height * 0.5f, r.width * 0.5f,
+                   r.height * 0.5f, image->GetColor());
+    }
+    if (const Joystick* stick = object.GetComponent<Joystick>();
+        stick && !(shown && stick->IsActiveAndEnabled()))
+        DrawStick(*stick);
+    if (const Text* text = object.GetComponent<Text>(); text && !(shown && text->IsActiveAndEnabled())) {
+        const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text->FontSize()) * k));
+        m_texts.Ahead(*text, text->GetText(), pixelSize, text->Align(), GlyphTintOf(text->GetColor()));
+    }
+}
+
 void Renderer::DrawUiItem(const UiDrawItem& item) {
     const GameObject& object = item.element->gameObject();
     bool pressed = UnderPressedButton(*item.element);
@@ -89,17 +116,19 @@ void Renderer::DrawUiItem(const UiDrawItem& item) {
         DrawCanvasText(m_texts.SlotFor(*text), text->GetText(), text->FontSize(), text->Align(),
                        text->VAlign(), r, item.scale, Shaded(text->GetColor(), shade));
     }
-    if (const Joystick* stick = object.GetComponent<Joystick>(); stick && stick->IsActiveAndEnabled()) {
-        float k = m_letterbox.Scale();
-        Vector2 c = m_letterbox.CanvasToWindow(stick->BaseCentre());
-        float radius = stick->Radius() * k;
-        DrawRing(c.x, c.y, radius, {1, 1, 1, 0.35f});
-        FillEllipse(Affine2{}, c.x, c.y, radius, radius, {1, 1, 1, 0.08f});
-        Vector2 knob = c + stick->KnobOffset() * k;
-        float knobRadius = radius * 0.42f;
-        FillEllipse(Affine2{}, knob.x, knob.y, knobRadius, knobRadius,
-                    {1, 1, 1, stick->Held() ? 0.75f : 0.5f});
-    }
+    if (const Joystick* stick = object.GetComponent<Joystick>(); stick && stick->IsActiveAndEnabled())
+        DrawStick(*stick);
+}
+
+void Renderer::DrawStick(const Joystick& stick) {
+    float k = m_letterbox.Scale();
+    Vector2 c = m_letterbox.CanvasToWindow(stick.BaseCentre());
+    float radius = stick.Radius() * k;
+    DrawRing(c.x, c.y, radius, {1, 1, 1, 0.35f});
+    FillEllipse(Affine2{}, c.x, c.y, radius, radius, {1, 1, 1, 0.08f});
+    Vector2 knob = c + stick.KnobOffset() * k;
+    float knobRadius = radius * 0.42f;
+    FillEllipse(Affine2{}, knob.x, knob.y, knobRadius, knobRadius, {1, 1, 1, stick.Held() ? 0.75f : 0.5f});
 }
 
 void Renderer::FillCanvasRect(const Rect& r, Color color) {
@@ -154,6 +183,12 @@ void Renderer::DrawAdverts() {
         FillCanvasRect({r.Right() - e, r.y, e, r.height}, kBannerEdge);
         DrawCanvasText(m_bannerLabel, banner.label, 48, TextAlign::Centre, TextVAlign::Middle, r, {1, 1},
                        kWhite);
+    } else if (ads.HasBanners()) {
+        // A banner that has yet to appear finds its label made: it may turn up in the middle of
+        // play (the view riding down the tower), and rendering it then would take from the heap.
+        const int pixelSize = static_cast<int>(std::lround(48.0f * m_letterbox.Scale()));
+        m_texts.Update(m_bannerLabel, AdService::kBannerLabel, pixelSize, TextAlign::Centre,
+                       GlyphTintOf(kWhite));
     }
     VideoOverlayDrawState video = ads.VideoOverlay();
     if (!video.visible) return;

@@ -126,6 +126,7 @@ SpriteCache::Part& SpriteCache::Disc() {
     if (!m_disc) {
         m_disc = std::make_unique<Part>();
         m_disc->sized = true;
+        m_disc->shared = true;
         m_disc->name = "(disc)";
         m_disc->svg =
             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\" "
@@ -139,6 +140,7 @@ SpriteCache::Part& SpriteCache::Ring() {
     if (!m_ring) {
         m_ring = std::make_unique<Part>();
         m_ring->sized = true;
+        m_ring->shared = true;
         m_ring->name = "(ring)";
         // Outer radius 50, hole radius 44: kRingHole.
         m_ring->svg =
@@ -189,7 +191,7 @@ SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx, boo
     // Never finer than the output can show: a background many screens wide would otherwise hold
     // hundreds of megabytes for the screenful that is visible.
     if (m_outputW > 0 && m_outputH > 0) {
-        if (part.sizesSeen >= kStretchyAfter) {
+        if (part.sizesSeen >= kStretchyAfter && !part.shared) {
             // Stretched anyway: each side on its own, so a cable longer than the screen keeps its
             // width instead of getting a new, thinner raster at every length on the way down.
             fw = std::min(fw, static_cast<float>(m_outputW));
@@ -202,7 +204,7 @@ SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx, boo
     }
     int w = std::clamp(static_cast<int>(std::lround(fw)), 1, kMaxTextureSide);
     int h = std::clamp(static_cast<int>(std::lround(fh)), 1, kMaxTextureSide);
-    if (part.sizesSeen >= kStretchyAfter) {
+    if (part.sizesSeen >= kStretchyAfter && !part.shared) {
         // Powers of two: a cable running the tower's height through every length on the way
         // needs a handful of rasters, not one per 64 pixels of travel.
         auto snap = [](int v) {
@@ -254,8 +256,9 @@ SDL_Texture* SpriteCache::Rasterize(Part& part, int w, int h, uint64_t key, bool
     if (rw) SDL_RWclose(rw);
     SDL_Texture* texture = Upload(part, surface, flipX, flipY);
     if (!texture) return m_placeholder;
-    if (part.rasters.capacity() == 0) part.rasters.reserve(kRastersPerPart);
-    if (part.rasters.size() < kRastersPerPart) {
+    const size_t cap = part.shared ? kRastersPerSharedPart : kRastersPerPart;
+    if (part.rasters.capacity() == 0) part.rasters.reserve(cap);
+    if (part.rasters.size() < cap) {
         part.rasters.push_back({key, texture, m_uses});
     } else {
         // The size least recently drawn makes room; the renderer is done with it by now, as every

@@ -13,7 +13,11 @@
 /// A part drawn larger than the output (a backdrop the tower's height, a wall from the roof to the
 /// street) is not squeezed into one capped raster and stretched: it is cut into kTileSide-pixel
 /// tiles at the size it is drawn, each rasterized from its own stretch of the picture when it first
-/// reaches the screen, at most two screenfuls kept (the least recently drawn give way).
+/// reaches the screen. A part's tiles live in a pool of textures made the first time it is drawn
+/// tiled, as many as the output can show of it at once; a new tile takes over the texture of the
+/// least recently drawn one that is off screen, rasterized by TileWorker into pixels the cache
+/// keeps and copied in with SDL_UpdateTexture. A view riding down the tower then takes nothing
+/// from the heap on the game thread, and the pool holds no more than one screenful.
 ///
 /// The cache owns its textures and belongs to one SDL renderer, which must outlive it. Lookups of
 /// parts and sizes already seen do not allocate.
@@ -27,6 +31,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/render/tile_worker.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -41,6 +46,7 @@ public:
     /// Upper bound on one side of a rasterized texture; larger requests are drawn stretched.
     static constexpr int kMaxTextureSide = 4096;
     static constexpr size_t kRastersPerPart = 12;
+    static constexpr size_t kRastersPerSharedPart = 48;
     /// Once a part has had this many sizes, sides longer than kStretchStep pixels snap up to a
     /// power of two.
     static constexpr int kStretchyAfter = 8;
@@ -48,6 +54,7 @@ public:
     static constexpr int kTileSide = 256;
     /// Longest side, in pixels, a tiled picture may be drawn at.
     static constexpr int kMaxTiledSide = 65535;
+    static constexpr int kNowhere = -0x7fffffff;
 
     /// `log` may be null (problems then go unreported).
     SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir, Log* log);
@@ -67,11 +74,18 @@ public:
             uint64_t key = 0;  // width, height and mirroring packed by Key()
             SDL_Texture* texture = nullptr;
             uint64_t lastUse = 0;
+            int w = 0, h = 0;  // a tile texture's size; a tile takes one at least its size
         };
-        std::vector<Raster> rasters;    // at most kRastersPerPart; reserved up front
-        std::vector<Raster> tiles;      // at most TileBound(); reserved up front
-        double view[4] = {0, 0, 0, 0};  // the picture's own region: viewBox, else 0 0 width height
+        std::vector<Raster> rasters;            // at most kRastersPerPart; reserved up front
+        std::vector<Raster> tiles;              // the pool; key 0 for a texture that holds no tile yet
+        int poolW = 0, poolH = 0;               // the largest tile the pool takes
+        bool toppedUp = false;                  // the pool holds what the view can show at any offset
+        int drawnAt[2] = {kNowhere, kNowhere};  // where its tiles were drawn last, in target pixels
+        double view[4] = {0, 0, 0, 0};          // the picture's own region: viewBox, else 0 0 width height
         int sizesSeen = 0;
+        // Many shapes' stand-in (the disc every ellipse is drawn from): each size is a different
+        // shape rather than one picture growing, so sizes are kept exact, and more of them.
+        bool shared = false;
     };
 
     /// The part by name, read on first use; never null.
@@ -93,8 +107,9 @@ public:
     bool Tiled(const Part& part, float widthPx, float heightPx) const;
     /// The tile in column `col`, row `row` (counted on screen, from the top left) of the part drawn
     /// whole at widthPx × heightPx (rounded), mirrored and tinted as for Texture(). Each tile is
-    /// kTileSide square but for the last column and row, which take the rest. Null only when the
-    /// part is missing (then the placeholder is for the caller to draw).
+    /// kTileSide square but for the last column and row, which take the rest; the tile is the top
+    /// left of the texture, which may be larger. Null only when the part is missing (then the
+    /// placeholder is for the caller to draw).
     SDL_Texture* Tile(Part& part, int widthPx, int heightPx, int col, int row, bool flipX, bool flipY,
                       int tint);
     /// The SVG document showing only the region (x, y, w, h) of `svg`'s own coordinates, stretched
@@ -105,6 +120,13 @@ public:
     static int TintClassOf(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
         return ((r != 255 || g != 255 || b != 255) ? 1 : 0) | (a != 255 ? 2 : 0);
     }
+    /// Called before the tiles of the part drawn whole at widthPx × heightPx with its top left at
+    /// (x, y) of the target: once it moves, its pool is made as large as a screenful of it can be
+    /// at any offset, so a ride past new tiles only takes over textures.
+    void TilesAt(Part& part, int widthPx, int heightPx, int x, int y, int tint);
+    /// Marks the start of a drawn frame: tiles drawn from now on are on screen and keep their
+    /// textures.
+    void BeginFrame() { m_frameStart = m_uses; }
     /// The size of the target drawn to; rasters are capped to it (0: no cap beyond kMaxTextureSide).
     void SetOutputSize(int width, int height);
     SDL_Texture* Placeholder() const { return m_placeholder; }
@@ -137,7 +159,9 @@ private:
                static_cast<uint64_t>(col & 0xfff) << 20 | static_cast<uint64_t>(row & 0xfff) << 8 |
                static_cast<uint64_t>(tint & 3) << 2 | (flipX ? 1u : 0u) | (flipY ? 2u : 0u);
     }
-    size_t TileBound() const;
+    /// A pool texture, blending, copied once so the software renderer's
+    /// set-up for copying it is done now; null on failure.
+    SDL_Texture* PoolTexture(int w, int h, int tint);
     static uint64_t Key(int w, int h, bool flipX, bool flipY, int tint) {
         return static_cast<uint64_t>(w) << 32 | static_cast<uint64_t>(h) << 4 |
                static_cast<uint64_t>(tint & 3) << 2 | (flipX ? 1u : 0u) | (flipY ? 2u : 0u);
@@ -158,6 +182,10 @@ private:
     uint64_t m_rasterizations = 0;
     uint64_t m_tileRasterizations = 0;
     uint64_t m_uses = 0;
+    uint64_t m_frameStart = 0;
+    std::vector<uint32_t> m_tilePixels;  // kTileSide square, where the worker leaves a tile
+    // Last, so it stops before the parts whose bytes a job reads go away.
+    std::unique_ptr<TileWorker> m_worker;
     int m_outputW = 0, m_outputH = 0;
 };
 

@@ -163,19 +163,51 @@ std::string SpriteCache::Crop(std::string_view svg, double x, double y, double w
     return out;
 }
 
-size_t SpriteCache::TileBound() const {
-    // Two screenfuls: one on screen, one for the way the view came from.
-    const auto across = static_cast<size_t>((m_outputW + kTileSide - 1) / kTileSide + 1);
-    const auto down = static_cast<size_t>((m_outputH + kTileSide - 1) / kTileSide + 1);
-    return std::max<size_t>(32, 2 * across * down);
-}
-
 bool SpriteCache::Tiled(const Part& part, float widthPx, float heightPx) const {
     if (part.missing || part.view[2] <= 0 || m_outputW <= 0 || m_outputH <= 0) return false;
     if (part.sizesSeen >= kStretchyAfter) return false;
     const float w = std::fabs(widthPx), h = std::fabs(heightPx);
     if (w <= static_cast<float>(m_outputW) && h <= static_cast<float>(m_outputH)) return false;
     return w >= 1 && h >= 1 && w <= kMaxTiledSide && h <= kMaxTiledSide;
+}
+
+SDL_Texture* SpriteCache::PoolTexture(int w, int h, int tint) {
+    SDL_Texture* t = SDL_CreateTexture(m_renderer, TileWorker::kFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // A clear pixel copied in the way the picture is drawn: the software renderer sets up a
+    // texture's copying on the heap the first time, and that is now rather than in the ride.
+    const uint32_t clear = 0;
+    const SDL_Rect pixel{0, 0, 1, 1};
+    SDL_UpdateTexture(t, &pixel, &clear, 4);
+    const uint8_t mod = (tint & 1) ? 254 : 255, alpha = (tint & 2) ? 254 : 255;
+    SDL_SetTextureColorMod(t, mod, mod, mod);
+    SDL_SetTextureAlphaMod(t, alpha);
+    SDL_RenderCopy(m_renderer, t, &pixel, &pixel);
+    return t;
+}
+
+void SpriteCache::TilesAt(Part& part, int widthPx, int heightPx, int x, int y, int tint) {
+    const bool moved = part.drawnAt[0] != x || part.drawnAt[1] != y;
+    const bool first = part.drawnAt[0] == kNowhere;
+    part.drawnAt[0] = x;
+    part.drawnAt[1] = y;
+    if (first || !moved || part.toppedUp || part.tiles.empty()) return;
+    // Moving: from now on the view may show the picture's grid at any offset, and the pool is
+    // made as large as that needs now rather than a texture at a time in the ride.
+    part.toppedUp = true;
+    const auto across = [](int picturePx, int outputPx) {
+        const int tiles = (picturePx + kTileSide - 1) / kTileSide;
+        const int span = std::max(1, outputPx > 0 ? std::min(picturePx, outputPx) : picturePx);
+        return static_cast<size_t>(std::min(tiles, (span - 1) / kTileSide + 2));
+    };
+    const size_t count = across(widthPx, m_outputW) * across(heightPx, m_outputH);
+    size_t whole = 0;
+    for (const auto& r : part.tiles) whole += r.w >= part.poolW && r.h >= part.poolH;
+    part.tiles.reserve(part.tiles.size() + count - std::min(count, whole) + count / 2);
+    for (; whole < count; ++whole)
+        if (SDL_Texture* t = PoolTexture(part.poolW, part.poolH, tint))
+            part.tiles.push_back({0, t, 0, part.poolW, part.poolH});
 }
 
 SDL_Texture* SpriteCache::Tile(Part& part, int widthPx, int heightPx, int col, int row, bool flipX,
@@ -189,35 +221,68 @@ SDL_Texture* SpriteCache::Tile(Part& part, int widthPx, int heightPx, int col, i
             r.lastUse = m_uses;
             return r.texture;
         }
-        sizeKnown = sizeKnown || (r.key >> 32) == (key >> 32);
+        sizeKnown = sizeKnown || (r.key != 0 && (r.key >> 32) == (key >> 32));
     }
     if (!sizeKnown) ++part.sizesSeen;
 
     const int x = col * kTileSide, y = row * kTileSide;
     const int w = std::min(kTileSide, widthPx - x), h = std::min(kTileSide, heightPx - y);
     if (w <= 0 || h <= 0) return nullptr;
+    if (part.poolW < std::min(kTileSide, widthPx) || part.poolH < std::min(kTileSide, heightPx)) {
+        // Drawn larger than the pool was made for (the window grew): a new pool.
+        for (auto& r : part.tiles) SDL_DestroyTexture(r.texture);
+        part.tiles.clear();
+        part.tiles.reserve(64);
+        part.poolW = std::min(kTileSide, widthPx);
+        part.poolH = std::min(kTileSide, heightPx);
+        part.toppedUp = false;
+    }
+    if (m_tilePixels.empty()) m_tilePixels.assign(static_cast<size_t>(kTileSide) * kTileSide, 0);
+    if (!m_worker) m_worker = std::make_unique<TileWorker>();
+    // The smallest texture off screen this frame that takes the tile, then the least recently
+    // drawn; none, and the pool grows by one of the tile's own size.
+    Part::Raster* slot = nullptr;
+    for (auto& r : part.tiles) {
+        if (r.lastUse > m_frameStart || r.w < w || r.h < h) continue;
+        if (!slot || r.w * r.h < slot->w * slot->h ||
+            (r.w * r.h == slot->w * slot->h && r.lastUse < slot->lastUse))
+            slot = &r;
+    }
+    if (!slot) {
+        SDL_Texture* t = PoolTexture(w, h, tint);
+        if (!t) return nullptr;
+        part.tiles.push_back({0, t, 0, w, h});
+        slot = &part.tiles.back();
+    }
+
     // The tile's stretch of the picture, counted from the side the mirrored picture starts.
     const int px = flipX ? widthPx - x - w : x, py = flipY ? heightPx - y - h : y;
     const double* v = part.view;
     const double sx = v[2] / widthPx, sy = v[3] / heightPx;
-    const std::string svg = Crop(part.svg, v[0] + px * sx, v[1] + py * sy, w * sx, h * sy, w, h);
+    TileWorker::Job job;
+    job.svg = &part.svg;
+    job.region[0] = v[0] + px * sx;
+    job.region[1] = v[1] + py * sy;
+    job.region[2] = w * sx;
+    job.region[3] = h * sy;
+    job.width = w;
+    job.height = h;
+    job.flipX = flipX;
+    job.flipY = flipY;
+    job.pixels = m_tilePixels.data();
+    job.pitch = kTileSide;
     ++m_tileRasterizations;
-    SDL_RWops* rw = svg.empty() ? nullptr : SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    SDL_Texture* texture = Upload(part, surface, flipX, flipY);
-    if (!texture) return nullptr;
-    const size_t bound = TileBound();
-    if (part.tiles.capacity() < bound) part.tiles.reserve(bound);
-    if (part.tiles.size() < bound) {
-        part.tiles.push_back({key, texture, m_uses});
-    } else {
-        auto oldest = std::min_element(part.tiles.begin(), part.tiles.end(),
-                                       [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
-        SDL_DestroyTexture(oldest->texture);
-        *oldest = {key, texture, m_uses};
+    const SDL_Rect at{0, 0, w, h};
+    if (!m_worker->Rasterize(job) ||
+        SDL_UpdateTexture(slot->texture, &at, m_tilePixels.data(), kTileSide * 4) != 0) {
+        // A picture that will not rasterize would fail for every tile; treat it as missing.
+        part.missing = true;
+        Report(part, "unreadable");
+        return nullptr;
     }
-    return texture;
+    slot->key = key;
+    slot->lastUse = m_uses;
+    return slot->texture;
 }
 
 }  // namespace engine

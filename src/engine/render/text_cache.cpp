@@ -70,6 +70,7 @@ TTF_Font* TextCache::FontFor(int pixelSize, bool bold) {
 SDL_Texture* TextCache::Update(TextSlot& slot, std::string_view text, int pixelSize, TextAlign align,
                                uint8_t tint) {
     slot.lastUsed = m_frame;
+    slot.ahead = false;
     pixelSize = std::clamp(pixelSize, 1, 1000);
     if (slot.text == text && slot.pixelSize == pixelSize && slot.align == align) {
         // A running text that changes colour or fades picks the glyphs made for that.
@@ -96,7 +97,7 @@ SDL_Texture* TextCache::Update(TextSlot& slot, std::string_view text, int pixelS
     if (!font) return nullptr;
     // Any text may start running later (a read-out, a clock): the glyphs it would need are made
     // when the first text of its size and tint is shown, not later in the middle of play.
-    Prepare(font, tint);
+    if (!m_noSheets) Prepare(font, tint);
     if (running && SetGlyphs(slot, font, tint)) return nullptr;
     ++m_renders;
     TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
@@ -254,6 +255,28 @@ TextSlot& TextCache::SlotFor(const Text& owner) {
     return *m_slots.emplace(&owner, std::make_unique<TextSlot>()).first->second;
 }
 
+void TextCache::Ahead(const Text& owner, std::string_view text, int pixelSize, TextAlign align,
+                      uint8_t tint) {
+    TextSlot& slot = SlotFor(owner);
+    // Only the text itself: the glyph sheet a running text needs (a megabyte and more at large
+    // sizes, for every size of every hidden panel) waits until the text changes.
+    m_noSheets = true;
+    const size_t fonts = m_fonts.size();
+    Update(slot, text, pixelSize, align, tint);
+    m_noSheets = false;
+    slot.ahead = true;
+    // Nor the font: most hidden texts are panels' titles in sizes of their own, shown unchanged if
+    // ever, and a font open for each would hold its memory all along.
+    while (m_fonts.size() > fonts) {
+        if (m_fonts.back().font) TTF_CloseFont(m_fonts.back().font);
+        m_fonts.pop_back();
+    }
+}
+
+void TextCache::NewSceneAhead() {
+    for (auto& [owner, slot] : m_slots) slot->ahead = false;
+}
+
 void TextCache::PrimeNewGlyphs(int x, int y) {
     for (const Unprimed& u : m_unprimed) {
         int w = 0, h = 0;
@@ -274,7 +297,7 @@ void TextCache::EndFrame() {
     // the slot re-renders whenever the string differs.
     if (m_frame % kIdleFrames != 0) return;
     for (auto it = m_slots.begin(); it != m_slots.end();) {
-        if (m_frame - it->second->lastUsed > kIdleFrames)
+        if (m_frame - it->second->lastUsed > kIdleFrames && !it->second->ahead)
             it = m_slots.erase(it);
         else
             ++it;

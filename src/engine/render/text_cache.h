@@ -75,6 +75,7 @@ struct TextSlot {
     uint64_t changedAt = 0;          // frame stamp of the last change of string, size or alignment
     bool glyphRun = false;           // set glyph by glyph: `glyphs` instead of `texture`
     uint8_t tint = kPlainGlyphs;     // the GlyphTint bits the glyphs were picked for
+    bool ahead = false;              // made for a text not shown yet: kept until it is drawn
     std::vector<PlacedGlyph> glyphs;
 };
 
@@ -97,6 +98,12 @@ public:
 
     /// The slot kept for a UI Text component, made on first use.
     TextSlot& SlotFor(const Text& owner);
+    /// Makes the text of a UI Text component that is not shown yet, as Update() would when it is
+    /// first drawn (but for the glyph sheet), and keeps it however long it stays hidden: a button
+    /// that appears in the middle of play then takes nothing from the heap. Slots made ahead for an earlier scene and never
+    /// drawn are let go as usual once NewSceneAhead() is called.
+    void Ahead(const Text& owner, std::string_view text, int pixelSize, TextAlign align, uint8_t tint);
+    void NewSceneAhead();
     /// Copies the glyphs made since the last call once, in the way they are made for, at (x, y) of
     /// the target; called before the frame's background covers them.
     void PrimeNewGlyphs(int x, int y);
@@ -133,6 +140,7 @@ private:
     Log* m_log;
     bool m_ttfReady = false;
     bool m_reportedFont = false;
+    bool m_noSheets = false;  // while making texts ahead
     std::vector<Font> m_fonts;
     std::unordered_map<const Text*, std::unique_ptr<TextSlot>> m_slots;
     std::unordered_map<uint64_t, Glyph> m_glyphs;  // by font index, tint and code point

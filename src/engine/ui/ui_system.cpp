@@ -85,6 +85,22 @@ void UiSystem::Visit(RectTransform& rect, const UiLayout& parent, int depth) {
     }
 }
 
+void UiSystem::VisitAll(RectTransform& rect, const UiLayout& parent, int depth,
+                        std::vector<UiDrawItem>& out) {
+    UiLayout layout = rect.LayoutIn(parent);
+    out.push_back({&rect, layout.CanvasRect(), layout.scale, depth});
+    const Transform& t = rect.transform();
+    for (int i = 0; i < t.ChildCount(); ++i) {
+        GameObject& child = t.GetChild(i)->gameObject();
+        if (child.IsDestroyed()) continue;
+        if (RectTransform* r = child.GetComponent<RectTransform>()) VisitAll(*r, layout, depth + 1, out);
+    }
+}
+
+void UiSystem::EveryElement(RectTransform& root, std::vector<UiDrawItem>& out) {
+    VisitAll(root, UiLayout::Canvas(), 0, out);
+}
+
 const std::vector<UiDrawItem>& UiSystem::DrawOrder() {
     BuildDrawOrder();
     return m_draw;

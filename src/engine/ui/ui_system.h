@@ -79,6 +79,9 @@ public:
     /// Every visible element in draw order. The list is rebuilt by each call (and by each pointer
     /// event) and is valid until then; read it, draw, and do not keep it across frames.
     const std::vector<UiDrawItem>& DrawOrder();
+    /// The root element and every element under it that is not destroyed, hidden ones too, laid
+    /// out where they would be drawn if shown; appended to `out`, in draw order.
+    static void EveryElement(RectTransform& root, std::vector<UiDrawItem>& out);
 
     // --- Pressing by name -------------------------------------------------------------------------
     /// Clicks the first active, interactable Button bound to `operation`, in object creation order,
@@ -124,6 +127,8 @@ private:
     Hit HitAt(Vector2 canvasPos);
     void BuildDrawOrder();
     void Visit(RectTransform& rect, const UiLayout& parent, int depth);
+    static void VisitAll(RectTransform& rect, const UiLayout& parent, int depth,
+                         std::vector<UiDrawItem>& out);
     Pointer* Find(int pointerId);
     void RefreshPressed(Button& button);
 

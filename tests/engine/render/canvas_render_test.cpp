@@ -257,5 +257,40 @@ TEST_F(CanvasRenderTest, SteadyRenderedFrameAllocatesNothing) {
     f.e.SetRenderHook({});
 }
 
+TEST_F(CanvasRenderTest, HiddenButtonShownInPlayIsMadeWithTheSceneAndLooksTheSame) {
+    // A button with a label in a size no shown text uses, hidden when the scene starts.
+    GameObject* button = nullptr;
+    Show([&](World& w) {
+        w.CreateObject("Cam").AddComponent<Camera>();
+        UiBox(w, "Score", {500, 100}, {200, 64}).AddComponent<Text>("Score 100", 40);
+        button = &UiBox(w, "Down", {900, 600}, {300, 120});
+        button->AddComponent<Image>("t/blue.svg");
+        button->AddComponent<Text>("DOWN \xE2\x96\xBC", 64);
+        button->SetActive(false);
+    });
+    f.e.SetRenderHook([this](Engine&) { renderer->Draw(); });
+    f.Frames(5);
+    const uint64_t renders = renderer->Get().Texts().Renders();
+    button->SetActive(true);
+    const uint64_t before = testing_support::AllocationCount();
+    f.Frames(2);
+    if (testing_support::kSteadyFramesAreAllocationFree) {
+        EXPECT_EQ(testing_support::AllocationCount() - before, 0u);
+    }
+    EXPECT_EQ(renderer->Get().Texts().Renders(), renders);
+    f.e.SetRenderHook({});
+    // As a renderer that meets the label only now draws it.
+    OffscreenRenderer fresh(f.e, TestOptions());
+    ASSERT_TRUE(fresh.Ok());
+    fresh.Draw();
+    int differing = 0;
+    for (int py = 540; py < 660; ++py)
+        for (int px = 750; px < 1050; ++px) differing += !(fresh.PixelAt(px, py) == At(px, py));
+    EXPECT_EQ(differing, 0);
+    int lit = 0;
+    for (int px = 750; px < 1050; ++px) lit += At(px, 600).r > 128;
+    EXPECT_GT(lit, 0);
+}
+
 }  // namespace
 }  // namespace engine

@@ -38,6 +38,14 @@ inline const std::filesystem::path& SpriteDir() {
               "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\">"
               "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>"
               "<rect x=\"100\" width=\"100\" height=\"100\" fill=\"#ffff00\"/></svg>");
+        // 100×400: four bands down the picture, a diagonal across them for soft edges.
+        write("bands.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 400\">"
+              "<rect width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
+              "<rect y=\"100\" width=\"100\" height=\"100\" fill=\"#00ff00\"/>"
+              "<rect y=\"200\" width=\"100\" height=\"100\" fill=\"#0000ff\"/>"
+              "<rect y=\"300\" width=\"100\" height=\"100\" fill=\"#ffff00\"/>"
+              "<path d=\"M0 0 L100 400 L90 400 Z\" fill=\"#000000\" fill-opacity=\"0.6\"/></svg>");
         write("broken.svg", "this is not a picture");
         return d;
     }();

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "render_fixture.h"
+#include "support/alloc_counter.h"
 
 namespace engine {
 namespace {
@@ -168,21 +169,63 @@ TEST_F(WorldRenderTest, PictureLargerThanTheScreenIsDrawnFromTheTilesOnScreen) {
             EXPECT_EQ(At(1917, y), c.right);
         }
     }
-    // Only the tiles that reach the screen, and once: 8 × 6 of the 16 × 12 of a picture 3050 px
-    // tall whose top lies 985 px above the screen.
+    // Only the tiles that reach the screen, and once: 8 × 5 of the 16 × 12 of a picture 3000 px
+    // tall whose top lies 960 px above the screen, then 8 × 6 of one 3050 px tall (985 px above).
     SpriteCache& sprites = renderer->Get().Sprites();
-    const uint64_t before = sprites.TileRasterizations();
+    uint64_t before = sprites.TileRasterizations();
     Show([&](World& w) {
         w.CreateObject("Cam").AddComponent<Camera>();
         Sprite(w, "halves.svg", {0, 0, 0}, {40, 30});
     });
+    EXPECT_EQ(sprites.TileRasterizations() - before, 40u);
+    before = sprites.TileRasterizations();
     renderer->Draw();
-    EXPECT_EQ(sprites.TileRasterizations() - before, 0u);  // the plain tiles were cut above
+    EXPECT_EQ(sprites.TileRasterizations() - before, 0u);
     Show([&](World& w) {
         w.CreateObject("Cam").AddComponent<Camera>();
         Sprite(w, "halves.svg", {0, 0, 0}, {40, 30.5f});
     });
     EXPECT_EQ(sprites.TileRasterizations() - before, 48u);
+}
+
+TEST_F(WorldRenderTest, ViewRidingDownPastNewTilesTakesOverTexturesAndLooksAsIfDrawnAfresh) {
+    // bands.svg at 24 × 96 units, 2400 × 9600 px: the view rides down 40 px a frame.
+    GameObject* cam = nullptr;
+    Show([&](World& w) {
+        cam = &w.CreateObject("Cam");
+        cam->AddComponent<Camera>();
+        Sprite(w, "bands.svg", {0, 0, 0}, {24, 96});
+    });
+    SpriteCache& sprites = renderer->Get().Sprites();
+    float y = 0;
+    const auto step = [&] {
+        y -= 0.4f;
+        cam->transform().SetPosition({0, y, -10});
+        renderer->Draw();
+    };
+    step();  // setting off: the pool grows to what any offset can show, once
+    const uint64_t made = sprites.TileRasterizations();
+    uint64_t heap = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        const uint64_t before = testing_support::ThisThreadAllocationCount();
+        step();
+        heap += testing_support::ThisThreadAllocationCount() - before;
+    }
+    // 1600 px ridden: six or seven new rows of the nine columns on screen.
+    EXPECT_GE(sprites.TileRasterizations() - made, 6u * 9u);
+    if (testing_support::kSteadyFramesAreAllocationFree) {
+        EXPECT_EQ(heap, 0u);
+    }
+    // The same frame from a cache that has made nothing before.
+    OffscreenRenderer fresh(f.e, TestOptions());
+    ASSERT_TRUE(fresh.Ok());
+    fresh.Draw();
+    int differing = 0;
+    for (int py = 0; py < 1080; py += 3)
+        for (int px = 0; px < 1920; px += 3) differing += !(fresh.PixelAt(px, py) == At(px, py));
+    EXPECT_EQ(differing, 0);
+    // The bands where they belong: the view's centre lies 1640 px below the picture's centre.
+    EXPECT_EQ(At(1800, 540), kBlue);  // 6440 of 9600 px down: the third band
 }
 
 TEST(RenderViewportTest, CanvasIsLetterboxedIntoAnyTargetShape) {
