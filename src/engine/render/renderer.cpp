@@ -84,13 +84,17 @@ void Renderer::Draw() {
     m_sprites.BeginFrame();
 
     SDL_RenderSetClipRect(m_target, nullptr);
-    SDL_SetRenderDrawColor(m_target, 0, 0, 0, 255);
-    SDL_RenderClear(m_target);
-    if (m_letterbox.Scale() <= 0) return;  // minimised: nothing to draw into
-
     Rect vp = m_letterbox.Viewport();
     SDL_Rect clip{static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(vp.y)),
                   static_cast<int>(std::lround(vp.width)), static_cast<int>(std::lround(vp.height))};
+    // Black bars beside a letterboxed canvas; a canvas that fills the output is painted whole by its
+    // background below, and clearing it first would cost the software renderer a screenful more.
+    const bool minimised = m_letterbox.Scale() <= 0;
+    if (minimised || clip.x > 0 || clip.y > 0 || clip.x + clip.w < w || clip.y + clip.h < h) {
+        SDL_SetRenderDrawColor(m_target, 0, 0, 0, 255);
+        SDL_RenderClear(m_target);
+    }
+    if (minimised) return;  // nothing to draw into
     SDL_RenderSetClipRect(m_target, &clip);
 
     Camera* camera = nullptr;
