@@ -23,7 +23,7 @@ public:
         double region[4] = {0, 0, 0, 0};   // x, y, w, h of the picture's own coordinates
         int width = 0, height = 0;         // pixels
         bool flipX = false, flipY = false;
-        uint32_t* pixels = nullptr;  // ARGB8888, `pitch` pixels a row, width × height filled
+        uint32_t* pixels = nullptr;  // in kFormat, `pitch` pixels a row, width × height filled
         int pitch = 0;
     };
 
