@@ -109,8 +109,12 @@ void Renderer::Draw() {
     SDL_Color c = ToSdl(bg);
     SceneAhead();
     m_texts.PrimeNewGlyphs(clip.x, clip.y);  // under the background, which covers them
+    // Opaque, so written rather than blended: the same pixels, and a plain fill in the software
+    // renderer instead of a blend of every pixel of the screen.
     SDL_SetRenderDrawColor(m_target, c.r, c.g, c.b, 255);
+    SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(m_target, &clip);
+    SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_BLEND);
 
     for (const WorldItem& item : m_items) DrawWorldItem(item);
     m_stats.worldItems = static_cast<int>(m_items.size());
