@@ -75,6 +75,7 @@ public:
             SDL_Texture* texture = nullptr;
             uint64_t lastUse = 0;
             int w = 0, h = 0;  // a tile texture's size; a tile takes one at least its size
+            bool opaque = false;  // a tile texture copied without blending: its tile hides what is under it
         };
         std::vector<Raster> rasters;            // at most kRastersPerPart; reserved up front
         std::vector<Raster> tiles;              // the pool; key 0 for a texture that holds no tile yet

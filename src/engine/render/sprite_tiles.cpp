@@ -163,6 +163,20 @@ std::string SpriteCache::Crop(std::string_view svg, double x, double y, double w
     return out;
 }
 
+namespace {
+
+/// Whether every pixel of a tile (rows `SpriteCache::kTileSide` apart) is fully covered.
+bool Opaque(const uint32_t* pixels, int w, int h) {
+    for (int row = 0; row < h; ++row) {
+        const uint32_t* p = pixels + static_cast<size_t>(row) * SpriteCache::kTileSide;
+        for (int col = 0; col < w; ++col)
+            if ((p[col] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool SpriteCache::Tiled(const Part& part, float widthPx, float heightPx) const {
     if (part.missing || part.view[2] <= 0 || m_outputW <= 0 || m_outputH <= 0) return false;
     if (part.sizesSeen >= kStretchyAfter) return false;
@@ -280,6 +294,12 @@ SDL_Texture* SpriteCache::Tile(Part& part, int widthPx, int heightPx, int col, i
         Report(part, "unreadable");
         return nullptr;
     }
+    // A tile with no see-through pixel, drawn at full opacity, is copied rather than blended: the
+    // same pixels, and the sky, walls and shafts behind the whole tower are most of the screen.
+    const bool opaque = (tint & 2) == 0 && Opaque(m_tilePixels.data(), w, h);
+    if (slot->opaque != opaque)
+        SDL_SetTextureBlendMode(slot->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    slot->opaque = opaque;
     slot->key = key;
     slot->lastUse = m_uses;
     return slot->texture;

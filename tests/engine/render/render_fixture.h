@@ -46,6 +46,11 @@ inline const std::filesystem::path& SpriteDir() {
               "<rect y=\"200\" width=\"100\" height=\"100\" fill=\"#0000ff\"/>"
               "<rect y=\"300\" width=\"100\" height=\"100\" fill=\"#ffff00\"/>"
               "<path d=\"M0 0 L100 400 L90 400 Z\" fill=\"#000000\" fill-opacity=\"0.6\"/></svg>");
+        // 100×400: red but for a see-through band a quarter of the way down (y 100 to 200).
+        write("window.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 400\">"
+              "<rect width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
+              "<rect y=\"200\" width=\"100\" height=\"200\" fill=\"#ff0000\"/></svg>");
         write("broken.svg", "this is not a picture");
         return d;
     }();

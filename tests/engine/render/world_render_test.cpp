@@ -188,6 +188,37 @@ TEST_F(WorldRenderTest, PictureLargerThanTheScreenIsDrawnFromTheTilesOnScreen) {
     EXPECT_EQ(sprites.TileRasterizations() - before, 48u);
 }
 
+// A tiled picture's fully covered tiles are copied without blending; the see-through band still
+// shows what lies behind, and the whole picture faded still lets it through everywhere.
+TEST_F(WorldRenderTest, TilesOfATallPictureHideOnlyWhatTheyCover) {
+    // window.svg at 24 × 96 units, 2400 × 9600 px, its centre on the view's: the band, 2400 to 4800
+    // px down the picture, spans the view's lower half (540 to 1080) and beyond.
+    struct Case {
+        float alpha;
+        bool redSolid;  // the covered part shows pure red, else red and blue blended
+    };
+    for (const Case& c : {Case{1.0f, true}, Case{0.5f, false}}) {
+        SCOPED_TRACE(c.alpha);
+        Show([&](World& w) {
+            w.CreateObject("Cam").AddComponent<Camera>();
+            Sprite(w, "blue.svg", {0, -5, 1}, {40, 1});  // behind, where the band is
+            Sprite(w, "blue.svg", {0, 3, 1}, {40, 1});   // behind, where the picture is red
+            Sprite(w, "window.svg", {0, -24, 0}, {24, 96})
+                .GetComponent<SpriteRenderer>()
+                ->SetColor({1, 1, 1, c.alpha});
+        });
+        EXPECT_EQ(At(960, 540 + 500), kBlue) << "seen through the band";
+        EXPECT_EQ(At(960, 540 + 300), Background()) << "the background through the band";
+        const Rgba8 covered = At(960, 540 - 300);  // the picture's red over the blue strip
+        if (c.redSolid) {
+            EXPECT_EQ(covered, kRed);
+        } else {
+            EXPECT_GT(covered.r, 80);
+            EXPECT_GT(covered.b, 80) << "the strip shows through the faded picture";
+        }
+    }
+}
+
 TEST_F(WorldRenderTest, ViewRidingDownPastNewTilesTakesOverTexturesAndLooksAsIfDrawnAfresh) {
     // bands.svg at 24 × 96 units, 2400 × 9600 px: the view rides down 40 px a frame.
     GameObject* cam = nullptr;
