@@ -364,20 +364,9 @@ bool PhysicsWorld2D::InSync(const Collider2D& c) {
 }
 
 Collider2D* PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, uint32_t layerMask) const {
-    // Tested against the objects' transforms as they are now, so a collider code moved since the last
-    // step is found where it is, not where the simulation last saw it. The band index names the
-    // candidates among the colliders nothing touched since they were filed; every touched one is
-    // tested directly. The first match in registration order wins, as it always has.
-    Collider2D* best = nullptr;
-    auto consider = [&](Collider2D* c) {
-        if (best && c->m_index >= best->m_index) return;
-        const int layer = c->gameObject().Layer();
-        if (layer < 0 || layer >= Layer::kCount || (layerMask >> layer & 1u) == 0) return;
-        if (TakesPart(c) && c->OverlapsCircle(point, radius)) best = c;
-    };
-    m_quiet.Query({point.x - radius, point.y - radius, point.x + radius, point.y + radius}, consider);
-    for (Collider2D* c : m_touched) consider(c);
-    return best;
+    Collider2D* found = nullptr;
+    OverlapCircles(point, radius, {&layerMask, 1}, {&found, 1});
+    return found;
 }
 
 void PhysicsWorld2D::OverlapCircles(Vector2 point, float radius, std::span<const uint32_t> masks,
@@ -388,8 +377,11 @@ void PhysicsWorld2D::OverlapCircles(Vector2 point, float radius, std::span<const
         found[i] = nullptr;
         wanted |= masks[i];
     }
-    // Each candidate is tested for the masks it could still win, so every answer is the first match in
-    // registration order, as each single query's would be.
+    // Tested against the objects' transforms as they are now, so a collider code moved since the last
+    // step is found where it is, not where the simulation last saw it. The band index names the
+    // candidates among the colliders nothing touched since they were filed; every touched one is
+    // tested directly. Each candidate is tested for the masks it could still win, so every answer is
+    // the first match in registration order.
     auto takes = [&](size_t i, uint32_t bit, const Collider2D* c) {
         return (masks[i] & bit) && (!found[i] || c->m_index < found[i]->m_index);
     };
