@@ -30,6 +30,25 @@ int Pool::Idle() const {
     return idle;
 }
 
+GameObject* TakeFromPool(GameObject* pool) {
+    if (!pool) return nullptr;
+    if (const auto* p = pool->GetComponent<Pool>()) return p->Take();
+    const Transform& t = pool->transform();
+    for (int i = 0; i < t.ChildCount(); ++i) {
+        GameObject& member = t.GetChild(i)->gameObject();
+        if (!member.ActiveSelf() && !member.IsDestroyed()) return &member;
+    }
+    return nullptr;
+}
+
+void ReturnToPool(GameObject& member, Transform* pool) {
+    if (!pool) return member.SetActive(false);
+    if (auto* p = pool->gameObject().GetComponent<Pool>()) return p->Return(member);
+    member.transform().SetParent(pool);
+    member.transform().SetAsLastSibling();
+    member.SetActive(false);
+}
+
 void FillPools(const GameObject& root) {
     for (const std::unique_ptr<Component>& c : root.Components())
         if (auto* pool = dynamic_cast<Pool*>(c.get())) pool->Fill();

@@ -42,6 +42,13 @@ private:
     int m_size = 0;
 };
 
+/// The first idle member of `pool`, still switched off: through its Pool component, or, for a pool
+/// laid out by hand, its first switched-off child. Null when every member is out or there is no pool.
+GameObject* TakeFromPool(GameObject* pool);
+/// Hands a finished member back to `pool`: its last child, switched off. Without a pool the member is
+/// only switched off.
+void ReturnToPool(GameObject& member, Transform* pool);
+
 /// Fills every pool in the subtree, switched off or not: whoever builds objects switched off (a
 /// level's cast of gunmen) calls it so that their pools are not filled on their first call in play.
 void FillPools(const GameObject& root);

@@ -9,10 +9,15 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/color_hex.h"
+#include "engine/component.h"
 #include "engine/physics/layers.h"
 #include "engine/world.h"
 
 namespace engine {
+
+GameObject* detail::OwnerOf(const Component* c) {
+    return c ? &c->gameObject() : nullptr;
+}
 
 std::string ShortTypeName(const std::type_info& type) {
     int status = 0;

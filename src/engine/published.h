@@ -100,12 +100,18 @@ using FieldRef = std::variant<bool*, int*, float*, double*, std::string*, Vector
                               TextArray, LayerMasks, ChoiceRef, ObjectRef, ObjectRefList, TemplateRef, ClipRef>;
 
 namespace detail {
+/// The object `c` sits on; null for null.
+GameObject* OwnerOf(const Component* c);
 template <typename T>
 GameObject* ObjectOf(T* p) {
-    if constexpr (std::is_same_v<T, GameObject>)
+    if constexpr (std::is_same_v<T, GameObject>) {
         return p;
-    else
+    } else if constexpr (requires { p->gameObject(); }) {
         return p ? &p->gameObject() : nullptr;
+    } else {
+        // An interface a component implements: the component is found from it.
+        return OwnerOf(dynamic_cast<const Component*>(p));
+    }
 }
 template <typename T>
 bool PickFrom(GameObject* o, T*& out, int nth) {

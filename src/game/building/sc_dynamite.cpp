@@ -3,18 +3,15 @@
 #include "engine/anim/keyframe_animator.h"
 #include "engine/engine.h"
 #include "engine/published.h"
+#include "game/building/building_agent.h"
+#include "game/building/enemy_spawner.h"
 #include "game/building/sc_dynamite_manager.h"
 #include "game/building/sc_light.h"
-#include "game/enemies/sc_enemy.h"
-#include "game/enemies/sc_enemy_manager.h"
-#include "game/player/sc_player.h"
 #include "game/services/sc_audio_manager.h"
 
 namespace game {
 
 void Sc_Dynamite::SetDynamite(int f) {
-    _Player = FindObjectOfType<Sc_Player>();
-    _enemyManager = FindObjectOfType<Sc_EnemyManager>();
     _audio = FindObjectOfType<Sc_AudioManager>();
     if (_dynamite)
         if (auto* blink = _dynamite->GetComponent<engine::KeyframeAnimator>()) blink->Play();
@@ -60,13 +57,8 @@ void Sc_Dynamite::Explode(int f) {
     if (_LightRight)
         if (auto* light = _LightRight->GetComponent<Sc_Light>()) light->KnockDown(1);
     if (_audio) _audio->PlayLight();
-    if (_Player && f == _Player->_Floor) _Player->DeatchDynamite();
-    if (_enemyManager)
-        for (const auto* pool : {&_enemyManager->Enemy1, &_enemyManager->Enemy2})
-            for (engine::GameObject* o : *pool) {
-                if (!o || !o->ActiveInHierarchy()) continue;
-                if (auto* e = o->GetComponent<Sc_Enemy>(); e && e->_Floor == f) e->DeathDynamite();
-            }
+    if (_Player && f == _Player->Floor()) _Player->DeatchDynamite();
+    if (_enemyManager) _enemyManager->BlastFloor(f);
     Destroy(gameObject());
 }
 

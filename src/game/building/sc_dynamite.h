@@ -4,9 +4,10 @@
 /// its lights knocked down, the agent killed if he is still on that floor, every enemy on it too
 /// (the stairs and the agent's entry doors shelter them), then the charge itself is gone.
 ///
-/// Ownership: `_dynamite`, the lights and the explosion template are scene references; the managers
-/// and the agent are found when it is armed. Callbacks: SetDynamite from the dynamite manager; the
-/// countdown and warning sequences run side by side on the frame loop and share the two counters.
+/// Ownership: `_dynamite`, the lights and the explosion template are scene references; the spawner and
+/// the agent are handed over by the level builder, the audio manager is found when it is armed. Callbacks:
+/// SetDynamite from the dynamite manager; the countdown and warning sequences run side by side on the frame
+/// loop and share the two counters.
 
 #include "engine/component.h"
 #include "engine/sequence.h"
@@ -18,9 +19,9 @@ class Template;
 
 namespace game {
 
+class BuildingAgent;
+class EnemySpawner;
 class Sc_AudioManager;
-class Sc_EnemyManager;
-class Sc_Player;
 
 class Sc_Dynamite : public engine::Component {
 public:
@@ -35,8 +36,8 @@ public:
     Sc_AudioManager* _audio = nullptr;
     engine::GameObject* _LightLeft = nullptr;
     engine::GameObject* _LightRight = nullptr;
-    Sc_EnemyManager* _enemyManager = nullptr;
-    Sc_Player* _Player = nullptr;
+    EnemySpawner* _enemyManager = nullptr;
+    BuildingAgent* _Player = nullptr;
     int counter = 3;
     int counter2 = 3;
 

@@ -4,8 +4,8 @@
 #include "engine/game_time.h"
 #include "engine/published.h"
 #include "engine/random.h"
-#include "game/control/sc_game_manager.h"
-#include "game/player/sc_player.h"
+#include "game/building/building_agent.h"
+#include "game/building/level_referee.h"
 
 namespace game {
 
@@ -46,7 +46,7 @@ void Sc_Elevator::Update() {
     }
 
     PickOffScreenSpeed();
-    if (!_manager || !_manager->Move || state != "Idle" || !move) return;
+    if (!_manager || !_manager->PlayMoves() || state != "Idle" || !move) return;
     if (!StepCabin(dt)) return;
     move = false;
     clk = true;

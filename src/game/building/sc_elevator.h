@@ -19,8 +19,8 @@
 
 namespace game {
 
-class Sc_GameManager;
-class Sc_Player;
+class BuildingAgent;
+class LevelReferee;
 
 class Sc_Elevator : public engine::Component {
 public:
@@ -41,7 +41,7 @@ public:
     int numElevator = 0;
     bool stop = false;
     std::string state = "Idle";
-    Sc_Player* _Player = nullptr;
+    BuildingAgent* _Player = nullptr;
     engine::Transform* Elevator = nullptr;
     engine::Transform* Key = nullptr;
     engine::Transform* Key2 = nullptr;
@@ -57,7 +57,7 @@ public:
     bool move = false;
     bool clk = true;
     std::vector<float> posFloor;
-    Sc_GameManager* _manager = nullptr;
+    LevelReferee* _manager = nullptr;
     float sp1 = 0;
     float addCol1 = 0;
     float timeElevator = kNormalWait;

@@ -5,13 +5,9 @@
 #include "engine/engine.h"
 #include "engine/published.h"
 #include "engine/random.h"
-#include "game/enemies/sc_enemy_manager.h"
+#include "game/building/enemy_spawner.h"
 
 namespace game {
-
-void Sc_Floor::Start() {
-    _scEnemyManager = FindObjectOfType<Sc_EnemyManager>();
-}
 
 bool Sc_Floor::IsUsable(const engine::GameObject* door) {
     if (!door) return false;

@@ -20,7 +20,7 @@ class GameObject;
 
 namespace game {
 
-class Sc_EnemyManager;
+class EnemySpawner;
 
 class Sc_Floor : public engine::Component {
 public:
@@ -37,12 +37,11 @@ public:
     std::vector<engine::GameObject*> DoorRight;
     engine::GameObject* stepRight = nullptr;
     engine::GameObject* stepLeft = nullptr;
-    Sc_EnemyManager* _scEnemyManager = nullptr;
+    EnemySpawner* _scEnemyManager = nullptr;
     int rndL = -1;
     int rndR = -1;
 
     // --- Lifecycle ------------------------------------------------------------------------------
-    void Start() override;
     void Inspect(engine::Inspector& in) override;
 
     // --- Called by the enemy manager ------------------------------------------------------------

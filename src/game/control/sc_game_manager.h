@@ -16,7 +16,9 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/sequence.h"
+#include "game/building/level_referee.h"
 #include "game/level_tables.h"
+#include "game/services/video_rewards.h"
 
 namespace engine {
 class GameObject;
@@ -31,7 +33,7 @@ class Sc_AudioManager;
 class Sc_Elevator;
 class Sc_Player;
 
-class Sc_GameManager : public engine::Component {
+class Sc_GameManager : public engine::Component, public LevelReferee, public VideoRewards {
 public:
     Sc_GameManager() = default;
 
@@ -84,12 +86,12 @@ public:
     void Inspect(engine::Inspector& in) override;
 
     // --- Called by other components -------------------------------------------------------------
-    void AddScore(int n);
-    void AddMoney(int n);
+    void AddScore(int n) override;
+    void AddMoney(int n) override;
     /// Spawns an untracked money pick-up; the player removes it on contact.
-    void CreateMoney(engine::Vector2 pos);
+    void CreateMoney(engine::Vector2 pos) override;
     /// One door visit: strikes an icon; once none is left, may open the way to the street.
-    void CheckDoor();
+    void CheckDoor() override;
 
     // --- Controls -------------------------------------------------------------------------------
     void BtnPause();
@@ -102,7 +104,7 @@ public:
     // --- Lose, continue and win flow ------------------------------------------------------------
     /// The player died: with a spare life he is put back on a fixed timeline; without, the game-over
     /// panel follows 1 s later.
-    void Death();
+    void Death() override;
     engine::Sequence IE_LOSEAGAIN();
     engine::Sequence IE_STARTAGAIN();
     engine::Sequence IE_STARTAGAIN2();
@@ -114,16 +116,23 @@ public:
     void CheckScore(int sc);
     /// Sets the end elevators' lowest stops and, once every door is visited, opens one of them down
     /// to the street.
-    void ShowEndFloor();
+    void ShowEndFloor() override;
     void ShowEndFloorLevel1();
     void ShowEndFloorLevel2();
     void ShowEndFloorLevel3();
     engine::Sequence IE_WIN();
-    void Win();
-    /// Called by the advert component when a continue video pays out.
+    void Win() override;
+    /// The continue video paid out.
     void ReloadWithVideo();
-    /// Called by the advert component when a continue video closes.
+    /// The continue video closed.
     void CloseVideoLose();
+    void ContinueVideoPaid() override { ReloadWithVideo(); }
+    void ContinueVideoClosed() override { CloseVideoLose(); }
+
+    // --- The switches the fixtures, the agent and the enemies read -------------------------------
+    bool PlayMoves() const override { return Move; }
+    bool DeathUnderWay() const override { return _Death; }
+    bool SpawningEnded() const override { return _EndCreateEnemy; }
     void BtnMoney1();
     void BtnNextLevel();
 
@@ -133,7 +142,7 @@ public:
     void CheckShield();
     /// Rebuilds the two gadget icons from "Shield" and "Invisible"; charges a chosen shield to its
     /// stock once its last charge is gone. `n` carries no value.
-    void MakeGmGadget(int n);
+    void MakeGmGadget(int n) override;
     void BtnNextStart();
     void Btnshield1();
     void Btnshield2();

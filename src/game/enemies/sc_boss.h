@@ -32,7 +32,7 @@ class Transform;
 
 namespace game {
 
-class Sc_GameManager;
+class LevelReferee;
 class Sc_Player;
 
 class Sc_Boss : public engine::Component, public BossBulletTarget {
@@ -77,7 +77,7 @@ public:
     std::string _Dir;
     engine::Quaternion goalRot = engine::Quaternion::Euler(0, 180, 0);
     Sc_Player* _Player = nullptr;
-    Sc_GameManager* _manager = nullptr;
+    LevelReferee* _manager = nullptr;
     std::string currentAnimation;
     bool viewPlayer = false;
     float DelayFire = 0;

@@ -3,9 +3,10 @@
 #include <charconv>
 
 #include "engine/physics/collider2d.h"
+#include "engine/pool.h"
 #include "engine/random.h"
 #include "engine/skeleton/skeleton_animation.h"
-#include "game/control/sc_game_manager.h"
+#include "game/building/level_referee.h"
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_bullet.h"
 #include "game/player/sc_player.h"
@@ -69,7 +70,7 @@ void Sc_Boss::Fire() {
 }
 
 void Sc_Boss::Shoot(std::string_view st) {
-    engine::GameObject* bullet = TakeBullet(_Bullets ? &_Bullets->gameObject() : nullptr);
+    engine::GameObject* bullet = engine::TakeFromPool(_Bullets ? &_Bullets->gameObject() : nullptr);
     auto* shot = bullet ? bullet->GetComponent<Sc_BulletBoss>() : nullptr;
     if (!shot) {
         Print("FireBoss: no idle bullet in the boss's pool");
@@ -104,7 +105,7 @@ void Sc_Boss::CheckHitBulletPlayer(engine::GameObject& _bullet, std::string_view
         (_State == ItemState::Sit || _State == ItemState::SitAttack || _State == ItemState::Die2sit))
         return;
     if (st != "Sit" && st != "Jump") return;
-    ReturnBullet(_bullet, _pBullet);
+    engine::ReturnToPool(_bullet, _pBullet);
     Reducehealth();
 }
 
@@ -148,8 +149,10 @@ void Sc_Boss::Death() {
     SetColliders(false, false);
     _State = ItemState::Die;
     SetAnimation(0, "death", false);
-    if (auto* gm = FindObjectOfType<Sc_GameManager>()) gm->ShowEndFloor();
-    if (_manager) _manager->AddScore(kDeathScore);
+    if (_manager) {
+        _manager->ShowEndFloor();
+        _manager->AddScore(kDeathScore);
+    }
     const engine::Vector3 p = transform().Position();
     // His stand is right by the outer wall: the fan of notes moves in so the farthest one still lies
     // where the agent can walk to it.

@@ -12,26 +12,6 @@
 
 namespace game {
 
-engine::GameObject* TakeBullet(engine::GameObject* pool) {
-    if (!pool) return nullptr;
-    if (const auto* p = pool->GetComponent<engine::Pool>()) return p->Take();
-    // A pool laid out by hand: its children are the bullets all the same.
-    const engine::Transform& t = pool->transform();
-    for (int i = 0; i < t.ChildCount(); ++i) {
-        engine::GameObject& member = t.GetChild(i)->gameObject();
-        if (!member.ActiveSelf() && !member.IsDestroyed()) return &member;
-    }
-    return nullptr;
-}
-
-void ReturnBullet(engine::GameObject& bullet, engine::Transform* pool) {
-    if (!pool) return bullet.SetActive(false);
-    if (auto* p = pool->gameObject().GetComponent<engine::Pool>()) return p->Return(bullet);
-    bullet.transform().SetParent(pool);
-    bullet.transform().SetAsLastSibling();
-    bullet.SetActive(false);
-}
-
 // --- The flight ------------------------------------------------------------------------------------
 
 void BulletFlight::Awake() {
@@ -56,7 +36,7 @@ void BulletFlight::FixedUpdate() {
 }
 
 void BulletFlight::ReturnToPool() {
-    ReturnBullet(gameObject(), _Parent);
+    engine::ReturnToPool(gameObject(), _Parent);
 }
 
 Sc_Player* BulletFlight::PlayerOf(engine::Collider2D& other) {

@@ -5,8 +5,8 @@
 /// skipped — and differ only in what a trigger contact does and which posture string they carry.
 ///
 /// Pools: a shooter's pool is a parent object (normally with an engine::Pool) whose switched-off
-/// children are the idle bullets. TakeBullet hands out the first idle one; the set-up places it at
-/// the pool and detaches it, so the next idle child moves up; ReturnBullet re-attaches a finished one
+/// children are the idle bullets. engine::TakeFromPool hands out the first idle one; the set-up places it at
+/// the pool and detaches it, so the next idle child moves up; engine::ReturnToPool re-attaches a finished one
 /// as the pool's last child, switched off. Nothing is created or destroyed in play.
 ///
 /// Ownership: `_Parent`, `rb` and `_audio` are references into the scene, never owned. The bullet
@@ -20,6 +20,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "game/player/agent_bullet.h"
 
 namespace engine {
 class Rigidbody2D;
@@ -29,13 +30,6 @@ namespace game {
 
 class Sc_AudioManager;
 class Sc_Player;
-
-/// The first idle bullet of the pool `pool`, still switched off, or null when every one is out (or
-/// there is no pool). Shooters log that case and fire nothing.
-engine::GameObject* TakeBullet(engine::GameObject* pool);
-/// Hands a finished bullet back to `pool`: its last child, switched off. Without a pool the bullet is
-/// only switched off.
-void ReturnBullet(engine::GameObject& bullet, engine::Transform* pool);
 
 /// What the three bullets share: the fields in the order the data lists them, the set-up, the
 /// flight and the return.
@@ -66,15 +60,15 @@ protected:
 };
 
 /// The agent's bullet: "Sit" fired crouched, "Jump" fired standing.
-class Sc_Bullet : public BulletFlight {
+class Sc_Bullet : public BulletFlight, public AgentBullet {
 public:
     std::string state;
 
     Sc_Bullet() { state.reserve(8); }
     /// Fired from the agent's muzzle: leaves from the pool's position.
-    void SetStart(bool Dir, std::string_view st);
+    void SetStart(bool Dir, std::string_view st) override;
     /// A shield turning an enemy's bullet back: leaves from `pos`, where that bullet touched him.
-    void SetStartBack(bool Dir, std::string_view st, engine::Vector2 pos);
+    void SetStartBack(bool Dir, std::string_view st, engine::Vector2 pos) override;
 
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void Inspect(engine::Inspector& in) override;

@@ -9,7 +9,7 @@
 #include "engine/random.h"
 #include "engine/settings_store.h"
 #include "engine/skeleton/skeleton_animation.h"
-#include "game/control/sc_game_manager.h"
+#include "game/building/level_referee.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
 
@@ -44,10 +44,6 @@ Sc_Enemy::Sc_Enemy() {
 
 void Sc_Enemy::Start() {
     SetAll();
-    _manager = FindObjectOfType<Sc_GameManager>();
-    _enemyManager = FindObjectOfType<Sc_EnemyManager>();
-    // Pool members are made from a prefab, which cannot name the scene's agent.
-    if (!_Player) _Player = FindObjectOfType<Sc_Player>();
     if (skA) skA->AddStartHandler([this](engine::TrackEntry& entry) { HandleEvent(entry); });
 }
 
@@ -198,7 +194,7 @@ void Sc_Enemy::Update() {
     }
     if (fire) {
         if (!viewPlayer) return;
-        if (!_manager || !_manager->_Death) {
+        if (!_manager || !_manager->DeathUnderWay()) {
             StartCoroutine(IE_FIRE());
             fire = false;
         }

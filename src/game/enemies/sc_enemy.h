@@ -34,7 +34,7 @@ namespace game {
 
 class EnemyGun;
 class Sc_EnemyManager;
-class Sc_GameManager;
+class LevelReferee;
 class Sc_Player;
 
 class Sc_Enemy : public engine::Component, public EnemyBulletTarget {
@@ -69,7 +69,7 @@ public:
     /// [0] standing body, [1] crouched body, [2] only ever switched off, at death.
     std::array<engine::BoxCollider2D*, 3> _collider{};
     std::string currentAnimation = "";
-    Sc_GameManager* _manager = nullptr;
+    LevelReferee* _manager = nullptr;
     Sc_EnemyManager* _enemyManager = nullptr;
     bool _Death = false;
     engine::Quaternion goalRot = engine::Quaternion::Euler(0, kFaceRight, 0);

@@ -2,7 +2,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/random.h"
 #include "engine/skeleton/skeleton_animation.h"
-#include "game/control/sc_game_manager.h"
+#include "game/building/level_referee.h"
 #include "game/enemies/sc_enemy.h"
 #include "game/player/sc_player.h"
 

@@ -4,7 +4,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/pool.h"
 #include "engine/random.h"
-#include "game/control/sc_game_manager.h"
+#include "game/building/level_referee.h"
 #include "game/enemies/enemy_gun.h"
 #include "game/enemies/sc_bullet.h"
 #include "game/enemies/sc_enemy.h"
@@ -19,7 +19,7 @@ namespace {
 class PoolChildGun final : public EnemyGun {
 public:
     void Shoot(engine::GameObject& pool, bool dir, std::string_view st, int enemy) override {
-        engine::GameObject* bullet = TakeBullet(&pool);
+        engine::GameObject* bullet = engine::TakeFromPool(&pool);
         if (!bullet) return;
         bullet->SetActive(true);
         if (auto* flight = bullet->GetComponent<Sc_BulletEnemy>()) flight->SetStart(dir, st, enemy);
@@ -105,7 +105,7 @@ engine::Sequence Sc_Enemy::IE_FIREAGAIN() {
 void Sc_Enemy::Death(engine::GameObject* _bullet, engine::GameObject* _bulletParent) {
     if (_State == ItemState::Jump || _Step) return;  // the bullet flies on
     CollidersOff();
-    if (_bullet) ReturnBullet(*_bullet, _bulletParent ? &_bulletParent->transform() : nullptr);
+    if (_bullet) engine::ReturnToPool(*_bullet, _bulletParent ? &_bulletParent->transform() : nullptr);
     _Death = true;
     if (_manager) _manager->AddScore(100);
     FallDead();

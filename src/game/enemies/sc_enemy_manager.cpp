@@ -7,8 +7,8 @@
 #include "engine/published.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
+#include "game/building/level_referee.h"
 #include "game/building/sc_floor.h"
-#include "game/control/sc_game_manager.h"
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_enemy.h"
 #include "game/player/sc_player.h"
@@ -205,7 +205,7 @@ void Sc_EnemyManager::CreateEnemy3(GameObject* gm, std::string_view str) {
 }
 
 void Sc_EnemyManager::Place(int ch, GameObject* gm, std::string_view str) {
-    if (_manager && _manager->_EndCreateEnemy) return;
+    if (_manager && _manager->SpawningEnded()) return;
     if (!gm) return;
     // Members are taken in turn whether or not they still fight: the pools are the level's whole cast.
     const bool second = Rand().Range(0, 2) == 1;
@@ -360,6 +360,14 @@ void Sc_EnemyManager::WarmSequences() {
         frames.push_back(CloseDoor(nullptr, 0));
         frames.push_back(StepOut(ch, 0, true));
     }
+}
+
+void Sc_EnemyManager::BlastFloor(int f) {
+    for (const auto* pool : {&Enemy1, &Enemy2})
+        for (GameObject* o : *pool) {
+            if (!o || !o->ActiveInHierarchy()) continue;
+            if (auto* e = o->GetComponent<Sc_Enemy>(); e && e->_Floor == f) e->DeathDynamite();
+        }
 }
 
 void Sc_EnemyManager::CheckDeath(GameObject* gm) {

@@ -20,6 +20,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/sequence.h"
+#include "game/building/enemy_spawner.h"
 #include "game/level_tables.h"
 
 namespace engine {
@@ -30,14 +31,14 @@ namespace game {
 
 class Sc_Enemy;
 class Sc_Floor;
-class Sc_GameManager;
+class LevelReferee;
 class Sc_Player;
 
 namespace routes {
 struct Row;
 }
 
-class Sc_EnemyManager : public engine::Component {
+class Sc_EnemyManager : public engine::Component, public EnemySpawner {
 public:
     /// Channels 1 to 3 send more only while no more than this many enemies are in play.
     static constexpr int kMaxInPlay = 7;
@@ -58,7 +59,7 @@ public:
 
     // --- Fields, in the order the level data lists them ----------------------------------------
     engine::GameObject* _Boss = nullptr;
-    Sc_GameManager* _manager = nullptr;
+    LevelReferee* _manager = nullptr;
     /// Index k holds the floor the agent counts as k + 1.
     std::vector<Sc_Floor*> _Floors;
     Sc_Player* _player = nullptr;
@@ -87,13 +88,17 @@ public:
 
     // --- Called by the agent --------------------------------------------------------------------
     /// A change of floor: `f1` is the new floor number minus 1; `b1` is handed on and never read.
-    void MakeEnemy(int f1, bool b1);
+    void MakeEnemy(int f1, bool b1) override;
 
     // --- Called by a floor's door choice --------------------------------------------------------
     /// Channel 1, 2 and 3 placements at `gm`, the chosen door leaf, on side `str`.
-    void CreateEnemy(engine::GameObject* gm, std::string_view str);
-    void CreateEnemy2(engine::GameObject* gm, std::string_view str);
-    void CreateEnemy3(engine::GameObject* gm, std::string_view str);
+    void CreateEnemy(engine::GameObject* gm, std::string_view str) override;
+    void CreateEnemy2(engine::GameObject* gm, std::string_view str) override;
+    void CreateEnemy3(engine::GameObject* gm, std::string_view str) override;
+
+    // --- Called by a charge -----------------------------------------------------------------------
+    /// Every switched-on gunman of both pools standing on floor `f` dies, the first pool first.
+    void BlastFloor(int f) override;
 
     /// Channel 2's request for floor index `f`; `b` is not read.
     void MakeEnemy2(int f, bool b);

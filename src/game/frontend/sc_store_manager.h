@@ -5,14 +5,15 @@
 /// only thing it remembers is which video series the last store video was for (`statevideo`).
 ///
 /// Ownership: every pointer is a scene reference (data/ui/menu_manager.json); the store owns none
-/// and checks each. It sits on the store panel's object. The rewarded video component finds it
-/// with a scene-wide search and calls CheckVideo when a store video pays out.
+/// and checks each. It sits on the store panel's object. The menu's rewarded video component is
+/// handed it by the menu's builder and raises StoreVideoPaid (CheckVideo) when a store video pays out.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/component.h"
+#include "game/services/video_rewards.h"
 
 namespace engine {
 class Button;
@@ -24,7 +25,7 @@ namespace game {
 
 class Sc_AudioManager;
 
-class Sc_StoreManager : public engine::Component {
+class Sc_StoreManager : public engine::Component, public VideoRewards {
 public:
     engine::GameObject* panelDataShield1 = nullptr;
     engine::Text* txShowCountShield1 = nullptr;
@@ -54,6 +55,7 @@ public:
     void SetStart();
     /// A store video paid out: the series chosen last counts one down and pays at zero.
     void CheckVideo();
+    void StoreVideoPaid() override { CheckVideo(); }
 
     void BtnShowShield1();
     void BtnShowShield2();

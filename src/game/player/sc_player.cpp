@@ -9,10 +9,10 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
+#include "game/building/enemy_spawner.h"
+#include "game/building/level_referee.h"
 #include "game/building/sc_dynamite_manager.h"
 #include "game/building/sc_elevator.h"
-#include "game/control/sc_game_manager.h"
-#include "game/enemies/sc_enemy_manager.h"
 
 namespace game {
 

@@ -24,6 +24,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/sequence.h"
+#include "game/building/building_agent.h"
 
 namespace engine {
 class BoxCollider2D;
@@ -39,12 +40,12 @@ class Transform;
 
 namespace game {
 
+class EnemySpawner;
+class LevelReferee;
 class Sc_DynamiteManager;
 class Sc_Elevator;
-class Sc_EnemyManager;
-class Sc_GameManager;
 
-class Sc_Player : public engine::Component {
+class Sc_Player : public engine::Component, public BuildingAgent {
 public:
     /// The agent's own states; the numbers are shown on the read-out and tested by the boss.
     enum class ItemState {
@@ -90,7 +91,7 @@ public:
     int _Floor = 0;
     ItemState _State = ItemState::Idle;
     int floorFake = 0;
-    Sc_EnemyManager* _enemyManager = nullptr;
+    EnemySpawner* _enemyManager = nullptr;
     engine::Vector3 posStart{};
     Sc_Elevator* elStart = nullptr;
     engine::GameObject* gmVelkor = nullptr;
@@ -98,7 +99,7 @@ public:
     float yWin = 0;
     engine::GameObject* DownBtn = nullptr;
     bool winPlayer = false;
-    Sc_GameManager* _manager = nullptr;
+    LevelReferee* _manager = nullptr;
     engine::Transform* groundCheck = nullptr;
     engine::Transform* groundCheckLose = nullptr;
     float groundCheckRadius = 0;
@@ -179,7 +180,7 @@ public:
 
     // --- Physics step (filled in with the scripted moves) ---------------------------------------
     /// Called by a halted elevator arriving at its lowest stop with the agent aboard.
-    void ReachGround();
+    void ReachGround() override;
     /// Called when the walk to the car ends.
     void ReachCar();
     engine::Sequence IE_OUTDOOR(std::string s);
@@ -201,7 +202,8 @@ public:
     /// charge left it costs one and turns the bullet back; without, he dies.
     void CheckDeathBullet(engine::Vector2 pos, bool _d, std::string st);
     void Death();
-    void DeatchDynamite();
+    void DeatchDynamite() override;
+    int Floor() const override { return _Floor; }
     void BackBulletEnemy(engine::Vector2 pos, bool _d, std::string st);
     void LoadAgain();
     /// The respawn, 0.5 s after it starts: back on his floor, standing, input on.

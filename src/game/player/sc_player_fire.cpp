@@ -3,8 +3,9 @@
 // shaft a sideways leap held in the air).
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/pool.h"
 #include "engine/skeleton/skeleton_animation.h"
-#include "game/enemies/sc_bullet.h"
+#include "game/player/agent_bullet.h"
 #include "game/player/sc_player.h"
 
 namespace game {
@@ -44,7 +45,7 @@ void Sc_Player::Fire() {
 engine::Sequence Sc_Player::IE_FIRE() {
     co_await engine::WaitForSeconds{kBulletDelay};
     if (Bullet) Bullet->SetActive(true);
-    engine::GameObject* bullet = TakeBullet(Bullet);
+    engine::GameObject* bullet = engine::TakeFromPool(Bullet);
     if (bullet) bullet->SetActive(true);
     // The posture is read now, but the height was fixed at the press: crouching in between sends a
     // low-passing "Sit" bullet from the standing muzzle.
@@ -55,7 +56,7 @@ engine::Sequence Sc_Player::IE_FIRE() {
         StartCoroutine(IE_FIREStand());
         stBullet = "Jump";
     }
-    Sc_Bullet* shot = bullet ? bullet->GetComponent<Sc_Bullet>() : nullptr;
+    AgentBullet* shot = bullet ? bullet->GetComponent<AgentBullet>() : nullptr;
     if (!shot) {
         // Every bullet is still in flight (or the pool is broken): the shot is a dry click, and the
         // cadence above still runs so the next press works.

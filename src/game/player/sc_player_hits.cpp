@@ -3,10 +3,11 @@
 #include <string>
 
 #include "engine/physics/collider2d.h"
+#include "engine/pool.h"
 #include "engine/settings_store.h"
 #include "engine/skeleton/skeleton_animation.h"
-#include "game/control/sc_game_manager.h"
-#include "game/enemies/sc_bullet.h"
+#include "game/building/level_referee.h"
+#include "game/player/agent_bullet.h"
 #include "game/player/sc_player.h"
 
 namespace game {
@@ -89,7 +90,7 @@ void Sc_Player::CheckDeathBullet(engine::Vector2 pos, bool _d, std::string st) {
 }
 
 void Sc_Player::Death() {
-    if (_manager && _manager->_Death) return;  // a death is already being handled
+    if (_manager && _manager->DeathUnderWay()) return;  // a death is already being handled
     movePlayer = false;
     _Death = true;
     loseFall2 = false;
@@ -102,7 +103,7 @@ void Sc_Player::Death() {
 
 void Sc_Player::DeatchDynamite() {
     // On the stairs or inside a door the blast does not reach him.
-    if ((_manager && _manager->_Death) || !stateStep.empty()) return;
+    if ((_manager && _manager->DeathUnderWay()) || !stateStep.empty()) return;
     movePlayer = false;
     _Death = true;
     loseFall2 = false;
@@ -114,8 +115,8 @@ void Sc_Player::DeatchDynamite() {
 }
 
 void Sc_Player::BackBulletEnemy(engine::Vector2 pos, bool _d, std::string st) {
-    engine::GameObject* bullet = TakeBullet(Bullet);
-    Sc_Bullet* back = bullet ? bullet->GetComponent<Sc_Bullet>() : nullptr;
+    engine::GameObject* bullet = engine::TakeFromPool(Bullet);
+    AgentBullet* back = bullet ? bullet->GetComponent<AgentBullet>() : nullptr;
     if (!back) {
         Print("BackBulletEnemy: no idle bullet in the agent's pool");
         return;

@@ -12,12 +12,12 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
+#include "game/building/enemy_spawner.h"
+#include "game/building/level_referee.h"
 #include "game/building/sc_door.h"
 #include "game/building/sc_dynamite_manager.h"
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_step.h"
-#include "game/control/sc_game_manager.h"
-#include "game/enemies/sc_enemy_manager.h"
 #include "game/level_tables.h"
 #include "game/player/sc_player.h"
 
@@ -41,7 +41,7 @@ void Sc_Player::Update() {
     if (_Death) return;
     TrackFloor();
     if (!loseFall && _Floor != floorFake) ChangeFloor();
-    if (movePlayer && !winPlayer && _manager && _manager->Move) InputAndProbes();
+    if (movePlayer && !winPlayer && _manager && _manager->PlayMoves()) InputAndProbes();
     if (rb && rb->Velocity().y <= kFallSpeed && !loseFall) {
         loseFall = true;
         loseFall2 = true;

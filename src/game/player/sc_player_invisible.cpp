@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/settings_store.h"
 #include "engine/skeleton/skeleton_animation.h"
-#include "game/control/sc_game_manager.h"
+#include "game/building/level_referee.h"
 #include "game/player/sc_player.h"
 
 namespace game {

@@ -9,10 +9,10 @@
 #include "engine/game_time.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/settings_store.h"
+#include "game/building/level_referee.h"
 #include "game/building/sc_door.h"
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_step.h"
-#include "game/control/sc_game_manager.h"
 #include "game/level_tables.h"
 #include "game/player/sc_player.h"
 
@@ -194,7 +194,7 @@ void Sc_Player::ReachCar() {
         {level_tables::kSeatX, SeatYFor(Prefs().GetInt("Level"), posFloor, endFloor, betFloor), kWalkZ});
     transform().SetLocalScale(kSeatedScale);
     IdleReset();
-    if (_manager) _manager->StartCoroutine(_manager->IE_WIN());
+    if (_manager) _manager->Win();
 }
 
 }  // namespace game

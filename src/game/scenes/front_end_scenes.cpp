@@ -20,6 +20,7 @@
 #include "game/frontend/sc_test_alpha.h"
 #include "game/frontend/sc_velkor.h"
 #include "game/scenes/ui_builder.h"
+#include "game/services/sc_ad_video.h"
 #include "game/services/sc_audio_manager.h"
 
 namespace game {
@@ -69,9 +70,9 @@ void AddCamera(engine::World& world) {
     world.CreateObject("Camera").AddComponent<engine::Camera>(engine::Color{0.043f, 0.063f, 0.133f, 1});
 }
 
-bool SpawnPrefab(engine::Engine& e, const char* name, std::string& error) {
+engine::GameObject* SpawnPrefab(engine::Engine& e, const char* name, std::string& error) {
     auto prefab = e.Prefabs().Get(name, error);
-    return prefab && prefab->Instantiate(e.GetWorld(), nullptr, error);
+    return prefab ? prefab->Instantiate(e.GetWorld(), nullptr, error) : nullptr;
 }
 
 }  // namespace
@@ -104,7 +105,8 @@ bool BuildSplashScene(engine::Engine& e, std::string& error) {
 bool BuildMenuScene(engine::Engine& e, std::string& error) {
     engine::World& w = e.GetWorld();
     BuildAudioManager(w);
-    if (!SpawnPrefab(e, "ad_video", error)) return false;
+    engine::GameObject* video = SpawnPrefab(e, "ad_video", error);
+    if (!video) return false;
     AddCamera(w);
 
     // The world behind the menu: the tower at night, and the agent's ghost in front of it.
@@ -130,7 +132,8 @@ bool BuildMenuScene(engine::Engine& e, std::string& error) {
     rect.Stretch();
     rect.SetSortOrder(110);
     store.AddComponent<engine::Image>("", engine::Color{0.04f, 0.055f, 0.125f, 0.8f});
-    store.AddComponent<Sc_StoreManager>();
+    auto& storeManager = store.AddComponent<Sc_StoreManager>();
+    if (auto* adVideo = video->GetComponent<Sc_AdVideo>()) adVideo->_rewards = &storeManager;
     if (!ui.BuildFile(UiFile("store.json"), error, &store)) return false;
     store.SetActive(false);
     return ApplySettings(w, "menu_manager.json", error);

@@ -13,6 +13,7 @@
 #include "game/scenes/level_data.h"
 #include "game/scenes/level_fixtures.h"
 #include "game/scenes/level_hud.h"
+#include "game/scenes/level_links.h"
 #include "game/scenes/ui_builder.h"
 
 namespace game {
@@ -118,6 +119,7 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
         Discard(w, firstNew);
         return false;
     }
+    LinkLevel(w, firstNew, {camera.manager, player, fixtures.enemyManager});
     BuildWayDown(b, *camera.manager);
     if (!BuildLevelHud(w, *camera.manager, error)) return false;
     if (camera.manager->panelStart) camera.manager->panelStart->SetActive(d.showStartPanel);

@@ -12,6 +12,7 @@
 #include "game/scenes/level_data.h"
 #include "game/scenes/level_fixtures.h"
 #include "game/scenes/ui_builder.h"
+#include "game/services/sc_ad_video.h"
 #include "game/services/sc_audio_manager.h"
 
 namespace game {
@@ -19,7 +20,7 @@ namespace game {
 LevelCamera BuildLevelCamera(LevelBuild& b, engine::Vector3 position, const ComponentSettings& settings) {
     BuildAudioManager(b.world);
     b.Spawn("ad_banner");
-    b.Spawn("ad_video");
+    engine::GameObject* video = b.Spawn("ad_video");
     std::string error;
     // The camera's game manager names the template, so it must be there first.
     if (auto money = b.world.engine().Prefabs().Get("money", error))
@@ -32,7 +33,10 @@ LevelCamera BuildLevelCamera(LevelBuild& b, engine::Vector3 position, const Comp
     if (!camera) return {};
     camera->transform().SetPosition(position);
     if (!b.Apply(*camera, settings)) return {};
-    return {camera->GetComponent<Sc_GameManager>(), camera->GetComponent<Sc_Camera>()};
+    auto* manager = camera->GetComponent<Sc_GameManager>();
+    if (Sc_AdVideo* adVideo = video ? video->GetComponent<Sc_AdVideo>() : nullptr)
+        adVideo->_rewards = manager;
+    return {manager, camera->GetComponent<Sc_Camera>()};
 }
 
 bool BuildLevelHud(engine::World& world, Sc_GameManager& m, std::string& error) {

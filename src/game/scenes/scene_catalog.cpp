@@ -2,9 +2,9 @@
 
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
-#include "game/game_components.h"
 #include "game/scenes/collision_layers.h"
 #include "game/scenes/front_end_scenes.h"
+#include "game/scenes/game_components.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/sandbox/building_test_scene.h"
 #include "game/scenes/sandbox/demo_scene.h"

@@ -4,9 +4,8 @@
 #include "engine/engine.h"
 #include "engine/published.h"
 #include "engine/settings_store.h"
-#include "game/control/sc_game_manager.h"
-#include "game/frontend/sc_store_manager.h"
 #include "game/services/sc_ad_banner.h"
+#include "game/services/video_rewards.h"
 
 namespace game {
 
@@ -91,19 +90,17 @@ void Sc_AdVideo::HandleUserEarnedReward(const engine::AdReward& reward) {
     Print("HandleRewardedAdRewarded event received for " + engine::FormatValue(reward.amount) + " " +
           reward.type);
     CreateAndLoadRewardedAd();
-    if (state) {
-        if (auto* manager = FindObjectOfType<Sc_GameManager>()) manager->ReloadWithVideo();
-    } else if (auto* store = FindObjectOfType<Sc_StoreManager>()) {
-        store->CheckVideo();
-    }
+    if (!_rewards) return;
+    if (state)
+        _rewards->ContinueVideoPaid();
+    else
+        _rewards->StoreVideoPaid();
 }
 
 void Sc_AdVideo::HandleRewardedAdClosed() {
     Print("HandleRewardedAdClosed event received");
     m_showing = false;
-    if (state) {
-        if (auto* manager = FindObjectOfType<Sc_GameManager>()) manager->CloseVideoLose();
-    }
+    if (state && _rewards) _rewards->ContinueVideoClosed();
     CreateAndLoadRewardedAd();
     // The closed video has said its last; safe to drop from inside its own callback.
     m_inFront.Destroy();
@@ -129,6 +126,7 @@ void Sc_AdVideo::Inspect(engine::Inspector& in) {
     in.Field("CheckLoad", CheckLoad);
     in.Field("state", state);
     in.Ref("txVideo", txVideo);
+    in.Ref("_rewards", _rewards);
     // The game-over panel's video control asks for a continue video.
     in.Operation("ShowVideo", [this] { ShowVideo(true); });
     in.Operation("ShowVideoForStore", [this] { ShowVideoForStore(); });

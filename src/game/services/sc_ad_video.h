@@ -6,8 +6,8 @@
 /// Ownership: the component owns its videos through handles, so destroying it destroys them and
 /// no callback reaches a dead component. A watched video stays owned until its closed event even
 /// after the reward has asked for a fresh one. Callbacks run in the frame's input phase. The reward
-/// and close are handed to Sc_GameManager (ReloadWithVideo, CloseVideoLose) or Sc_StoreManager
-/// (CheckVideo), each found in the scene at the moment of the event. `txVideo` is not owned and may
+/// and close are raised to `_rewards`, which the scene's builder names (the level's referee, the
+/// menu's store); without one a video pays nothing. `txVideo` and `_rewards` are not owned and may
 /// be null.
 
 #include <string>
@@ -19,6 +19,8 @@
 #include "engine/ui/text.h"
 
 namespace game {
+
+class VideoRewards;
 
 class Sc_AdVideo : public engine::Component {
 public:
@@ -46,6 +48,8 @@ public:
     bool state = false;
     /// On-screen trace of the advert's life; optional.
     engine::Text* txVideo = nullptr;
+    /// Who the videos pay.
+    VideoRewards* _rewards = nullptr;
 
     /// Shows the loaded video; `b` marks a continue video and uses up one "Video".
     void ShowVideo(bool b);

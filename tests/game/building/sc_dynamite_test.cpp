@@ -1,4 +1,5 @@
 #include "game/building/sc_dynamite.h"
+#include "game/scenes/level_links.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,7 @@ protected:
             charges[0]->_LightLeft = &pair.left->gameObject();
             charges[0]->_LightRight = &pair.right->gameObject();
             manager->_Floors = {2, 2, 5};
+            game::LinkLevel(w, 0, {nullptr, agent, &enemies});
         });
     }
     int Count(std::string_view line) {

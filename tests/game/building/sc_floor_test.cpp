@@ -1,4 +1,5 @@
 #include "game/building/sc_floor.h"
+#include "game/scenes/level_links.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ protected:
             [&](engine::World& w) {
                 game::Sc_GameManager& gm = w.CreateObject("Manager").AddComponent<game::Sc_GameManager>();
                 gm._EndCreateEnemy = true;
-                w.CreateObject("Enemies").AddComponent<game::Sc_EnemyManager>()._manager = &gm;
+                auto& enemies = w.CreateObject("Enemies").AddComponent<game::Sc_EnemyManager>();
                 engine::GameObject& building = w.CreateObject("Building");
                 floor = &w.CreateObject("Floor").AddComponent<Sc_Floor>();
                 floor->_Floor = floorNumber;
@@ -42,6 +43,7 @@ protected:
                     engine::GameObject& leaf = w.CreateObject("Leaf", &frame);
                     (i < left ? floor->DoorLeft : floor->DoorRight).push_back(&leaf);
                 }
+                game::LinkLevel(w, 0, {&gm, nullptr, &enemies});
             },
             scene);
     }

@@ -90,6 +90,7 @@ private:
             if (o.advert) {
                 w.engine().Ads().SetLoadDelay(0);
                 ui->video = &w.CreateObject("AdVideo").AddComponent<game::Sc_AdVideo>();
+                ui->video->_rewards = &m;
             }
         };
     }

@@ -14,7 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/prefab.h"
-#include "game/game_components.h"
+#include "game/scenes/game_components.h"
 #include "game/services/sc_audio_manager.h"
 #include "support/fixture.h"
 

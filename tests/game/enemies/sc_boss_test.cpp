@@ -3,6 +3,7 @@
 // the answer to a crouching agent, the death with its score, money, fade and the way down.
 
 #include "game/enemies/sc_boss.h"
+#include "game/scenes/level_links.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ public:
               auto money = w.engine().Prefabs().Get("money", error);
               ASSERT_TRUE(money) << error;
               rig.manager->Money = &money->AddTemplate(w, "Money");
+              game::LinkLevel(w, 0, {rig.manager, rig.p, nullptr});
               if (more) more(w, rig);
           }) {
         boss = object->GetComponent<Sc_Boss>();
@@ -57,7 +59,7 @@ public:
     }
     /// A bullet of the agent's kind reaching his body with posture `st`.
     GameObject& Hit(std::string_view st) {
-        GameObject* b = game::TakeBullet(r.pool);
+        GameObject* b = engine::TakeFromPool(r.pool);
         b->SetActive(true);
         b->transform().SetParent(nullptr);
         boss->CheckHitBulletPlayer(*b, st, &r.pool->transform());

@@ -40,7 +40,7 @@ GameObject& Wall(engine::World& w, float x, float width) {
 
 template <typename T>
 T* Fire(GameObject& pool) {
-    GameObject* b = game::TakeBullet(&pool);
+    GameObject* b = engine::TakeFromPool(&pool);
     if (!b) return nullptr;
     b->SetActive(true);
     return b->GetComponent<T>();
@@ -80,15 +80,15 @@ TEST(BulletTest, APoolLaidOutByHandLendsItsFirstIdleChildAndTakesItBackLast) {
         for (const char* name : {"A", "B", "C"}) w.CreateObject(name, &pool).SetActive(false);
     });
     GameObject* pool = r.world().FindByPath("HandPool");
-    GameObject* a = game::TakeBullet(pool);
+    GameObject* a = engine::TakeFromPool(pool);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->Name(), "A");
     a->SetActive(true);
-    EXPECT_EQ(game::TakeBullet(pool)->Name(), "B");
-    game::ReturnBullet(*a, &pool->transform());
+    EXPECT_EQ(engine::TakeFromPool(pool)->Name(), "B");
+    engine::ReturnToPool(*a, &pool->transform());
     EXPECT_FALSE(a->ActiveSelf());
     EXPECT_EQ(pool->transform().GetChild(2), &a->transform());
-    EXPECT_EQ(game::TakeBullet(nullptr), nullptr);
+    EXPECT_EQ(engine::TakeFromPool(nullptr), nullptr);
 }
 
 // --- Enemy and boss bullets against the agent ------------------------------------------------------
@@ -165,7 +165,7 @@ TEST(BulletTest, EnemyAndBossBulletsStopAtAWall) {
             pool = &Pool(w, prefab, {3, 5});
             Wall(w, 1, 0.3f);
         });
-        GameObject* b = game::TakeBullet(pool);
+        GameObject* b = engine::TakeFromPool(pool);
         b->SetActive(true);
         if (auto* e = b->GetComponent<game::Sc_BulletEnemy>()) e->SetStart(true, "Stand", 1);
         if (auto* boss = b->GetComponent<game::Sc_BulletBoss>()) boss->SetStart(true, "Jump");
@@ -187,7 +187,7 @@ public:
 
     void Death(GameObject& _bullet, engine::Transform* _bulletParent) override {
         calls.push_back("Death");
-        if (takesHit) game::ReturnBullet(_bullet, _bulletParent);
+        if (takesHit) engine::ReturnToPool(_bullet, _bulletParent);
     }
     void BulletPlayer(std::string_view state, bool _dir, float _x) override {
         calls.push_back("BulletPlayer " + std::string(state) + (_dir ? " left" : " right") +
@@ -196,7 +196,7 @@ public:
     void CheckHitBulletPlayer(GameObject& _bullet, std::string_view st,
                               engine::Transform* _pBullet) override {
         calls.push_back("CheckHitBulletPlayer " + std::string(st));
-        if (takesHit) game::ReturnBullet(_bullet, _pBullet);
+        if (takesHit) engine::ReturnToPool(_bullet, _pBullet);
     }
     void BoxBulletPlayer(std::string_view st) override {
         calls.push_back("BoxBulletPlayer " + std::string(st));

@@ -1,4 +1,5 @@
 #include "game/enemies/sc_enemy_manager.h"
+#include "game/scenes/level_links.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,7 @@ protected:
                 e.SetActive(false);
                 m->Enemy1.push_back(&e);
             }
+            game::LinkLevel(w, 0, {gm, agent, m});
         });
     }
     /// What the agent does on every change of floor.

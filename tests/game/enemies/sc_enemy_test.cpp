@@ -1,4 +1,5 @@
 #include "game/enemies/sc_enemy.h"
+#include "game/scenes/level_links.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,7 @@ protected:
             e->gun = &gun;
             manager->Enemy1.push_back(&o);
             o.transform().SetPosition({2, 0, -4});
+            game::LinkLevel(w, 0, {gm, agent, manager});
         });
         e->SetStart();
         f.Frames(1);  // his Start has run

@@ -227,7 +227,7 @@ TEST(LevelBuilderTest, BrokenSettingsNameTheFieldAndBuildNothing) {
         {"a reference to nothing", [](nlohmann::json& j) { Player(j)["gmVelkor"] = "/Car/Headlights"; },
          "agent.settings.Sc_Player.gmVelkor: no object at \"/Car/Headlights\""},
         {"a reference to the wrong kind", [](nlohmann::json& j) { Player(j)["_manager"] = "/Car"; },
-         "agent.settings.Sc_Player._manager: \"/Car\" has no Sc_GameManager"},
+         "agent.settings.Sc_Player._manager: \"/Car\" has no LevelReferee"},
         {"a boss field misspelt", [](nlohmann::json& j) { j["boss"]["settings"]["Sc_Boss"]["spWlk"] = 1; },
          "boss.settings.Sc_Boss.spWlk: unknown field; Sc_Boss has "},
         {"a read-out", [](nlohmann::json& j) { Player(j)["position"] = {0, 0, 0}; },

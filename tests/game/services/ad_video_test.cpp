@@ -34,8 +34,9 @@ struct AdVideoTest : ::testing::Test {
         f.e.Ads().SetLoadDelay(loadDelay);
         f.e.Store().SetInt("Video", 2);
         f.Load([this, store](engine::World& w) {
+            game::VideoRewards* rewards = nullptr;
             if (store) {
-                w.CreateObject("Store").AddComponent<game::Sc_StoreManager>();
+                rewards = &w.CreateObject("Store").AddComponent<game::Sc_StoreManager>();
             } else {
                 auto& gmObject = w.CreateObject("GameManager");
                 gm = &gmObject.AddComponent<game::Sc_GameManager>();
@@ -45,8 +46,10 @@ struct AdVideoTest : ::testing::Test {
                 gm->panelLose2 = &w.CreateObject("PanelLose2", gm->panelLose);
                 gm->panelLoseagain->SetActive(false);
                 gm->panelLose1->SetActive(false);  // the offer is up
+                rewards = gm;
             }
             video = &w.CreateObject("AdVideo").AddComponent<Sc_AdVideo>();
+            video->_rewards = rewards;
             if (!store) video->txVideo = &w.CreateObject("TxVideo").AddComponent<engine::Text>();
         });
         from = f.e.GetLog().NextIndex();

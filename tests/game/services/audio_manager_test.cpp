@@ -11,7 +11,7 @@
 #include "engine/audio/recording_backend.h"
 #include "engine/engine.h"
 #include "engine/settings_store.h"
-#include "game/game_components.h"
+#include "game/scenes/game_components.h"
 #include "game/services/sc_audio_manager.h"
 #include "support/fixture.h"
 

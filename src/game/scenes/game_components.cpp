@@ -1,4 +1,4 @@
-#include "game/game_components.h"
+#include "game/scenes/game_components.h"
 
 #include "engine/component_registry.h"
 #include "game/building/sc_door.h"
@@ -12,7 +12,6 @@
 #include "game/control/sc_game_manager.h"
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_bullet.h"
-#include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_enemy.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/frontend/sc_menu_manager.h"
