@@ -17,7 +17,7 @@
 #include "engine/math.h"
 #include "engine/sequence.h"
 #include "game/building/level_referee.h"
-#include "game/level_tables.h"
+#include "game/rules/level_tables.h"
 #include "game/services/video_rewards.h"
 
 namespace engine {

@@ -21,7 +21,7 @@
 #include "engine/math.h"
 #include "engine/sequence.h"
 #include "game/building/enemy_spawner.h"
-#include "game/level_tables.h"
+#include "game/rules/level_tables.h"
 
 namespace engine {
 class GameObject;

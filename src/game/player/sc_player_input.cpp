@@ -18,7 +18,7 @@
 #include "game/building/sc_dynamite_manager.h"
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_step.h"
-#include "game/level_tables.h"
+#include "game/rules/level_tables.h"
 #include "game/player/sc_player.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level_tables.h"
+#include "game/rules/level_tables.h"
 
 namespace game::level_tables {
 
