@@ -44,17 +44,6 @@ std::string Joined(const std::vector<std::string>& names) {
     return out;
 }
 
-// The scenes a run can start in, build list first; asked of an engine that keeps its settings in
-// memory, so naming a wrong scene leaves nothing on disk.
-std::vector<std::string> SceneNames() {
-    engine::Engine catalogue(engine::EngineConfig{.seed = 1, .echoLog = false, .dataDir = {}});
-    game::RegisterScenes(catalogue);
-    std::vector<std::string> names = catalogue.Scenes().BuildList();
-    for (const std::string& n : catalogue.Scenes().Names())
-        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
-    return names;
-}
-
 std::vector<std::string> SoundNames() {
     std::vector<std::string> names;
     std::error_code ec;
@@ -126,7 +115,7 @@ std::FILE* OpenLogFile(const fs::path& file) {
 
 void PrintHelp() {
     std::fputs(app::kUsage, stdout);
-    std::printf("\nScenes: %s\n", Joined(SceneNames()).c_str());
+    std::printf("\nScenes: %s\n", Joined(game::SceneNames()).c_str());
     std::printf("  (no --scene starts at the opening scene, %s)\n", game::BuildList().front().c_str());
     std::printf("Sounds: %s\n", Joined(SoundNames()).c_str());
 }
@@ -276,8 +265,11 @@ int main(int argc, char** argv) {
     if (!options.writeSound.empty()) return WriteSound(options);
     if (!options.playSound.empty()) return PlaySound(options);
 
-    if (!options.scene.empty() && !HasName(SceneNames(), options.scene))
-        return Fail("no scene named \"" + options.scene + "\"; the scenes are: " + Joined(SceneNames()));
+    if (!options.scene.empty()) {
+        const std::vector<std::string> scenes = game::SceneNames();
+        if (!HasName(scenes, options.scene))
+            return Fail("no scene named \"" + options.scene + "\"; the scenes are: " + Joined(scenes));
+    }
     if (!options.level.empty() && !std::ifstream(options.level))
         return Fail("cannot read the level file " + options.level);
     if (!options.screenshot.empty() && !ScreenshotTargetOk(options.screenshot, error)) return Fail(error);
@@ -315,7 +307,7 @@ int main(int argc, char** argv) {
     app::Options run = options;
     if (!options.level.empty()) {
         std::string start = std::filesystem::path(options.level).stem().string();
-        while (HasName(SceneNames(), start)) start += " (file)";
+        while (e.Scenes().Has(start)) start += " (file)";
         const std::filesystem::path file = options.level;
         e.Scenes().Register(start, [file, start, &levelBroken](engine::Engine& eng) {
             if (!game::BuildLevelScene(eng, file, start)) levelBroken = true;

@@ -69,6 +69,12 @@ GameObject* FindObjectAtPath(World& world, GameObject* from, std::string_view pa
 bool ReadFields(Component& component, const nlohmann::json& object, const std::string& path,
                 DataReader& reader, ReferenceResolver& refs, GameObject* from);
 
+/// Applies a block of per-instance settings to an object built from a prefab: each key names a
+/// component, optionally below the object ("Sc_Elevator", "Cabin/CabinFloor:BoxCollider2D"), and
+/// holds its fields, read as ReadFields reads them. References start at `from`.
+bool ReadComponentBlocks(GameObject& object, const nlohmann::json& blocks, const std::string& path,
+                         DataReader& reader, ReferenceResolver& refs, GameObject* from);
+
 /// Writes one field now (the script's `set`); references are paths from a scene root or relative
 /// to the component's own object. False with a message naming the field and, when the name is not
 /// there, the fields that are.

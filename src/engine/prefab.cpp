@@ -19,18 +19,6 @@ using Json = nlohmann::json;
 // recurse the builder off the stack.
 constexpr int kMaxDepth = 32;
 
-Component* FindComponent(GameObject& o, std::string_view type) {
-    for (const auto& c : o.Components())
-        if (c->TypeName() == type) return c.get();
-    return nullptr;
-}
-
-std::string ComponentNames(const GameObject& o) {
-    std::string out;
-    for (const auto& c : o.Components()) out += (out.empty() ? "" : ", ") + c->TypeName();
-    return out.empty() ? "none" : out;
-}
-
 }  // namespace
 
 bool Prefab::ReadNode(DataReader& r, const Json& j, const std::string& path, Node& out, World& world,
@@ -175,30 +163,6 @@ std::shared_ptr<const Prefab> PrefabLibrary::Get(std::string_view name, std::str
     auto prefab = Prefab::Load(m_world, DataDirectory() / "prefabs" / (std::string(name) + ".json"), error);
     if (prefab) m_loaded.emplace(std::string(name), prefab);
     return prefab;
-}
-
-bool ReadComponentBlocks(GameObject& object, const Json& blocks, const std::string& path, DataReader& reader,
-                         ReferenceResolver& refs, GameObject* from) {
-    if (!reader.Ok()) return false;
-    if (!blocks.is_object()) return reader.Fail(path, "expected an object of component settings");
-    for (const auto& [key, fields] : blocks.items()) {
-        const std::string at = DataReader::Join(path, key);
-        std::string_view where = key, type = key;
-        GameObject* target = &object;
-        if (size_t colon = where.rfind(':'); colon != std::string_view::npos) {
-            type = where.substr(colon + 1);
-            Transform* t = object.transform().Find(where.substr(0, colon));
-            if (!t) return reader.Fail(at, "no object \"" + std::string(where.substr(0, colon)) + "\" below " +
-                                               object.Name());
-            target = &t->gameObject();
-        }
-        Component* c = FindComponent(*target, type);
-        if (!c)
-            return reader.Fail(at, target->Name() + " has no " + std::string(type) + "; it has " +
-                                       ComponentNames(*target));
-        if (!ReadFields(*c, fields, at, reader, refs, from)) return false;
-    }
-    return true;
 }
 
 }  // namespace engine

@@ -95,10 +95,4 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const Prefab>> m_loaded;
 };
 
-/// Applies a block of per-instance settings to an object built from a prefab: each key names a
-/// component, optionally below the object ("Sc_Elevator", "Cabin/CabinFloor:BoxCollider2D"), and
-/// holds its fields. References start at `from`.
-bool ReadComponentBlocks(GameObject& object, const nlohmann::json& blocks, const std::string& path,
-                         DataReader& reader, ReferenceResolver& refs, GameObject* from);
-
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "game/scenes/scene_catalog.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
 #include "game/scenes/collision_layers.h"
@@ -24,10 +26,10 @@ const std::vector<LevelScene>& LevelScenes() {
     return list;
 }
 
-void RegisterScenes(engine::Engine& e) {
-    RegisterGameComponents(e.Components());
-    SetUpCollisionLayers(e.Physics());
-    engine::SceneManager& scenes = e.Scenes();
+namespace {
+
+// Registering only stores each builder; nothing is built, so any scene manager will do.
+void RegisterSceneBuilders(engine::SceneManager& scenes) {
     scenes.SetBuildList(BuildList());
     RegisterDemoScene(scenes);
     RegisterHudTestScene(scenes);
@@ -37,6 +39,23 @@ void RegisterScenes(engine::Engine& e) {
         scenes.Register(level.scene, [level](engine::Engine& e) {
             BuildLevelScene(e, LevelFile(level.file), level.scene);
         });
+}
+
+}  // namespace
+
+void RegisterScenes(engine::Engine& e) {
+    RegisterGameComponents(e.Components());
+    SetUpCollisionLayers(e.Physics());
+    RegisterSceneBuilders(e.Scenes());
+}
+
+std::vector<std::string> SceneNames() {
+    engine::SceneManager scenes;
+    RegisterSceneBuilders(scenes);
+    std::vector<std::string> names = scenes.BuildList();
+    for (const std::string& n : scenes.Names())
+        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    return names;
 }
 
 }  // namespace game

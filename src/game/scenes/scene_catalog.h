@@ -25,4 +25,8 @@ const std::vector<LevelScene>& LevelScenes();
 /// scenes (and the sandbox scenes outside it) with their builders.
 void RegisterScenes(engine::Engine& engine);
 
+/// Every scene a run can start in: the build list first, then the sandbox scenes in the order they
+/// are registered. Needs no engine, so the command line can name them before one exists.
+std::vector<std::string> SceneNames();
+
 }  // namespace game
