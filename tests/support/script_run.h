@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -50,10 +51,27 @@ inline ScriptRun RunScriptFile(const std::string& file, const std::string& saves
     return run;
 }
 
+inline std::string ScenarioFile(const std::string& name) {
+    return std::string(SL_SOURCE_DIR) + "/tests/scenarios/" + name + ".script";
+}
+
 /// tests/scenarios/<name>.script through the built program.
 inline ScriptRun RunScenario(const std::string& name) {
-    return RunScriptFile(std::string(SL_SOURCE_DIR) + "/tests/scenarios/" + name + ".script",
-                         name + "_script_data");
+    return RunScriptFile(ScenarioFile(name), name + "_script_data");
+}
+
+/// Each of `lines` printed whole at a line's end, each after the one before it; on failure, the
+/// first one missing and everything that was printed.
+inline testing::AssertionResult LinesInOrder(const std::string& out, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t found = out.find(line + "\n", at);
+        if (found == std::string::npos)
+            return testing::AssertionFailure() << "\"" << line << "\" missing after offset " << at << "\n"
+                                               << out;
+        at = found + line.size();
+    }
+    return testing::AssertionSuccess();
 }
 
 }  // namespace testing_support
