@@ -257,6 +257,10 @@ struct LeaveCase {
     const char* scene;
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class GameManagerLeaveTest : public GameManagerTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(GameManagerLeaveTest, DropsTheScoreKeepsMoneyAndStocksAndLoadsItsScene) {
