@@ -100,17 +100,9 @@ protected:
         e->_fire = 1;
         f.Frames(1);
     }
-    void Seconds(double s) { f.Frames(static_cast<int>(s * 60 + 0.5)); }
-    bool Until(const std::function<bool()>& done, double s) {
-        for (int i = 0; i < static_cast<int>(s * 60) && !done(); ++i) f.Frames(1);
-        return done();
-    }
-    int Money() {
-        int n = 0;
-        for (const auto& o : f.e.GetWorld().Objects())
-            n += o->CompareTag("Money") && !o->IsDestroyed() ? 1 : 0;
-        return n;
-    }
+    void Seconds(double s) { f.Seconds(s); }
+    bool Until(const std::function<bool()>& done, double s) { return f.Until(done, s); }
+    int Money() { return testing_support::LiveTagged(f.world(), "Money"); }
     int Score() { return f.e.Store().GetInt("Score"); }
 
     testing_support::EngineFixture f;
