@@ -21,6 +21,7 @@
 #include "game/game_components.h"
 #include "game/player/sc_player.h"
 #include "game/services/sc_audio_manager.h"
+#include "support/agent_probes.h"
 #include "support/agent_skeleton.h"
 #include "support/fixture.h"
 
@@ -71,15 +72,7 @@ public:
             p->betFloor = 3;
             p->posXFloor.assign(31, 0);
             p->_manager = manager;
-            p->groundCheck = &feet.transform();
-            p->groundCheckLose = &head.transform();
-            p->groundCheckRadius = 0.1f;
-            p->groundCheckRadius2 = 0.1f;
-            using engine::Layer;
-            using engine::LayerMask;
-            p->whatIsGround = {LayerMask(Layer::Ground),    LayerMask(Layer::Elevator),
-                               LayerMask(Layer::StairUp),   LayerMask(Layer::StairDown),
-                               LayerMask(Layer::EntryDoor), LayerMask(Layer::ElevatorJump)};
+            GiveProbes(*p, feet.transform(), head.transform());
             p->_collider = {&stand, &crouch};
             p->rb = body;
             p->skA = skeleton;

@@ -21,6 +21,7 @@
 #include "game/building/sc_step.h"
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_player.h"
+#include "support/agent_probes.h"
 #include "support/agent_skeleton.h"
 #include "support/alloc_counter.h"
 #include "support/fixture.h"
@@ -28,7 +29,6 @@
 namespace {
 
 using engine::Layer;
-using engine::LayerMask;
 using engine::Vector2;
 using engine::Vector3;
 using game::Sc_Player;
@@ -83,13 +83,7 @@ public:
             p->_upGround = upGround;
             p->tx_Test = readout;
             p->_manager = manager;
-            p->groundCheck = &feet.transform();
-            p->groundCheckLose = &head.transform();
-            p->groundCheckRadius = 0.1f;
-            p->groundCheckRadius2 = 0.1f;
-            p->whatIsGround = {LayerMask(Layer::Ground),    LayerMask(Layer::Elevator),
-                               LayerMask(Layer::StairUp),   LayerMask(Layer::StairDown),
-                               LayerMask(Layer::EntryDoor), LayerMask(Layer::ElevatorJump)};
+            testing_support::GiveProbes(*p, feet.transform(), head.transform());
             p->_collider = {&stand, &crouch};
             p->rb = body;
             p->skA = skeleton;
