@@ -24,6 +24,7 @@
 #include "support/agent_probes.h"
 #include "support/agent_skeleton.h"
 #include "support/fixture.h"
+#include "support/recorded_audio.h"
 
 namespace testing_support {
 
@@ -35,11 +36,8 @@ public:
     static constexpr float kMuzzleX = -0.6f;  // in front of him: the art faces left
 
     explicit FightRig(const Extra& extra = {}, int poolSize = 3) {
-        auto backend = std::make_unique<engine::RecordingBackend>();
-        recorder = backend.get();
-        audio = std::make_unique<engine::AudioSystem>(std::move(backend));
-        for (const char* name : {"shot", "light", "lose", "money", "click", "music_game", "music_menu"})
-            audio->AddClip(engine::AudioClip{.name = name, .samples = std::vector<int16_t>(441)});
+        audio = RecordingAudio(recorder);
+        AddShortClips(*audio, {"shot", "light", "lose", "money", "click", "music_game", "music_menu"});
         f.e.SetAudio(audio.get());
         game::RegisterGameComponents(f.e.Components());
         auto skeletonData = AgentTestSkeleton();
@@ -110,12 +108,7 @@ public:
     std::string Showing() const { return std::string(skeleton->CurrentAnimationName(0)); }
     engine::SettingsStore& Prefs() { return f.e.Store(); }
     engine::World& world() { return f.world(); }
-    int Played(const std::string& clip) const {
-        int n = 0;
-        for (const auto& ev : recorder->Events())
-            n += ev.call == engine::RecordingBackend::Call::OneShot && ev.clip == clip;
-        return n;
-    }
+    int Played(const std::string& clip) const { return OneShotsOf(*recorder, clip); }
     /// The agent's bullets out of the pool, in flight.
     std::vector<game::Sc_Bullet*> Flying() {
         std::vector<game::Sc_Bullet*> out;

@@ -17,6 +17,7 @@
 #include "game/game_components.h"
 #include "game/services/sc_audio_manager.h"
 #include "support/fixture.h"
+#include "support/recorded_audio.h"
 
 namespace {
 
@@ -40,11 +41,9 @@ private:
 class GameManagerTest : public ::testing::Test {
 protected:
     GameManagerTest() {
-        auto backend = std::make_unique<engine::RecordingBackend>();
-        recorder = backend.get();
-        audio = std::make_unique<engine::AudioSystem>(std::move(backend));
-        for (const char* name : {"click", "enemy_death", "money", "bonus500", "music_game", "music_menu"})
-            audio->AddClip(engine::AudioClip{.name = name, .samples = std::vector<int16_t>(441)});
+        audio = testing_support::RecordingAudio(recorder);
+        testing_support::AddShortClips(
+            *audio, {"click", "enemy_death", "money", "bonus500", "music_game", "music_menu"});
         f.e.SetAudio(audio.get());
         game::RegisterGameComponents(f.e.Components());
         f.e.Scenes().Register("SceneMenu", [](engine::Engine&) {});
@@ -83,12 +82,7 @@ protected:
         recorder->Clear();
     }
 
-    std::vector<std::string> Played() const {
-        std::vector<std::string> out;
-        for (const auto& ev : recorder->Events())
-            if (ev.call == engine::RecordingBackend::Call::OneShot) out.push_back(ev.clip);
-        return out;
-    }
+    std::vector<std::string> Played() const { return testing_support::OneShots(*recorder); }
     engine::SettingsStore& Prefs() { return f.e.Store(); }
 
     // Declared before the engine so the scene's sources go first.
