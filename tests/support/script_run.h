@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -40,13 +41,32 @@ inline std::string Own(const std::string& name) {
     return name + "_" + std::to_string(getpid());
 }
 
+/// The built program without a window or a sound device; its arguments go after it.
+inline std::string HeadlessProgram() {
+    return "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SL_APP_PATH);
+}
+
+/// A folder of this test process's own, empty, removed again when the test ends.
+struct FreshDir {
+    explicit FreshDir(const std::string& name) : path(std::filesystem::path(testing::TempDir()) / Own(name)) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~FreshDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    FreshDir(const FreshDir&) = delete;
+    FreshDir& operator=(const FreshDir&) = delete;
+    std::filesystem::path path;
+};
+
 /// A script file through the built program, headless, with saves in a fresh folder named after
 /// `saves` that is gone again afterwards.
 inline ScriptRun RunScriptFile(const std::string& file, const std::string& saves) {
     const std::string data = testing::TempDir() + Own(saves);
     std::filesystem::remove_all(data);
-    ScriptRun run = RunCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SL_APP_PATH) +
-                               " --headless --script " + file + " --data-dir " + data);
+    ScriptRun run = RunCommand(HeadlessProgram() + " --headless --script " + file + " --data-dir " + data);
     std::filesystem::remove_all(data);
     return run;
 }
