@@ -16,22 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::RunCommand;
 
-const std::string kGame =
-    std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + SL_APP_PATH + " --headless";
+using testing_support::FreshDir;
 
-/// A folder of this test process's own, empty, removed again when the test ends.
-struct FreshDir {
-    explicit FreshDir(const std::string& name)
-        : path(fs::path(testing::TempDir()) / testing_support::Own(name)) {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~FreshDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
+const std::string kGame = testing_support::HeadlessProgram() + " --headless";
 
 std::string StateHash(const std::string& out) {
     std::smatch m;

@@ -14,38 +14,33 @@ namespace {
 TEST(BossScript, FoughtOnHisFloorHeDiesAndTheWayDownWaitsForTheLastOfBossAndDoor) {
     const testing_support::ScriptRun run = testing_support::RunScenario("boss");
     EXPECT_EQ(run.status, 0) << run.out;
-    const std::string& out = run.out;
-    size_t at = 0;
-    for (const char* line : {
-             // In from the far side to his stand, facing the agent.
-             "Boss:Transform.position = (11, -15.219999, 0)",
-             "Boss:Transform.position = (7, -15.219999, 0)",
-             "Boss:Sc_Boss._Dir = Left",
-             // The last door first: the way stays closed while he lives.
-             "Score = 500",
-             "Camera:Sc_GameManager.checkGreenDoors = true",
-             "Elevator0:Sc_Elevator.max_Floor = 3",
-             "Sc_Player.Invisible = true",
-             // Dead: 300 more, and the way down reaches the street.
-             "Score = 800",
-             "Elevator0:Sc_Elevator.max_Floor = 4",
-             "Boss  Left",
-             "0.25",
-             "0.15",
-             "0.05",
-             "0",
-             "TotalMoeny = 30",
-             // The boss first: the way waits for the door.
-             "Score = 300",
-             "Camera:Sc_GameManager.checkGreenDoors = false",
-             "Elevator0:Sc_Elevator.max_Floor = 3",
-             "Score = 800",
-             "Elevator0:Sc_Elevator.max_Floor = 4",
-         }) {
-        const size_t found = out.find(std::string(line) + "\n", at);
-        ASSERT_NE(found, std::string::npos) << line << "\n" << out;
-        at = found;
-    }
+    EXPECT_TRUE(testing_support::LinesInOrder(run.out,
+                                              {
+                                                  // In from the far side to his stand, facing the agent.
+                                                  "Boss:Transform.position = (11, -15.219999, 0)",
+                                                  "Boss:Transform.position = (7, -15.219999, 0)",
+                                                  "Boss:Sc_Boss._Dir = Left",
+                                                  // The last door first: the way stays closed while he lives.
+                                                  "Score = 500",
+                                                  "Camera:Sc_GameManager.checkGreenDoors = true",
+                                                  "Elevator0:Sc_Elevator.max_Floor = 3",
+                                                  "Sc_Player.Invisible = true",
+                                                  // Dead: 300 more, and the way down reaches the street.
+                                                  "Score = 800",
+                                                  "Elevator0:Sc_Elevator.max_Floor = 4",
+                                                  "Boss  Left",
+                                                  "0.25",
+                                                  "0.15",
+                                                  "0.05",
+                                                  "0",
+                                                  "TotalMoeny = 30",
+                                                  // The boss first: the way waits for the door.
+                                                  "Score = 300",
+                                                  "Camera:Sc_GameManager.checkGreenDoors = false",
+                                                  "Elevator0:Sc_Elevator.max_Floor = 3",
+                                                  "Score = 800",
+                                                  "Elevator0:Sc_Elevator.max_Floor = 4",
+                                              }));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_player.h"
 #include "game/scenes/scene_catalog.h"
+#include "support/fixture.h"
 #include "support/script_run.h"
 
 namespace {
@@ -42,11 +43,7 @@ protected:
         for (int i = 0; i < n; ++i) e.RunFrame(1.0 / 60);
     }
     bool Until(const std::function<bool()>& f, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (f()) return true;
-            e.RunFrame(1.0 / 60);
-        }
-        return f();
+        return testing_support::FramesUntil(e, f, seconds);
     }
     void Stick(float x, float y) { e.Input().SetJoystick(x, y); }
     /// A push of the stick held for two frames, then let go: one action, as a thumb gives it.

@@ -17,28 +17,14 @@
 
 namespace {
 
+using testing_support::LinesInOrder;
 using testing_support::Own;
+using testing_support::ScenarioFile;
 
 std::string RunScript(const std::string& file, const std::string& name) {
     const testing_support::ScriptRun run = testing_support::RunScriptFile(file, "levels_script_" + name);
     EXPECT_EQ(run.status, 0) << name << "\n" << run.out;
     return run.out;
-}
-
-std::string Script(const std::string& name) {
-    return std::string(SL_SOURCE_DIR) + "/tests/scenarios/" + name + ".script";
-}
-
-/// Each line in turn, each after the one before it.
-void ExpectInOrder(const std::string& out, const std::vector<std::string>& lines, const std::string& name) {
-    size_t at = 0;
-    for (const std::string& line : lines) {
-        const size_t found = out.find(line + "\n", at);
-        ASSERT_NE(found, std::string::npos)
-            << name << ": \"" << line << "\" missing after offset " << at << "\n"
-            << out;
-        at = found + line.size();
-    }
 }
 
 TEST(LevelScripts, EachTowerIsWonFromTheRoofThroughEveryDoor) {
@@ -54,12 +40,12 @@ TEST(LevelScripts, EachTowerIsWonFromTheRoofThroughEveryDoor) {
         {"scene_game", 30, "(-6.48, -90.18, -4)"},
     };
     for (const Level& l : levels) {
-        const std::string out = RunScript(Script(l.script), l.script);
-        ExpectInOrder(out,
-                      {"Sc_Player.dieBoss = true", "Sc_Player._Floor = " + std::to_string(l.lastFloor),
-                       "Sc_GameManager.checkGreenDoors = true", "StreetClosed = false",
-                       std::string("Sc_Player.position = ") + l.seat, "Boooom", "YesWin"},
-                      l.script);
+        const std::string out = RunScript(ScenarioFile(l.script), l.script);
+        EXPECT_TRUE(LinesInOrder(
+            out, {"Sc_Player.dieBoss = true", "Sc_Player._Floor = " + std::to_string(l.lastFloor),
+                  "Sc_GameManager.checkGreenDoors = true", "StreetClosed = false",
+                  std::string("Sc_Player.position = ") + l.seat, "Boooom", "YesWin"}))
+            << l.script;
         // Five doors and the boss at the least; gunmen shot on the way add to it.
         const size_t at = out.rfind("Score = ");
         ASSERT_NE(at, std::string::npos) << l.script;
@@ -70,7 +56,7 @@ TEST(LevelScripts, EachTowerIsWonFromTheRoofThroughEveryDoor) {
 TEST(LevelScripts, SceneGameFindsTheWayDownWhicheverElevatorItOpens) {
     // Which of the five opens is drawn at random; with today's draws these seeds open each of them in
     // turn, and whichever it is, the way through must end in the car.
-    std::ifstream in(Script("scene_game"));
+    std::ifstream in(ScenarioFile("scene_game"));
     std::stringstream text;
     text << in.rdbuf();
     const std::string script = text.str();
@@ -83,8 +69,9 @@ TEST(LevelScripts, SceneGameFindsTheWayDownWhicheverElevatorItOpens) {
         std::ofstream(file) << copy;
         const std::string out = RunScript(file, std::string("seed") + seed);
         std::filesystem::remove(file);
-        ExpectInOrder(out, {"StreetClosed = false", "Sc_Player.position = (-6.48, -90.18, -4)", "YesWin"},
-                      std::string("seed ") + seed);
+        EXPECT_TRUE(
+            LinesInOrder(out, {"StreetClosed = false", "Sc_Player.position = (-6.48, -90.18, -4)", "YesWin"}))
+            << "seed " << seed;
     }
 }
 

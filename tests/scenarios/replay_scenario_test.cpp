@@ -107,8 +107,7 @@ TEST(ReplayScenario, ARecordedGameReplaysToTheSameStateWhateverTheStoreHeld) {
 }
 
 testing_support::ScriptRun Game(const std::string& args) {
-    return testing_support::RunCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                       std::string(SL_APP_PATH) + " " + args);
+    return testing_support::RunCommand(testing_support::HeadlessProgram() + " " + args);
 }
 
 std::string HashLine(const std::string& out) {
@@ -117,9 +116,8 @@ std::string HashLine(const std::string& out) {
 }
 
 TEST(ReplayScenario, TheProgramRecordsAScriptAndReplaysItOverChangedSaves) {
-    const fs::path dir = fs::path(testing::TempDir()) / testing_support::Own("replay_cli");
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testing_support::FreshDir fresh("replay_cli");
+    const fs::path& dir = fresh.path;
     const std::string rec = (dir / "game.rec").string();
     const std::string saves = (dir / "saves").string();
     const testing_support::ScriptRun recorded =

@@ -1,8 +1,11 @@
 #pragma once
-// A stand-in for the agent's skeleton in unit tests: every animation he asks for, one drawn part and
-// no bones to move — the game's rules only care about the names and when each entry ends.
+// Stand-ins for the fighters' skeletons in unit tests: every animation a fighter asks for, one drawn
+// part and no bones to move — the game's rules only care about the names and when each entry ends.
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,20 +13,32 @@
 
 namespace testing_support {
 
-inline std::shared_ptr<const engine::SkeletonData> AgentTestSkeleton() {
-    static const char* kJson = R"({
-  "name": "agent",
-  "bones": [{"name": "root"}],
+/// A skeleton called `name` with a single body box and these animations, each of its length in seconds.
+inline std::shared_ptr<const engine::SkeletonData> StandInSkeleton(
+    const std::string& name, const std::vector<std::pair<std::string, double>>& animations) {
+    std::string json = R"({"name": ")" + name + R"(", "bones": [{"name": "root"}],
   "slots": [{"name": "body", "bone": "root", "shape": {"type": "rect", "w": 0.6, "h": 1.6, "color": "#ffffff"}}],
-  "animations": {
-    "idle": {"duration": 1}, "walk": {"duration": 1}, "walk2": {"duration": 1}, "jump": {"duration": 1},
-    "sit": {"duration": 1}, "sit-fire2": {"duration": 0.3}, "attack2": {"duration": 0.3},
-    "death": {"duration": 1}, "death2": {"duration": 0.6}, "death2-sit": {"duration": 0.6}
-  }
-})";
-    engine::SkeletonLoadResult loaded = engine::ParseSkeletonData(kJson, "agent.json");
+  "animations": {)";
+    for (size_t i = 0; i < animations.size(); ++i)
+        json += (i ? ", \"" : "\"") + animations[i].first +
+                "\": {\"duration\": " + std::to_string(animations[i].second) + "}";
+    json += "}}";
+    engine::SkeletonLoadResult loaded = engine::ParseSkeletonData(json, name + ".json");
     EXPECT_TRUE(loaded.data) << loaded.error;
     return loaded.data;
+}
+
+inline std::shared_ptr<const engine::SkeletonData> AgentTestSkeleton() {
+    return StandInSkeleton("agent", {{"idle", 1},
+                                     {"walk", 1},
+                                     {"walk2", 1},
+                                     {"jump", 1},
+                                     {"sit", 1},
+                                     {"sit-fire2", 0.3},
+                                     {"attack2", 0.3},
+                                     {"death", 1},
+                                     {"death2", 0.6},
+                                     {"death2-sit", 0.6}});
 }
 
 }  // namespace testing_support

@@ -21,8 +21,10 @@
 #include "game/player/sc_player.h"
 #include "game/scenes/game_components.h"
 #include "game/services/sc_audio_manager.h"
+#include "support/agent_probes.h"
 #include "support/agent_skeleton.h"
 #include "support/fixture.h"
+#include "support/recorded_audio.h"
 
 namespace testing_support {
 
@@ -34,11 +36,8 @@ public:
     static constexpr float kMuzzleX = -0.6f;  // in front of him: the art faces left
 
     explicit FightRig(const Extra& extra = {}, int poolSize = 3) {
-        auto backend = std::make_unique<engine::RecordingBackend>();
-        recorder = backend.get();
-        audio = std::make_unique<engine::AudioSystem>(std::move(backend));
-        for (const char* name : {"shot", "light", "lose", "money", "click", "music_game", "music_menu"})
-            audio->AddClip(engine::AudioClip{.name = name, .samples = std::vector<int16_t>(441)});
+        audio = RecordingAudio(recorder);
+        AddShortClips(*audio, {"shot", "light", "lose", "money", "click", "music_game", "music_menu"});
         f.e.SetAudio(audio.get());
         game::RegisterGameComponents(f.e.Components());
         auto skeletonData = AgentTestSkeleton();
@@ -71,15 +70,7 @@ public:
             p->betFloor = 3;
             p->posXFloor.assign(31, 0);
             p->_manager = manager;
-            p->groundCheck = &feet.transform();
-            p->groundCheckLose = &head.transform();
-            p->groundCheckRadius = 0.1f;
-            p->groundCheckRadius2 = 0.1f;
-            using engine::Layer;
-            using engine::LayerMask;
-            p->whatIsGround = {LayerMask(Layer::Ground),    LayerMask(Layer::Elevator),
-                               LayerMask(Layer::StairUp),   LayerMask(Layer::StairDown),
-                               LayerMask(Layer::EntryDoor), LayerMask(Layer::ElevatorJump)};
+            GiveProbes(*p, feet.transform(), head.transform());
             p->_collider = {&stand, &crouch};
             p->rb = body;
             p->skA = skeleton;
@@ -117,12 +108,7 @@ public:
     std::string Showing() const { return std::string(skeleton->CurrentAnimationName(0)); }
     engine::SettingsStore& Prefs() { return f.e.Store(); }
     engine::World& world() { return f.world(); }
-    int Played(const std::string& clip) const {
-        int n = 0;
-        for (const auto& ev : recorder->Events())
-            n += ev.call == engine::RecordingBackend::Call::OneShot && ev.clip == clip;
-        return n;
-    }
+    int Played(const std::string& clip) const { return OneShotsOf(*recorder, clip); }
     /// The agent's bullets out of the pool, in flight.
     std::vector<game::Sc_Bullet*> Flying() {
         std::vector<game::Sc_Bullet*> out;

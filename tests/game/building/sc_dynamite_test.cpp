@@ -123,12 +123,8 @@ protected:
         const auto all = f.e.GetLog().All();
         return static_cast<int>(std::count(all.begin(), all.end(), line));
     }
-    int Effects() {
-        int n = 0;
-        for (const auto& o : f.e.GetWorld().Objects()) n += o->CompareTag("Explosion") && !o->IsDestroyed();
-        return n;
-    }
-    void Seconds(double s) { f.Frames(static_cast<int>(s * 60 + 0.5)); }
+    int Effects() { return testing_support::LiveTagged(f.world(), "Explosion"); }
+    void Seconds(double s) { f.Seconds(s); }
 
     testing_support::EngineFixture f;
     game::Sc_Player* agent = nullptr;

@@ -10,13 +10,14 @@
 #include "engine/audio/recording_backend.h"
 #include "engine/physics/layers.h"
 #include "engine/platform/screen.h"
+#include "engine/prefab.h"
 #include "engine/settings_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/prefab.h"
 #include "game/scenes/game_components.h"
 #include "game/services/sc_audio_manager.h"
 #include "support/fixture.h"
+#include "support/recorded_audio.h"
 
 namespace {
 
@@ -40,11 +41,9 @@ private:
 class GameManagerTest : public ::testing::Test {
 protected:
     GameManagerTest() {
-        auto backend = std::make_unique<engine::RecordingBackend>();
-        recorder = backend.get();
-        audio = std::make_unique<engine::AudioSystem>(std::move(backend));
-        for (const char* name : {"click", "enemy_death", "money", "bonus500", "music_game", "music_menu"})
-            audio->AddClip(engine::AudioClip{.name = name, .samples = std::vector<int16_t>(441)});
+        audio = testing_support::RecordingAudio(recorder);
+        testing_support::AddShortClips(
+            *audio, {"click", "enemy_death", "money", "bonus500", "music_game", "music_menu"});
         f.e.SetAudio(audio.get());
         game::RegisterGameComponents(f.e.Components());
         f.e.Scenes().Register("SceneMenu", [](engine::Engine&) {});
@@ -83,12 +82,7 @@ protected:
         recorder->Clear();
     }
 
-    std::vector<std::string> Played() const {
-        std::vector<std::string> out;
-        for (const auto& ev : recorder->Events())
-            if (ev.call == engine::RecordingBackend::Call::OneShot) out.push_back(ev.clip);
-        return out;
-    }
+    std::vector<std::string> Played() const { return testing_support::OneShots(*recorder); }
     engine::SettingsStore& Prefs() { return f.e.Store(); }
 
     // Declared before the engine so the scene's sources go first.
@@ -247,37 +241,44 @@ void WriteGameKeys(engine::SettingsStore& s) {
     s.SetInt("Shield1", 4);
 }
 
-TEST_F(GameManagerTest, ExitDropsTheScoreOnlyAndOpensTheMenu) {
-    Load(WriteGameKeys);
-    gm->BtnPause();
-    gm->BtnExit();
-    EXPECT_EQ(Prefs().GetInt("Score"), 0);
-    EXPECT_EQ(Prefs().GetInt("Health"), 1);
-    EXPECT_EQ(Prefs().GetInt("Level"), 3);
-    EXPECT_EQ(Prefs().GetInt("Video"), 1);
-    EXPECT_EQ(Prefs().GetInt("TotalMoeny"), 600);
-    EXPECT_EQ(Prefs().GetInt("Shield"), 2);
-    EXPECT_FALSE(Prefs().HasKey("PlayerScore1"));  // an abandoned game is not recorded
-    EXPECT_EQ(f.e.Time().timeScale(), 1.0f);
-    f.Frames(1);
-    EXPECT_EQ(f.e.Scenes().ActiveName(), "SceneMenu");
+// Leaving a paused game: both drop the score and neither records it (an abandoned game is not a
+// finished one); a restart also starts over from the first level with two spare lives.
+struct LeaveCase {
+    const char* name;
+    void (Sc_GameManager::*button)();
+    int health;
+    int level;
+    const char* scene;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST_F(GameManagerTest, RestartResetsScoreLivesAndLevelAndKeepsTheRest) {
+class GameManagerLeaveTest : public GameManagerTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(GameManagerLeaveTest, DropsTheScoreKeepsMoneyAndStocksAndLoadsItsScene) {
+    const LeaveCase& c = GetParam();
     Load(WriteGameKeys);
     gm->BtnPause();
-    gm->BtnRestart();
+    (gm->*c.button)();
     EXPECT_EQ(Prefs().GetInt("Score"), 0);
-    EXPECT_EQ(Prefs().GetInt("Health"), 2);
-    EXPECT_EQ(Prefs().GetInt("Level"), 1);
+    EXPECT_EQ(Prefs().GetInt("Health"), c.health);
+    EXPECT_EQ(Prefs().GetInt("Level"), c.level);
     EXPECT_EQ(Prefs().GetInt("Video"), 1);
     EXPECT_EQ(Prefs().GetInt("TotalMoeny"), 600);
     EXPECT_EQ(Prefs().GetInt("Shield"), 2);
     EXPECT_EQ(Prefs().GetInt("Shield1"), 4);
+    EXPECT_FALSE(Prefs().HasKey("PlayerScore1"));
     EXPECT_EQ(f.e.Time().timeScale(), 1.0f);
     f.Frames(1);
-    EXPECT_EQ(f.e.Scenes().ActiveName(), "Level1");
+    EXPECT_EQ(f.e.Scenes().ActiveName(), c.scene);
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, GameManagerLeaveTest,
+                         ::testing::Values(LeaveCase{"Exit", &Sc_GameManager::BtnExit, 1, 3, "SceneMenu"},
+                                           LeaveCase{"Restart", &Sc_GameManager::BtnRestart, 2, 1, "Level1"}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) { return info.param.name; });
 
 TEST_F(GameManagerTest, DroppedMoneyIsAMoneyTaggedCopyAtThePoint) {
     Load();

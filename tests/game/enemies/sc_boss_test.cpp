@@ -65,11 +65,7 @@ public:
         boss->CheckHitBulletPlayer(*b, st, &r.pool->transform());
         return *b;
     }
-    int Money() {
-        int n = 0;
-        for (const auto& o : r.world().Objects()) n += o->CompareTag("Money") && !o->IsDestroyed();
-        return n;
-    }
+    int Money() { return testing_support::LiveTagged(r.world(), "Money"); }
     /// His bullets out of the pool, in flight.
     std::vector<game::Sc_BulletBoss*> Shots() {
         std::vector<game::Sc_BulletBoss*> out;

@@ -78,11 +78,8 @@ protected:
         ++agent->_floorIndex;
         m->MakeEnemy(f1, true);
     }
-    bool Until(const std::function<bool()>& done, double s = 5) {
-        for (int i = 0; i < static_cast<int>(s * 60) && !done(); ++i) f.Frames(1);
-        return done();
-    }
-    void Seconds(double s) { f.Frames(static_cast<int>(s * 60 + 0.5)); }
+    bool Until(const std::function<bool()>& done, double s = 5) { return f.Until(done, s); }
+    void Seconds(double s) { f.Seconds(s); }
     GameObject* Leaf(int index) const { return m->_Floors[static_cast<size_t>(index)]->DoorLeft[0]; }
     void Mark() { from = f.e.GetLog().NextIndex(); }
     Lines Logged() { return f.e.GetLog().Since(from); }

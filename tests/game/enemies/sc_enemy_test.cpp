@@ -18,6 +18,7 @@
 #include "game/enemies/enemy_gun.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
+#include "support/agent_skeleton.h"
 #include "support/fixture.h"
 
 namespace {
@@ -28,18 +29,13 @@ using game::Sc_Enemy;
 using State = Sc_Enemy::ItemState;
 
 std::shared_ptr<const engine::SkeletonData> GunmanTestSkeleton() {
-    static const char* kJson = R"({
-  "name": "gunman",
-  "bones": [{"name": "root"}],
-  "slots": [{"name": "body", "bone": "root", "shape": {"type": "rect", "w": 0.6, "h": 1.6, "color": "#ffffff"}}],
-  "animations": {
-    "idle": {"duration": 1}, "walk": {"duration": 1}, "jump": {"duration": 1}, "sit": {"duration": 1},
-    "attack": {"duration": 0.3}, "sit-fire": {"duration": 0.3}, "death": {"duration": 1}
-  }
-})";
-    engine::SkeletonLoadResult loaded = engine::ParseSkeletonData(kJson, "gunman.json");
-    EXPECT_TRUE(loaded.data) << loaded.error;
-    return loaded.data;
+    return testing_support::StandInSkeleton("gunman", {{"idle", 1},
+                                                       {"walk", 1},
+                                                       {"jump", 1},
+                                                       {"sit", 1},
+                                                       {"attack", 0.3},
+                                                       {"sit-fire", 0.3},
+                                                       {"death", 1}});
 }
 
 struct Shot {
@@ -102,17 +98,9 @@ protected:
         e->_fire = 1;
         f.Frames(1);
     }
-    void Seconds(double s) { f.Frames(static_cast<int>(s * 60 + 0.5)); }
-    bool Until(const std::function<bool()>& done, double s) {
-        for (int i = 0; i < static_cast<int>(s * 60) && !done(); ++i) f.Frames(1);
-        return done();
-    }
-    int Money() {
-        int n = 0;
-        for (const auto& o : f.e.GetWorld().Objects())
-            n += o->CompareTag("Money") && !o->IsDestroyed() ? 1 : 0;
-        return n;
-    }
+    void Seconds(double s) { f.Seconds(s); }
+    bool Until(const std::function<bool()>& done, double s) { return f.Until(done, s); }
+    int Money() { return testing_support::LiveTagged(f.world(), "Money"); }
     int Score() { return f.e.Store().GetInt("Score"); }
 
     testing_support::EngineFixture f;

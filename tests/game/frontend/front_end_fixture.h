@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/settings_store.h"
 #include "game/scenes/scene_catalog.h"
+#include "support/fixture.h"
 
 namespace testing_support {
 
@@ -26,13 +27,7 @@ public:
         for (int i = 0; i < n; ++i) e.RunFrame(1.0 / 60.0);
     }
     /// Frames until `done` holds, at most `seconds` of them; whether it came true.
-    bool Until(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (done()) return true;
-            e.RunFrame(1.0 / 60.0);
-        }
-        return done();
-    }
+    bool Until(const std::function<bool()>& done, double seconds) { return FramesUntil(e, done, seconds); }
     double SecondsUntil(const std::function<bool()>& done, double seconds) {
         const double start = e.Time().time();
         return Until(done, seconds) ? e.Time().time() - start : -1;

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/physics/collider2d.h"
 #include "engine/physics/layers.h"
@@ -20,6 +21,7 @@
 #include "game/building/sc_step.h"
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_player.h"
+#include "support/agent_probes.h"
 #include "support/agent_skeleton.h"
 #include "support/alloc_counter.h"
 #include "support/fixture.h"
@@ -27,7 +29,6 @@
 namespace {
 
 using engine::Layer;
-using engine::LayerMask;
 using engine::Vector2;
 using engine::Vector3;
 using game::Sc_Player;
@@ -82,13 +83,7 @@ public:
             p->_upGround = upGround;
             p->tx_Test = readout;
             p->_manager = manager;
-            p->groundCheck = &feet.transform();
-            p->groundCheckLose = &head.transform();
-            p->groundCheckRadius = 0.1f;
-            p->groundCheckRadius2 = 0.1f;
-            p->whatIsGround = {LayerMask(Layer::Ground),    LayerMask(Layer::Elevator),
-                               LayerMask(Layer::StairUp),   LayerMask(Layer::StairDown),
-                               LayerMask(Layer::EntryDoor), LayerMask(Layer::ElevatorJump)};
+            testing_support::GiveProbes(*p, feet.transform(), head.transform());
             p->_collider = {&stand, &crouch};
             p->rb = body;
             p->skA = skeleton;
@@ -402,55 +397,55 @@ TEST(PlayerInputTest, RidingACallableCabinParentsHimAndTheStickCallsIt) {
     EXPECT_FALSE(r.p->onElevator);
 }
 
-TEST(PlayerInputTest, CabinRoofWithGroundAtHisHeadKillsWithLoseUp) {
-    Rig r([](engine::World& w, Rig& rig) {
-        rig.Cabin(w, kFeet, "ElevatorU");
-        Rig::Zone(w, Layer::Ground, kHead);
-    });
-    r.Stick(0, 1);
-    r.p->Update();
-    EXPECT_TRUE(r.e.GetLog().Contains("loseUP"));
-    EXPECT_EQ(r.p->whyDie, "loseUP");
-    EXPECT_EQ(r.p->dieReason, 2);
-    EXPECT_EQ(r.p->_State, State::Die);
-    EXPECT_TRUE(r.p->loseFall);
-    EXPECT_FALSE(r.p->movePlayer);
-    EXPECT_TRUE(r.p->onElevatorUP);
-    EXPECT_FALSE(r.p->onElevator);
-    EXPECT_EQ(r.ridden->index_Floor, 2) << "a roof cannot call the cabin";
-    EXPECT_EQ(r.Showing(), "death");
-}
-
-TEST(PlayerInputTest, CabinRoofAloneIsSafeAndCannotCallTheCabin) {
-    Rig r([](engine::World& w, Rig& rig) { rig.Cabin(w, kFeet, "ElevatorU"); });
-    r.Stick(0, 1);
-    r.p->Update();
-    EXPECT_EQ(r.p->dieReason, -1);
-    EXPECT_TRUE(r.p->onElevatorUP);
-    EXPECT_FALSE(r.p->onElevator);
-    EXPECT_EQ(r.ridden->index_Floor, 2);
-    EXPECT_FALSE(r.e.GetLog().Contains("loseUP"));
-}
-
-TEST(PlayerInputTest, CabinComingDownOntoHimKillsWithLoseDown) {
-    Rig r([](engine::World& w, Rig& rig) {
-        Rig::Zone(w, Layer::Ground, kFeet);
-        rig.Cabin(w, kHead, "ElevatorD");
-    });
-    r.MoveTo(0, 0);
-    r.p->Update();
-    EXPECT_TRUE(r.e.GetLog().Contains("loseDown"));
-    EXPECT_EQ(r.p->whyDie, "loseDown");
-    EXPECT_EQ(r.p->dieReason, 3);
-    EXPECT_EQ(r.p->_State, State::Die);
-    EXPECT_TRUE(r.p->loseFall);
-    EXPECT_FALSE(r.p->movePlayer);
-    // A death by an elevator freezes the floor and the input until the put-back.
-    r.MoveTo(0, -19.5f);
-    r.Stick(1, 0);
-    r.p->Update();
-    EXPECT_EQ(r.p->_Floor, 0);
-    EXPECT_EQ(r.p->_State, State::Die);
+// A cabin kills only when it traps him against the building: its roof carrying him up into the
+// ground above, or its floor coming down onto him where he stands. A roof alone is only a ride.
+TEST(PlayerInputTest, ACabinCrushesHimOnlyAgainstTheBuilding) {
+    struct Crush {
+        const char* name;
+        const char* cabinTag;
+        Vector2 cabinAt;
+        bool groundAtHead;  // else at his feet, or nowhere under a roof
+        Vector2 stick;
+        const char* why;  // the cause, and its log line; empty when he lives
+        int dieReason;
+    };
+    const Crush cases[] = {
+        {"a cabin roof with ground at his head", "ElevatorU", kFeet, true, {0, 1}, "loseUP", 2},
+        {"a cabin roof alone", "ElevatorU", kFeet, false, {0, 1}, "", -1},
+        {"a cabin coming down onto him", "ElevatorD", kHead, false, {0, 0}, "loseDown", 3},
+    };
+    for (const Crush& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool onRoof = std::string_view(c.cabinTag) == "ElevatorU";
+        Rig r([&](engine::World& w, Rig& rig) {
+            rig.Cabin(w, c.cabinAt, c.cabinTag);
+            if (c.groundAtHead) Rig::Zone(w, Layer::Ground, kHead);
+            if (!onRoof) Rig::Zone(w, Layer::Ground, kFeet);
+        });
+        r.Stick(c.stick.x, c.stick.y);
+        r.p->Update();
+        EXPECT_EQ(r.p->dieReason, c.dieReason);
+        EXPECT_EQ(r.p->onElevatorUP, onRoof);
+        EXPECT_FALSE(r.p->onElevator);
+        EXPECT_EQ(r.ridden->index_Floor, 2) << "a roof cannot call the cabin";
+        if (*c.why == '\0') {
+            EXPECT_FALSE(r.e.GetLog().Contains("loseUP"));
+            EXPECT_FALSE(r.e.GetLog().Contains("loseDown"));
+            continue;
+        }
+        EXPECT_TRUE(r.e.GetLog().Contains(c.why));
+        EXPECT_EQ(r.p->whyDie, c.why);
+        EXPECT_EQ(r.p->_State, State::Die);
+        EXPECT_TRUE(r.p->loseFall);
+        EXPECT_FALSE(r.p->movePlayer);
+        EXPECT_EQ(r.Showing(), "death");
+        // A death by an elevator freezes the floor and the input until the put-back.
+        r.MoveTo(0, -19.5f);
+        r.Stick(1, 0);
+        r.p->Update();
+        EXPECT_EQ(r.p->_Floor, 0);
+        EXPECT_EQ(r.p->_State, State::Die);
+    }
 }
 
 TEST(PlayerInputTest, NoInputWhileTheGameIsStopped) {

@@ -17,18 +17,13 @@
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_data.h"
 #include "game/scenes/scene_catalog.h"
+#include "support/level_json.h"
 
 namespace {
 
 using game::LevelData;
 
-nlohmann::json TestLevelJson() {
-    std::string text, error;
-    EXPECT_TRUE(engine::ReadTextFile(game::LevelFile("building_test"), text, error)) << error;
-    nlohmann::json j;
-    EXPECT_TRUE(engine::ParseJson(text, "building_test", j, error)) << error;
-    return j;
-}
+using testing_support::TestLevelJson;
 
 TEST(LevelBuilderTest, TestBuildingKeepsTheLevelFacts) {
     LevelData d;

@@ -114,41 +114,6 @@ TEST_F(AdVideoTest, NothingShowsBeforeTheVideoHasLoaded) {
     EXPECT_EQ(Trace(), "_Create_");
 }
 
-TEST_F(AdVideoTest, WatchedContinueVideoRewardsThenClosesAndLoadsTwice) {
-    Load();
-    f.Frames(1);
-    video->ShowVideo(true);
-    EXPECT_TRUE(video->state);
-    EXPECT_EQ(Video(), 1);
-    f.Frames(2);
-    ASSERT_TRUE(Ads().VideoInFront());
-    EXPECT_TRUE(f.e.IsHeld());
-
-    ASSERT_TRUE(Ads().FinishVideo());
-    f.Frames(3);  // the reward, then the fresh video it asked for loads behind the one in front
-    ASSERT_TRUE(Ads().CloseVideo()) << "the reward's reload must not take the watched video off screen";
-    f.Frames(3);
-    EXPECT_FALSE(Ads().VideoInFront());
-    EXPECT_FALSE(f.e.IsHeld());
-    EXPECT_EQ(Lines(), (std::vector<std::string>{kLoaded, kOpening, kRewarded, kLoaded, kClosed, kLoaded}));
-    EXPECT_EQ(Trace(), "_Create__Loaded__Create__Loaded__Create__Loaded_");
-    EXPECT_TRUE(video->CheckLoad);
-    EXPECT_EQ(Video(), 1);
-    EXPECT_EQ(Ads().VideoStatus(), "loaded");
-}
-
-TEST_F(AdVideoTest, ContinueVideoClosedEarlyGivesNoRewardAndLoadsOnce) {
-    Load();
-    f.Frames(1);
-    video->ShowVideo(true);
-    f.Frames(2);
-    ASSERT_TRUE(Ads().CloseVideo());
-    f.Frames(2);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{kLoaded, kOpening, kClosed, kLoaded}));
-    EXPECT_EQ(Trace(), "_Create__Loaded__Create__Loaded_");
-    EXPECT_EQ(Video(), 1);
-}
-
 TEST_F(AdVideoTest, TheGameOverPanelsVideoControlAsksForAContinueVideo) {
     Load();
     f.Frames(1);
@@ -158,65 +123,100 @@ TEST_F(AdVideoTest, TheGameOverPanelsVideoControlAsksForAContinueVideo) {
     EXPECT_EQ(Video(), 1);
 }
 
-TEST_F(AdVideoTest, BetweenLevelsVideoNeverUsesAContinue) {
-    Load();
-    f.Frames(1);
-    video->ShowVideo(false);
-    EXPECT_FALSE(video->state);
-    f.Frames(2);
-    ASSERT_TRUE(Ads().FinishVideo());
-    f.Frames(2);
-    ASSERT_TRUE(Ads().CloseVideo());
-    f.Frames(2);
-    EXPECT_EQ(Video(), 2);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{kLoaded, kOpening, kRewarded, kLoaded, kClosed, kLoaded}));
+/// What the player sees of the game-over panels: each one shown with all it hangs under.
+struct Panels {
+    bool lose, lose1, lose2, loseAgain;
+};
+
+struct VideoCase {
+    const char* name;
+    bool forContinue;  // ShowVideo's argument
+    bool watched;      // to its end, or closed early
+    std::vector<std::string> lines;
+    std::string trace;
+    int videosLeft;
+    Panels panels;
+    int health;  // -1 before: nothing but the continue writes it back to 0
+};
+
+void PrintTo(const VideoCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-// The game-over panel is what the hand-over to the game manager changes: a paid-out continue puts
-// the player back (panel away, one spare life left), a close withdraws the video offer.
-TEST_F(AdVideoTest, WatchedContinueVideoPutsThePlayerBackThroughTheGameManager) {
-    Load();
-    f.e.Store().SetInt("Health", -1);  // nothing but the continue writes it back to 0
-    f.Frames(1);
-    video->ShowVideo(true);
-    f.Frames(2);
-    ASSERT_TRUE(Ads().FinishVideo());
-    f.Frames(2);
-    EXPECT_FALSE(gm->panelLose->ActiveSelf()) << "ReloadWithVideo not reached";
-    EXPECT_TRUE(gm->panelLoseagain->ActiveSelf());
-    EXPECT_EQ(f.e.Store().GetInt("Health"), 0);
-    ASSERT_TRUE(Ads().CloseVideo());
-    f.Frames(2);
-    EXPECT_FALSE(gm->panelLose->ActiveSelf()) << "the later close must change nothing visible";
-}
+class AdVideoOutcomeTest : public AdVideoTest, public ::testing::WithParamInterface<VideoCase> {
+protected:
+    void ExpectPanels(const Panels& p, const char* when) {
+        EXPECT_EQ(gm->panelLose->ActiveInHierarchy(), p.lose) << when;
+        EXPECT_EQ(gm->panelLose1->ActiveInHierarchy(), p.lose1) << when;
+        EXPECT_EQ(gm->panelLose2->ActiveInHierarchy(), p.lose2) << when;
+        EXPECT_EQ(gm->panelLoseagain->ActiveInHierarchy(), p.loseAgain) << when;
+    }
+};
 
-TEST_F(AdVideoTest, ContinueVideoClosedEarlyWithdrawsTheOfferThroughTheGameManager) {
+// A video shown from the game-over panel or between levels, watched to its end or closed early:
+// what is logged and traced, the continues left, and the game-over panel the hand-over to the game
+// manager leaves behind — a paid-out continue puts the player back (panel away, one spare life
+// left), a close withdraws the video offer, a between-levels video changes neither.
+TEST_P(AdVideoOutcomeTest, ShownThenFinishedOrClosed) {
+    const VideoCase& c = GetParam();
     Load();
     f.e.Store().SetInt("Health", -1);
     f.Frames(1);
-    video->ShowVideo(true);
+    video->ShowVideo(c.forContinue);
+    EXPECT_EQ(video->state, c.forContinue);
+    EXPECT_EQ(Video(), c.videosLeft);
     f.Frames(2);
-    ASSERT_TRUE(Ads().CloseVideo());
-    f.Frames(2);
-    EXPECT_FALSE(gm->panelLose2->ActiveSelf()) << "CloseVideoLose not reached";
-    EXPECT_TRUE(gm->panelLose1->ActiveSelf());
-    EXPECT_TRUE(gm->panelLose->ActiveSelf()) << "an unwatched video must not put the player back";
-    EXPECT_EQ(f.e.Store().GetInt("Health"), -1);
+    ASSERT_TRUE(Ads().VideoInFront());
+    EXPECT_TRUE(f.e.IsHeld());
+
+    if (c.watched) {
+        ASSERT_TRUE(Ads().FinishVideo());
+        f.Frames(3);  // the reward, then the fresh video it asked for loads behind the one in front
+        ExpectPanels(c.panels, "after the reward");
+    }
+    ASSERT_TRUE(Ads().CloseVideo()) << "the reward's reload must not take the watched video off screen";
+    f.Frames(3);
+    EXPECT_FALSE(Ads().VideoInFront());
+    EXPECT_FALSE(f.e.IsHeld());
+    EXPECT_EQ(Lines(), c.lines);
+    EXPECT_EQ(Trace(), c.trace);
+    EXPECT_TRUE(video->CheckLoad);
+    EXPECT_EQ(Ads().VideoStatus(), "loaded");
+    EXPECT_EQ(Video(), c.videosLeft);
+    ExpectPanels(c.panels, "after the close");
+    EXPECT_EQ(f.e.Store().GetInt("Health"), c.health);
 }
 
-TEST_F(AdVideoTest, BetweenLevelsVideoLeavesTheGameOverPanelAlone) {
-    Load();
-    f.Frames(1);
-    video->ShowVideo(false);
-    f.Frames(2);
-    ASSERT_TRUE(Ads().FinishVideo());
-    f.Frames(2);
-    ASSERT_TRUE(Ads().CloseVideo());
-    f.Frames(2);
-    EXPECT_TRUE(gm->panelLose->ActiveSelf());
-    EXPECT_TRUE(gm->panelLose2->ActiveSelf());
-    EXPECT_FALSE(gm->panelLose1->ActiveSelf());
-}
+const std::string kTwoLoads = "_Create__Loaded__Create__Loaded_";
+const std::string kThreeLoads = kTwoLoads + "_Create__Loaded_";
+
+INSTANTIATE_TEST_SUITE_P(
+    Videos, AdVideoOutcomeTest,
+    ::testing::Values(VideoCase{"WatchedContinue",
+                                true,
+                                true,
+                                {kLoaded, kOpening, kRewarded, kLoaded, kClosed, kLoaded},
+                                kThreeLoads,
+                                1,
+                                Panels{false, false, false, true},
+                                0},
+                      VideoCase{"ContinueClosedEarly",
+                                true,
+                                false,
+                                {kLoaded, kOpening, kClosed, kLoaded},
+                                kTwoLoads,
+                                1,
+                                Panels{true, true, false, false},
+                                -1},
+                      VideoCase{"BetweenLevels",
+                                false,
+                                true,
+                                {kLoaded, kOpening, kRewarded, kLoaded, kClosed, kLoaded},
+                                kThreeLoads,
+                                2,
+                                Panels{true, false, true, false},
+                                -1}),
+    [](const ::testing::TestParamInfo<VideoCase>& info) { return info.param.name; });
 
 TEST_F(AdVideoTest, StoreVideoInAStoreSceneWithoutATraceTextRunsItsWholeLife) {
     Load(true);

@@ -14,22 +14,18 @@
 #include "game/scenes/game_components.h"
 #include "game/services/sc_audio_manager.h"
 #include "support/fixture.h"
+#include "support/recorded_audio.h"
 
 namespace {
 
 using Call = engine::RecordingBackend::Call;
 using game::Sc_AudioManager;
 
-engine::AudioClip Silence(std::string name, double seconds) {
-    return {std::move(name), 1, false,
-            std::vector<int16_t>(size_t(seconds * engine::AudioClip::kSampleRate))};
-}
+using testing_support::Silence;
 
 struct AudioManagerTest : ::testing::Test {
     AudioManagerTest() {
-        auto backend = std::make_unique<engine::RecordingBackend>();
-        rec = backend.get();
-        audio = std::make_unique<engine::AudioSystem>(std::move(backend));
+        audio = testing_support::RecordingAudio(rec);
         f.e.SetAudio(audio.get());
         for (const char* name :
              {"click", "shot", "light", "lose", "enemy_death", "money", "bonus500", "dynamite_beep"})
