@@ -33,7 +33,7 @@ public:
     int doors = 0;   // CheckDoor calls
     int deaths = 0;  // Death calls
     int endFloorShown = 0;
-    int carReached = 0;
+    int wins = 0;  // Win calls: the agent sat in the car
     std::vector<engine::Vector2> moneyDropped;
     std::vector<int> gadgetUpdates;  // each MakeGmGadget argument, in order
 
@@ -48,7 +48,7 @@ public:
     void Death() override { ++deaths; }
     void ShowEndFloor() override { ++endFloorShown; }
     void MakeGmGadget(int n) override { gadgetUpdates.push_back(n); }
-    void CarReached() override { ++carReached; }
+    void Win() override { ++wins; }
 };
 
 class FakeAgent final : public game::BuildingAgent {

@@ -98,11 +98,6 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
     if (camera.manager && BuildLevelFixtures(b, d, fixtures) && BuildBoss(b, d)) player = BuildAgent(b, d);
     if (player) {
         b.Apply(camera.manager->gameObject(), d.manager);
-        if (Sc_EnemyManager* enemies = fixtures.enemyManager) {
-            player->_enemyManager = enemies;
-            enemies->_player = player;
-            enemies->_manager = camera.manager;
-        }
         if (d.agent.startOnLoad) camera.manager->gameObject().AddComponent<LevelOpening>().player = player;
     }
     // The level's controls are bound to the agent, and the agent's settings point into them, so

@@ -5,7 +5,7 @@
 #include "engine/world.h"
 #include "game/building/sc_dynamite.h"
 #include "game/building/sc_floor.h"
-#include "game/control/sc_game_manager.h"
+#include "game/building/level_referee.h"
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_enemy.h"
 #include "game/enemies/sc_enemy_manager.h"
@@ -34,6 +34,11 @@ void Link(engine::Component& c, const LevelCast& cast) {
 }  // namespace
 
 void LinkLevel(engine::World& world, size_t firstNew, const LevelCast& cast) {
+    if (cast.enemies) {
+        cast.enemies->_manager = cast.manager;
+        cast.enemies->_player = cast.agent;
+    }
+    if (cast.agent) cast.agent->_enemyManager = cast.enemies;
     const auto& objects = world.Objects();
     for (size_t i = firstNew; i < objects.size(); ++i)
         for (const std::unique_ptr<engine::Component>& c : objects[i]->Components()) Link(*c, cast);

@@ -14,14 +14,14 @@ class World;
 
 namespace game {
 
+class LevelReferee;
 class Sc_EnemyManager;
-class Sc_GameManager;
 class Sc_Player;
 
-/// The level's single instances, as the builder made them; `enemies` may be null (a tower without
-/// gunmen).
+/// The level's single instances, as the builder made them (the referee is the game manager);
+/// `enemies` may be null (a tower without gunmen).
 struct LevelCast {
-    Sc_GameManager* manager = nullptr;
+    LevelReferee* manager = nullptr;
     Sc_Player* agent = nullptr;
     Sc_EnemyManager* enemies = nullptr;
 };

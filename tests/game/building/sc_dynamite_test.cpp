@@ -1,5 +1,4 @@
 #include "game/building/sc_dynamite.h"
-#include "game/scenes/level_links.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +12,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/building/sc_dynamite_manager.h"
 #include "game/building/sc_light.h"
-#include "game/enemies/sc_enemy.h"
-#include "game/enemies/sc_enemy_manager.h"
-#include "game/player/sc_player.h"
+#include "support/fake_referee.h"
 #include "support/fixture.h"
 
 namespace {
@@ -81,25 +78,12 @@ TEST_F(LightTest, AShotLightFallsOnceAndIsRemovedAfterOneAndAHalfSeconds) {
     EXPECT_FALSE(p.left->gameObject().IsDestroyed());
 }
 
-/// Two charges on floor 2 and one on floor 5, the first with its bundle and a pair of lights; an
-/// agent who never runs; enemies on floor 2 (one of them on a staircase) and on floor 3.
+/// Two charges on floor 2 and one on floor 5, the first with its bundle and a pair of lights; a
+/// stand-in agent on a floor the test picks and a stand-in spawner that notes the floors cleared.
 class DynamiteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         f.Load([&](engine::World& w) {
-            GameObject& agentObject = w.CreateObject("Agent");
-            agent = &agentObject.AddComponent<game::Sc_Player>();
-            agent->SetEnabled(false);
-            auto& enemies = w.CreateObject("Enemies").AddComponent<game::Sc_EnemyManager>();
-            for (int i = 0; i < 3; ++i) {
-                GameObject& o = w.CreateObject("Enemy" + std::to_string(i));
-                game::Sc_Enemy& e = o.AddComponent<game::Sc_Enemy>();
-                e.SetEnabled(false);
-                e._Floor = i == 2 ? 3 : 2;
-                e._Step = i == 1;
-                (i == 2 ? enemies.Enemy2 : enemies.Enemy1).push_back(&o);
-                gunmen.push_back(&e);
-            }
             const engine::Template& fire =
                 w.AddTemplate("Explosion", [](GameObject& r) { r.SetTag("Explosion"); });
             pair = MakePair(w);
@@ -109,6 +93,8 @@ protected:
                 o.transform().SetPosition({static_cast<float>(i), -3, 0});
                 Sc_Dynamite& d = o.AddComponent<Sc_Dynamite>();
                 d._Fire = &fire;
+                d._Player = &agent;
+                d._enemyManager = &spawner;
                 charges.push_back(&d);
                 manager->_dynamites.push_back(&d);
             }
@@ -116,7 +102,6 @@ protected:
             charges[0]->_LightLeft = &pair.left->gameObject();
             charges[0]->_LightRight = &pair.right->gameObject();
             manager->_Floors = {2, 2, 5};
-            game::LinkLevel(w, 0, {nullptr, agent, &enemies});
         });
     }
     int Count(std::string_view line) {
@@ -127,15 +112,15 @@ protected:
     void Seconds(double s) { f.Seconds(s); }
 
     testing_support::EngineFixture f;
-    game::Sc_Player* agent = nullptr;
+    testing_support::FakeAgent agent;
+    testing_support::FakeSpawner spawner;
     game::Sc_DynamiteManager* manager = nullptr;
     std::vector<Sc_Dynamite*> charges;
-    std::vector<game::Sc_Enemy*> gunmen;
     Pair pair{};
 };
 
 TEST_F(DynamiteTest, ArmedASecondAfterArrivalItGoesOffAtFourPointNineAndClearsTheFloor) {
-    agent->_Floor = 2;
+    agent.floor = 2;
     manager->CheckFloor(2);
     EXPECT_EQ(Count("_dynamites  2"), 2);
     Seconds(0.95);
@@ -145,7 +130,7 @@ TEST_F(DynamiteTest, ArmedASecondAfterArrivalItGoesOffAtFourPointNineAndClearsTh
     EXPECT_EQ(charges[0]->counter2, 2);
     Seconds(1.3);
     EXPECT_EQ(charges[0]->counter2, 1);
-    agent->_Floor = 3;  // he got away
+    agent.floor = 3;  // he got away
     Seconds(1.8);
     EXPECT_EQ(charges[0]->counter2, 0);
     EXPECT_EQ(Count("Boooom"), 0);
@@ -154,9 +139,8 @@ TEST_F(DynamiteTest, ArmedASecondAfterArrivalItGoesOffAtFourPointNineAndClearsTh
     EXPECT_EQ(Effects(), 3) << "two for the first charge, one for the charge drawn without a bundle";
     EXPECT_TRUE(Fallen(pair, 0));
     EXPECT_TRUE(Fallen(pair, 1));
-    EXPECT_EQ(gunmen[0]->_State, game::Sc_Enemy::ItemState::Die);
-    EXPECT_NE(gunmen[1]->_State, game::Sc_Enemy::ItemState::Die) << "the staircase shelters him";
-    EXPECT_NE(gunmen[2]->_State, game::Sc_Enemy::ItemState::Die) << "another floor";
+    EXPECT_EQ(spawner.blasts, (std::vector<int>{2, 2})) << "each charge clears its floor of gunmen";
+    EXPECT_EQ(agent.dynamiteDeaths, 0);
     EXPECT_EQ(manager->_dynamites[0], nullptr);
     EXPECT_EQ(manager->_dynamites[1], nullptr);
     EXPECT_NE(manager->_dynamites[2], nullptr);
@@ -171,6 +155,7 @@ TEST_F(DynamiteTest, ArmedASecondAfterArrivalItGoesOffAtFourPointNineAndClearsTh
 }
 
 TEST_F(DynamiteTest, ArmedTwiceItRunsTwoCountdownsOnTheSameCountersAndGoesOffSooner) {
+    agent.floor = 5;
     charges[2]->SetDynamite(5);
     Seconds(1);
     charges[2]->SetDynamite(5);
@@ -179,6 +164,8 @@ TEST_F(DynamiteTest, ArmedTwiceItRunsTwoCountdownsOnTheSameCountersAndGoesOffSoo
     EXPECT_EQ(Count("Boooom"), 0);
     Seconds(0.1);
     EXPECT_EQ(Count("Boooom"), 1);
+    EXPECT_EQ(agent.dynamiteDeaths, 1) << "he stayed on its floor";
+    EXPECT_EQ(spawner.blasts, (std::vector<int>{5}));
     f.Frames(1);
     EXPECT_EQ(manager->_dynamites[2], nullptr) << "gone after its one blast";
 }

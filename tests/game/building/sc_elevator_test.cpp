@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "engine/published.h"
-#include "game/control/sc_game_manager.h"
-#include "game/player/sc_player.h"
+#include "support/fake_referee.h"
 #include "support/fixture.h"
 
 namespace {
@@ -17,19 +16,13 @@ using game::Sc_Elevator;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-/// One elevator shaft: root (the component) -> cabin, plus the sign and the cable, with a game
-/// manager, a bare camera transform at y = 0 and an agent that never runs (his object stays off),
-/// so a hand-over is seen only through what ReachGround does to him.
+/// One elevator shaft: root (the component) -> cabin, plus the sign and the cable, with a stand-in
+/// referee, a bare camera transform at y = 0 and a stand-in agent that counts his hand-overs.
 class ElevatorTest : public ::testing::Test {
 protected:
     void Build(const std::function<void(Sc_Elevator&)>& configure, float cabinY = 0) {
         f.Load([&](engine::World& w) {
-            engine::GameObject& gmObject = w.CreateObject("Manager");
-            manager = &gmObject.AddComponent<game::Sc_GameManager>();
             camera = &w.CreateObject("Camera").transform();
-            engine::GameObject& agentObject = w.CreateObject("Agent");
-            agentObject.SetActive(false);
-            agent = &agentObject.AddComponent<game::Sc_Player>();
 
             engine::GameObject& root = w.CreateObject("Elevator");
             engine::GameObject& cabinObject = w.CreateObject("Cabin", &root);
@@ -40,8 +33,8 @@ protected:
 
             el = &root.AddComponent<Sc_Elevator>();
             el->_camera = camera;
-            el->_manager = manager;
-            el->_Player = agent;
+            el->_manager = &referee;
+            el->_Player = &agent;
             el->Elevator = &cabinObject.transform();
             el->Key = key;
             el->Col = cable;
@@ -68,8 +61,8 @@ protected:
     }
 
     testing_support::EngineFixture f;
-    game::Sc_GameManager* manager = nullptr;
-    game::Sc_Player* agent = nullptr;
+    testing_support::FakeReferee referee;
+    testing_support::FakeAgent agent;
     engine::Transform* camera = nullptr;
     engine::Transform* cable = nullptr;
     engine::Transform* key = nullptr;
@@ -193,12 +186,12 @@ TEST_F(ElevatorTest, HoldsStillWhileTheManagerStopsMovement) {
     Build([](Sc_Elevator& e) { e.max_Floor = 2; });
     el->DownFloor();
     f.Frames(5);
-    manager->Move = false;
+    referee.playMoves = false;
     const float held = CabinY();
     f.Frames(60);
     EXPECT_EQ(CabinY(), held);
     EXPECT_TRUE(el->move);
-    manager->Move = true;
+    referee.playMoves = true;
     ASSERT_GE(RunUntil([&] { return !el->move; }), 0);
     EXPECT_EQ(CabinY(), -3.0f);
 }
@@ -263,17 +256,16 @@ TEST_P(ElevatorHaltTest, AHaltedElevatorHandsTheAgentOverOnlyAtItsLowestStop) {
         e.index_Floor = c.from;
     });
     el->Elevator->SetLocalPosition({1, el->posFloor[static_cast<std::size_t>(c.from)], 0.5f});
-    agent->transform().SetParent(el->Elevator);
     el->stop = true;
     el->DownFloor();
     ASSERT_GE(RunUntil([&] { return !el->move; }), 0);
     EXPECT_EQ(el->index_Floor, c.from + 1);
-    EXPECT_EQ(agent->moveToCar, c.handsOver);
-    EXPECT_EQ(agent->transform().Parent() == nullptr, c.handsOver);
+    EXPECT_EQ(agent.reachedGround, c.handsOver ? 1 : 0);
     // Halted for good: no automatic move follows, wherever it stopped.
     f.Frames(60 * 5);
     EXPECT_FALSE(el->move);
     EXPECT_EQ(el->index_Floor, c.from + 1);
+    EXPECT_EQ(agent.reachedGround, c.handsOver ? 1 : 0) << "handed over once, not at every frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, ElevatorHaltTest, ::testing::Values(HaltCase{1, true}, HaltCase{0, false}));

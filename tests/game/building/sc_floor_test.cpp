@@ -1,5 +1,4 @@
 #include "game/building/sc_floor.h"
-#include "game/scenes/level_links.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +9,7 @@
 #include "engine/published.h"
 #include "engine/log.h"
 #include "game/building/sc_step.h"
-#include "game/control/sc_game_manager.h"
-#include "game/enemies/sc_enemy_manager.h"
+#include "support/fake_referee.h"
 #include "support/fixture.h"
 
 namespace {
@@ -19,31 +17,33 @@ namespace {
 using game::Sc_Floor;
 using Lines = std::vector<std::string>;
 
-bool IsHandOver(const std::string& line) {
-    return line.rfind("CreateEnemy", 0) == 0;
-}
+/// What one request led to: the floor's own log lines, and the door it handed to the spawner, if
+/// it handed one over.
+struct Asked {
+    Lines log;
+    int channel = 0;  // 0: nothing handed over
+    std::string side;
+    engine::GameObject* door = nullptr;
+};
 
-/// A floor and an enemy manager whose game manager has stopped enemy creation, so a door that is
-/// handed over only leaves the placement's log line ("CreateEnemy1", "2", "3") behind. Every door leaf
-/// sits in its own group -> frame -> leaf chain; the group is the ancestor whose switch counts.
+/// A floor handing its doors to a stand-in spawner that only notes them. Every door leaf sits in its
+/// own group -> frame -> leaf chain; the group is the ancestor whose switch counts.
 class FloorDoorTest : public ::testing::Test {
 protected:
     void Build(int floorNumber, int left, int right, const char* scene = "Test") {
+        spawner = {};
         f.Load(
             [&](engine::World& w) {
-                game::Sc_GameManager& gm = w.CreateObject("Manager").AddComponent<game::Sc_GameManager>();
-                gm._EndCreateEnemy = true;
-                auto& enemies = w.CreateObject("Enemies").AddComponent<game::Sc_EnemyManager>();
                 engine::GameObject& building = w.CreateObject("Building");
                 floor = &w.CreateObject("Floor").AddComponent<Sc_Floor>();
                 floor->_Floor = floorNumber;
+                floor->_scEnemyManager = &spawner;
                 for (int i = 0; i < left + right; ++i) {
                     engine::GameObject& group = w.CreateObject("Group", &building);
                     engine::GameObject& frame = w.CreateObject("Frame", &group);
                     engine::GameObject& leaf = w.CreateObject("Leaf", &frame);
                     (i < left ? floor->DoorLeft : floor->DoorRight).push_back(&leaf);
                 }
-                game::LinkLevel(w, 0, {&gm, nullptr, &enemies});
             },
             scene);
     }
@@ -51,33 +51,47 @@ protected:
         return leaf->transform().Parent()->Parent()->gameObject();
     }
 
-    /// One request; the log lines it wrote until a hand-over or until `frames` frames passed.
-    Lines Request(int b, int frames = 120) {
+    /// One request, run until the floor hands a door over or `frames` frames pass.
+    Asked Request(int b, int frames = 120) {
         engine::Log& log = f.e.GetLog();
         const uint64_t from = log.NextIndex();
+        const size_t before = spawner.requests.size();
         floor->ChooseDoor(b);
-        for (int n = 0; n < frames; ++n) {
-            f.Frames(1);
-            Lines got = log.Since(from);
-            if (std::any_of(got.begin(), got.end(), IsHandOver)) return got;
+        for (int n = 0; n < frames && spawner.requests.size() == before; ++n) f.Frames(1);
+        Asked got;
+        got.log = log.Since(from);
+        EXPECT_LE(spawner.requests.size(), before + 1) << "one request, one hand-over at most";
+        if (spawner.requests.size() > before) {
+            const testing_support::FakeSpawner::Request& r = spawner.requests.back();
+            got.channel = r.channel;
+            got.side = r.side;
+            got.door = r.door;
         }
-        return log.Since(from);
+        return got;
     }
 
     testing_support::EngineFixture f;
+    testing_support::FakeSpawner spawner;
     Sc_Floor* floor = nullptr;
 };
 
 TEST_F(FloorDoorTest, OneSidedFloorsAlwaysUseTheirOnlySide) {
     Build(3, 1, 0);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(Request(0), (Lines{"LeftDoor", "CreateEnemy1"}));
+    for (int i = 0; i < 10; ++i) {
+        const Asked got = Request(0);
+        EXPECT_EQ(got.log, (Lines{"LeftDoor"}));
+        EXPECT_EQ(got.channel, 1);
+        EXPECT_EQ(got.side, "Left");
+        EXPECT_EQ(got.door, floor->DoorLeft[0]);
+    }
 
     Build(3, 0, 3, "RightOnly");
     for (int i = 0; i < 10; ++i) {
-        const Lines got = Request(0);
-        EXPECT_EQ(std::count(got.begin(), got.end(), "LeftDoor"), 0);
-        EXPECT_EQ(got.front(), "RightDoor");
-        EXPECT_EQ(got.back(), "CreateEnemy1");
+        const Asked got = Request(0);
+        EXPECT_EQ(std::count(got.log.begin(), got.log.end(), "LeftDoor"), 0);
+        EXPECT_EQ(got.log.front(), "RightDoor");
+        EXPECT_EQ(got.side, "Right");
+        EXPECT_NE(std::find(floor->DoorRight.begin(), floor->DoorRight.end(), got.door), floor->DoorRight.end());
     }
 }
 
@@ -86,12 +100,15 @@ TEST_F(FloorDoorTest, ASingleWithdrawnDoorPassesTheRequestToTheOtherSide) {
     Group(floor->DoorLeft[0]).SetActive(false);
     int passed = 0;
     for (int i = 0; i < 20; ++i) {
-        const Lines got = Request(1);
-        if (got == Lines{"LeftDoor", "RightDoor", "CreateEnemy2"}) {
+        const Asked got = Request(1);
+        if (got.log == Lines{"LeftDoor", "RightDoor"}) {
             ++passed;
         } else {
-            EXPECT_EQ(got, (Lines{"RightDoor", "CreateEnemy2"}));
+            EXPECT_EQ(got.log, (Lines{"RightDoor"}));
         }
+        EXPECT_EQ(got.channel, 2);
+        EXPECT_EQ(got.side, "Right");
+        EXPECT_EQ(got.door, floor->DoorRight[0]);
     }
     EXPECT_GT(passed, 0);
     EXPECT_LT(passed, 20);
@@ -101,13 +118,14 @@ TEST_F(FloorDoorTest, ThreeUsableDoorsNeverRepeatTheLastOne) {
     Build(5, 3, 0);
     std::vector<int> picks;
     for (int i = 0; i < 40; ++i) {
-        const Lines got = Request(0);
-        ASSERT_EQ(got.back(), "CreateEnemy1");
-        ASSERT_EQ(got[got.size() - 2], "LeftDoor3");
+        const Asked got = Request(0);
+        ASSERT_EQ(got.channel, 1);
+        ASSERT_EQ(got.log.back(), "LeftDoor3");
         // Every refused pick is logged and tried again from the top.
-        const auto retries = std::count(got.begin(), got.end(), "LeftDoor2");
-        EXPECT_EQ(std::count(got.begin(), got.end(), "LeftDoor"), retries + 1);
-        EXPECT_EQ(std::count(got.begin(), got.end(), "LeftDoor1"), retries + 1);
+        const auto retries = std::count(got.log.begin(), got.log.end(), "LeftDoor2");
+        EXPECT_EQ(std::count(got.log.begin(), got.log.end(), "LeftDoor"), retries + 1);
+        EXPECT_EQ(std::count(got.log.begin(), got.log.end(), "LeftDoor1"), retries + 1);
+        EXPECT_EQ(got.door, floor->DoorLeft[static_cast<size_t>(floor->rndL)]) << "the door it settled on";
         picks.push_back(floor->rndL);
     }
     for (std::size_t i = 1; i < picks.size(); ++i) EXPECT_NE(picks[i], picks[i - 1]) << "request " << i;
@@ -126,34 +144,30 @@ TEST_P(FloorOnlyUsableDoorTest, OneUsableDoorAmongThree) {
     Build(c.floorNumber, 3, 0);
     Group(floor->DoorLeft[0]).SetActive(false);
     Group(floor->DoorLeft[2]).SetActive(false);
-    ASSERT_EQ(Request(2).back(), "CreateEnemy3");
-    EXPECT_EQ(floor->rndL, 1);
+    const Asked first = Request(2);
+    ASSERT_EQ(first.channel, 3);
+    EXPECT_EQ(first.door, floor->DoorLeft[1]);
 
     if (c.repeats) {
         for (int i = 0; i < 5; ++i) {
-            ASSERT_EQ(Request(2).back(), "CreateEnemy3");
-            EXPECT_EQ(floor->rndL, 1);
+            const Asked got = Request(2);
+            ASSERT_EQ(got.channel, 3);
+            EXPECT_EQ(got.door, floor->DoorLeft[1]);
         }
         return;
     }
     // High up every door counts, so the last one is avoided although nothing else is usable: the
     // request keeps retrying, once per physics step (50 a second).
-    const Lines got = Request(2, 60);
-    EXPECT_EQ(std::count_if(got.begin(), got.end(), IsHandOver), 0);
-    const auto tries = std::count(got.begin(), got.end(), "LeftDoor");
+    const Asked stuck = Request(2, 60);
+    EXPECT_EQ(stuck.channel, 0);
+    const auto tries = std::count(stuck.log.begin(), stuck.log.end(), "LeftDoor");
     EXPECT_GE(tries, 48);
     EXPECT_LE(tries, 51);
     // The retrying request is still alive: a second usable door ends it.
     Group(floor->DoorLeft[0]).SetActive(true);
-    const uint64_t from = f.e.GetLog().NextIndex();
-    Lines after;
-    for (int n = 0; n < 120 && std::count_if(after.begin(), after.end(), IsHandOver) == 0; ++n) {
-        f.Frames(1);
-        after = f.e.GetLog().Since(from);
-    }
-    ASSERT_FALSE(after.empty());
-    EXPECT_EQ(after.back(), "CreateEnemy3");
-    EXPECT_EQ(floor->rndL, 0);
+    ASSERT_TRUE(f.Until([&] { return spawner.requests.size() == 2; }, 2));
+    EXPECT_EQ(spawner.requests.back().channel, 3);
+    EXPECT_EQ(spawner.requests.back().door, floor->DoorLeft[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, FloorOnlyUsableDoorTest,
@@ -162,19 +176,12 @@ INSTANTIATE_TEST_SUITE_P(Floors, FloorOnlyUsableDoorTest,
 
 TEST_F(FloorDoorTest, ChannelCodesReachTheirOwnPlacement) {
     Build(4, 3, 0);
-    const struct {
-        int b;
-        const char* placement;
-    } cases[] = {{0, "CreateEnemy1"}, {1, "CreateEnemy2"}, {2, "CreateEnemy3"}};
-    for (const auto& c : cases) {
-        const Lines got = Request(c.b);
-        EXPECT_EQ(std::count_if(got.begin(), got.end(), IsHandOver), 1) << c.b;
-        EXPECT_EQ(got.back(), c.placement) << c.b;
-    }
+    for (int b : {0, 1, 2}) EXPECT_EQ(Request(b).channel, b + 1) << b;
     // Not a channel: the door is still picked (and remembered) but handed to nobody, and nothing retries.
     floor->rndL = -1;
-    const Lines got = Request(3, 60);
-    EXPECT_EQ(got, (Lines{"LeftDoor", "LeftDoor1", "LeftDoor3"}));
+    const Asked got = Request(3, 60);
+    EXPECT_EQ(got.log, (Lines{"LeftDoor", "LeftDoor1", "LeftDoor3"}));
+    EXPECT_EQ(got.channel, 0);
     EXPECT_NE(floor->rndL, -1);
 }
 
@@ -197,7 +204,9 @@ TEST_F(FloorDoorTest, ADoorIsWithdrawnOnlyByItsGrandparentsOwnSwitch) {
 
 TEST_F(FloorDoorTest, NoDoorsAtAllEndsTheRequestQuietly) {
     Build(4, 0, 0);
-    EXPECT_EQ(Request(0, 30), (Lines{"RightDoor"}));
+    const Asked got = Request(0, 30);
+    EXPECT_EQ(got.log, (Lines{"RightDoor"}));
+    EXPECT_EQ(got.channel, 0);
 }
 
 TEST_F(FloorDoorTest, PublishesItsDoorLists) {

@@ -1,5 +1,4 @@
 #include "game/enemies/sc_enemy_manager.h"
-#include "game/scenes/level_links.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +10,11 @@
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "game/building/sc_floor.h"
-#include "game/control/sc_game_manager.h"
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_enemy.h"
 #include "game/player/sc_player.h"
+#include "game/scenes/level_links.h"
+#include "support/fake_referee.h"
 #include "support/fixture.h"
 
 namespace {
@@ -39,8 +39,8 @@ class EnemyManagerTest : public ::testing::Test {
 protected:
     void Build(int level, int members = 3) {
         f.e.Store().SetInt("Level", level);
+        referee = {};
         f.Load([&, members](engine::World& w) {
-            gm = &w.CreateObject("Manager").AddComponent<game::Sc_GameManager>();
             GameObject& agentObject = w.CreateObject("Agent");
             agentObject.SetActive(false);
             agent = &agentObject.AddComponent<game::Sc_Player>();
@@ -50,7 +50,6 @@ protected:
             boss = &bossObject.AddComponent<game::Sc_Boss>();
 
             m = &w.CreateObject("Enemies").AddComponent<Sc_EnemyManager>();
-            m->_manager = gm;
             m->_player = agent;
             m->_Boss = &bossObject;
             m->_Dis = kDis;
@@ -70,7 +69,7 @@ protected:
                 e.SetActive(false);
                 m->Enemy1.push_back(&e);
             }
-            game::LinkLevel(w, 0, {gm, agent, m});
+            game::LinkLevel(w, 0, {&referee, agent, m});
         });
     }
     /// What the agent does on every change of floor.
@@ -96,7 +95,7 @@ protected:
     }
 
     testing_support::EngineFixture f;
-    game::Sc_GameManager* gm = nullptr;
+    testing_support::FakeReferee referee;
     game::Sc_Player* agent = nullptr;
     game::Sc_Boss* boss = nullptr;
     Sc_EnemyManager* m = nullptr;
@@ -319,12 +318,45 @@ TEST_F(EnemyManagerTest, ChannelTwoRequestsAreRefusedWhenClosedOrFull) {
 
 TEST_F(EnemyManagerTest, AStoppedLevelPlacesNobody) {
     Build(0);
-    gm->_EndCreateEnemy = true;
+    referee.spawningEnded = true;
     Mark();
     m->CreateEnemy(Leaf(1), "Left");
     EXPECT_EQ(Logged(), Lines{"CreateEnemy1"});
     EXPECT_EQ(m->enemy, nullptr);
     EXPECT_EQ(m->EnemiesInPlay(), 0);
+}
+
+TEST_F(EnemyManagerTest, ABlastKillsTheGunmenInPlayOnItsFloorButNotOnItsStairs) {
+    Build(1, 4);
+    GameObject& second = f.world().CreateObject("Pool2Member");
+    second.AddComponent<Sc_Enemy>();
+    second.SetActive(false);
+    m->Enemy2.push_back(&second);
+    SwitchOnAll(3);
+    second.SetActive(true);
+    f.Frames(1);
+    const auto gunman = [&](GameObject* o) { return o->GetComponent<Sc_Enemy>(); };
+    struct Row {
+        GameObject* who;
+        int floor;
+        bool onStairs;
+        bool dies;
+        const char* why;
+    };
+    const Row rows[] = {
+        {m->Enemy1[0], 2, false, true, "in play on the floor"},
+        {m->Enemy1[1], 2, true, false, "the staircase shelters him"},
+        {m->Enemy1[2], 3, false, false, "another floor"},
+        {m->Enemy1[3], 2, false, false, "still waiting in his pool"},
+        {&second, 2, false, true, "the second pool is swept too"},
+    };
+    for (const Row& r : rows) {
+        gunman(r.who)->_Floor = r.floor;
+        gunman(r.who)->_Step = r.onStairs;
+    }
+    m->BlastFloor(2);
+    for (const Row& r : rows)
+        EXPECT_EQ(gunman(r.who)->_State == Sc_Enemy::ItemState::Die, r.dies) << r.why;
 }
 
 }  // namespace

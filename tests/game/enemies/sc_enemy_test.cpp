@@ -1,5 +1,4 @@
 #include "game/enemies/sc_enemy.h"
-#include "game/scenes/level_links.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +13,12 @@
 #include "engine/settings_store.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
-#include "game/control/sc_game_manager.h"
 #include "game/enemies/enemy_gun.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
+#include "game/scenes/level_links.h"
 #include "support/agent_skeleton.h"
+#include "support/fake_referee.h"
 #include "support/fixture.h"
 
 namespace {
@@ -54,15 +54,14 @@ public:
 };
 
 /// One gunman at (2, 0) facing left, with his skeleton, three body boxes and a bullet pool of two,
-/// a game manager with a money template, an enemy manager, and an agent who never runs (his object
+/// a stand-in referee, an enemy manager, and an agent who never runs (his object
 /// stays off) at (-1, 0): the same height, so the gunman sees him once he looks.
 class EnemyTest : public ::testing::Test {
 protected:
     void Build(int level = 1) {
         f.e.Store().SetInt("Level", level);
+        referee = {};
         f.Load([&](engine::World& w) {
-            gm = &w.CreateObject("Manager").AddComponent<game::Sc_GameManager>();
-            gm->Money = &w.AddTemplate("Money", [](GameObject& root) { root.SetTag("Money"); });
             GameObject& agentObject = w.CreateObject("Agent");
             agentObject.SetActive(false);
             agent = &agentObject.AddComponent<game::Sc_Player>();
@@ -87,7 +86,7 @@ protected:
             e->gun = &gun;
             manager->Enemy1.push_back(&o);
             o.transform().SetPosition({2, 0, -4});
-            game::LinkLevel(w, 0, {gm, agent, manager});
+            game::LinkLevel(w, 0, {&referee, agent, manager});
         });
         e->SetStart();
         f.Frames(1);  // his Start has run
@@ -100,12 +99,12 @@ protected:
     }
     void Seconds(double s) { f.Seconds(s); }
     bool Until(const std::function<bool()>& done, double s) { return f.Until(done, s); }
-    int Money() { return testing_support::LiveTagged(f.world(), "Money"); }
-    int Score() { return f.e.Store().GetInt("Score"); }
+    int Money() const { return static_cast<int>(referee.moneyDropped.size()); }
+    int Score() const { return referee.score; }
 
     testing_support::EngineFixture f;
     RecordingGun gun;
-    game::Sc_GameManager* gm = nullptr;
+    testing_support::FakeReferee referee;
     game::Sc_Player* agent = nullptr;
     game::Sc_EnemyManager* manager = nullptr;
     Sc_Enemy* e = nullptr;
@@ -161,7 +160,7 @@ TEST_F(EnemyTest, FiresAtTheHeightTheAgentPresents) {
 TEST_F(EnemyTest, ALostLevelStartsNoNewCycleButLetsAWaitingOneFinish) {
     Build();
     Ready();
-    gm->_Death = true;
+    referee.deathUnderWay = true;
     ASSERT_TRUE(Until([&] { return !gun.shots.empty(); }, 1.3));
     Seconds(4);
     EXPECT_EQ(gun.shots.size(), 1u);
@@ -202,7 +201,7 @@ TEST_F(EnemyTest, DodgesAsTheBulletAndHisPostureAllow) {
     };
     for (const Case& c : cases) {
         Build();
-        gm->_Death = true;  // keeps firing cycles out of the way
+        referee.deathUnderWay = true;  // keeps firing cycles out of the way
         Ready();
         e->_bulletPlayer = 1;
         e->SetAnimation(0, c.before, true);
@@ -213,7 +212,7 @@ TEST_F(EnemyTest, DodgesAsTheBulletAndHisPostureAllow) {
     }
     // A jump is over after a second; a crouch lasts until something else is asked of him.
     Build();
-    gm->_Death = true;
+    referee.deathUnderWay = true;
     Ready();
     e->_bulletPlayer = 1;
     e->BulletPlayer("Sit", false, -1);
@@ -225,7 +224,7 @@ TEST_F(EnemyTest, DodgesAsTheBulletAndHisPostureAllow) {
     // Not yet looking, or not seeing the agent: no dodge.
     for (bool looking : {false, true}) {
         Build();
-        gm->_Death = true;
+        referee.deathUnderWay = true;
         if (looking) {
             Ready();
             agent->transform().SetPosition({-1, 0.6f, -4});
@@ -240,7 +239,7 @@ TEST_F(EnemyTest, DodgesAsTheBulletAndHisPostureAllow) {
 TEST_F(EnemyTest, ABulletKillScoresAndABlastDoesNotBothDropMoneyAndFadeOut) {
     for (bool bullet : {true, false}) {
         Build();
-        gm->_Death = true;
+        referee.deathUnderWay = true;
         Ready();
         manager->enemy3 = &e->gameObject();
         const int score = Score();
@@ -281,7 +280,7 @@ TEST_F(EnemyTest, ABulletKillScoresAndABlastDoesNotBothDropMoneyAndFadeOut) {
 
 TEST_F(EnemyTest, TheFadeTakesTwentyPhysicsSteps) {
     Build();
-    gm->_Death = true;
+    referee.deathUnderWay = true;
     Ready();
     e->DeathDynamite();
     int steps = 0;
@@ -297,7 +296,7 @@ TEST_F(EnemyTest, TheFadeTakesTwentyPhysicsSteps) {
 
 TEST_F(EnemyTest, AJumpingManIsMissedButNotSparedByABlastAndTheStairsSpareHimBoth) {
     Build();
-    gm->_Death = true;
+    referee.deathUnderWay = true;
     Ready();
     e->SetAnimation(0, "jump", false);
     GameObject& pool = *f.e.GetWorld().FindByPath("Gunman/Bullets");
@@ -310,7 +309,7 @@ TEST_F(EnemyTest, AJumpingManIsMissedButNotSparedByABlastAndTheStairsSpareHimBot
     EXPECT_EQ(e->_State, State::Die);
 
     Build();
-    gm->_Death = false;
+    referee.deathUnderWay = false;
     Ready();
     const bool saw = e->viewPlayer;
     const float facing = e->transform().EulerAngles().y;
