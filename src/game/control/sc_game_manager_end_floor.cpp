@@ -6,7 +6,7 @@
 #include "engine/settings_store.h"
 #include "game/building/sc_elevator.h"
 #include "game/control/sc_game_manager.h"
-#include "game/level_tables.h"
+#include "game/rules/level_tables.h"
 #include "game/player/sc_camera.h"
 #include "game/player/sc_player.h"
 

@@ -21,7 +21,7 @@
 #include "engine/math.h"
 #include "engine/sequence.h"
 #include "game/enemies/bullet_targets.h"
-#include "game/level_tables.h"
+#include "game/rules/level_tables.h"
 
 namespace engine {
 class BoxCollider2D;

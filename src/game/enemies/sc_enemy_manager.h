@@ -20,7 +20,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/sequence.h"
-#include "game/level_tables.h"
+#include "game/rules/level_tables.h"
 
 namespace engine {
 class GameObject;

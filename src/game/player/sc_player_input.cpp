@@ -18,7 +18,7 @@
 #include "game/building/sc_step.h"
 #include "game/control/sc_game_manager.h"
 #include "game/enemies/sc_enemy_manager.h"
-#include "game/level_tables.h"
+#include "game/rules/level_tables.h"
 #include "game/player/sc_player.h"
 
 namespace game {

@@ -13,7 +13,7 @@
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_step.h"
 #include "game/control/sc_game_manager.h"
-#include "game/level_tables.h"
+#include "game/rules/level_tables.h"
 #include "game/player/sc_player.h"
 
 namespace game {
