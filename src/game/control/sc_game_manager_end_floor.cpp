@@ -6,9 +6,10 @@
 #include "engine/settings_store.h"
 #include "game/building/sc_elevator.h"
 #include "game/control/sc_game_manager.h"
-#include "game/rules/level_tables.h"
 #include "game/player/sc_camera.h"
 #include "game/player/sc_player.h"
+#include "game/rules/level_tables.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ void Sc_GameManager::OpenEndElevator(int hidden, int chosen) {
 }
 
 void Sc_GameManager::ShowEndFloor() {
-    switch (Prefs().GetInt("Level")) {
+    switch (Prefs().GetInt(keys::kLevel)) {
         case 1:
             return ShowEndFloorLevel1();
         case 2:

@@ -10,6 +10,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_player.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
@@ -63,7 +64,7 @@ void Sc_Boss::Start() {
     _Player = FindObjectOfType<Sc_Player>();
     // The walk-in goes on in Idle while "walk" plays: the fight may begin before he stands.
     _State = ItemState::Idle;
-    const Tuning t = TuningFor(Prefs().GetInt("Level"));
+    const Tuning t = TuningFor(Prefs().GetInt(keys::kLevel));
     DetectBullet = t.detectBullet;
     DelayFire = t.delayFire;
     _addHealth = t.addHealth;

@@ -12,6 +12,7 @@
 #include "game/control/sc_game_manager.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
@@ -54,7 +55,7 @@ void Sc_Enemy::Start() {
 void Sc_Enemy::SetAll() {
     _fire = 2;
     PerLevel v{3, 0.8f};
-    switch (Prefs().GetInt("Level")) {
+    switch (Prefs().GetInt(keys::kLevel)) {
         case 1:
             v = {4, 1.1f};
             break;

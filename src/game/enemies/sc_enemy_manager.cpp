@@ -12,6 +12,7 @@
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_enemy.h"
 #include "game/player/sc_player.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
@@ -62,7 +63,7 @@ Delays DelaysFor(int level) {
 }  // namespace
 
 void Sc_EnemyManager::Start() {
-    const Delays d = DelaysFor(Prefs().GetInt("Level"));
+    const Delays d = DelaysFor(Prefs().GetInt(keys::kLevel));
     makeEnemy1 = d.one;
     makeEnemy2 = d.two;
     makeEnemy3 = d.three;
@@ -91,7 +92,7 @@ GameObject*& Sc_EnemyManager::Slot(int ch) {
 // --- Change of floor and the boss ------------------------------------------------------------------
 
 void Sc_EnemyManager::MakeEnemy(int f1, bool b1) {
-    const int boss = BossFloor(Prefs().GetInt("Level"));
+    const int boss = BossFloor(Prefs().GetInt(keys::kLevel));
     if (f1 == boss) {
         if (makeBoss) {
             BringBoss();

@@ -13,8 +13,9 @@
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_step.h"
 #include "game/control/sc_game_manager.h"
-#include "game/rules/level_tables.h"
 #include "game/player/sc_player.h"
+#include "game/rules/level_tables.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
@@ -191,7 +192,7 @@ void Sc_Player::ReachGround() {
 void Sc_Player::ReachCar() {
     Face(kFaceRight);
     transform().SetPosition(
-        {level_tables::kSeatX, SeatYFor(Prefs().GetInt("Level"), posFloor, endFloor, betFloor), kWalkZ});
+        {level_tables::kSeatX, SeatYFor(Prefs().GetInt(keys::kLevel), posFloor, endFloor, betFloor), kWalkZ});
     transform().SetLocalScale(kSeatedScale);
     IdleReset();
     if (_manager) _manager->StartCoroutine(_manager->IE_WIN());

@@ -6,6 +6,7 @@
 #include "engine/settings_store.h"
 #include "game/control/sc_game_manager.h"
 #include "game/frontend/sc_store_manager.h"
+#include "game/rules/saved_keys.h"
 #include "game/services/sc_ad_banner.h"
 
 namespace game {
@@ -49,7 +50,7 @@ void Sc_AdVideo::ShowVideo(bool b) {
         return;
     }
     state = b;
-    if (b) Prefs().SetInt("Video", Prefs().GetInt("Video") - 1);
+    if (b) Prefs().SetInt(keys::kVideo, Prefs().GetInt(keys::kVideo) - 1);
     ShowCurrent();
 }
 
