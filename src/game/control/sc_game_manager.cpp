@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/building/sc_elevator.h"
 #include "game/player/sc_player.h"
+#include "game/rules/balance_text.h"
 #include "game/rules/saved_keys.h"
 #include "game/services/sc_ad_banner.h"
 #include "game/services/sc_audio_manager.h"
@@ -75,7 +76,7 @@ void Sc_GameManager::AddMoney(int n) {
     // The paid continue checks the balance before it calls; here a negative amount is just spending.
     const int balance = Prefs().GetInt(keys::kTotalMoeny) + n;
     Prefs().SetInt(keys::kTotalMoeny, balance);
-    if (txMoney) txMoney->SetText(std::to_string(balance));
+    if (txMoney) txMoney->SetText(BalanceText(Prefs()));
 }
 
 void Sc_GameManager::CreateMoney(engine::Vector2 pos) {

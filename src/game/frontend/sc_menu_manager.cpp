@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/utf8.h"
 #include "game/frontend/sc_store_manager.h"
+#include "game/rules/balance_text.h"
 #include "game/rules/saved_keys.h"
 #include "game/services/sc_ad_banner.h"
 #include "game/services/sc_audio_manager.h"
@@ -116,7 +117,7 @@ void Sc_MenuManager::BtnGame() {
 
 void Sc_MenuManager::BtnStore() {
     Click();
-    if (txMoneyStore) txMoneyStore->SetText(std::to_string(Prefs().GetInt(keys::kTotalMoeny)));
+    if (txMoneyStore) txMoneyStore->SetText(BalanceText(Prefs()));
     if (!panelStore) return;
     panelStore->SetActive(true);
     if (auto* store = panelStore->GetComponent<Sc_StoreManager>()) store->CheckMoney();

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/rules/balance_text.h"
 #include "game/rules/saved_keys.h"
 #include "game/services/sc_ad_video.h"
 #include "game/services/sc_audio_manager.h"
@@ -71,7 +72,7 @@ void Sc_StoreManager::CheckMoney() {
         put(lines[i], "Watch " + std::to_string(store.GetInt(kSeries[i].counter)) + kSeries[i].ending);
 
     const int money = store.GetInt(keys::kTotalMoeny);
-    put(txMoney, std::to_string(money));
+    put(txMoney, BalanceText(store));
     for (size_t i = 0; i < btnBuy.size(); ++i) Dim(btnBuy[i], money < (i < 2 ? kCheapPrice : kDearPrice));
 }
 
