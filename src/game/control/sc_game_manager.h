@@ -115,9 +115,6 @@ public:
     /// Sets the end elevators' lowest stops and, once every door is visited, opens one of them down
     /// to the street.
     void ShowEndFloor();
-    void ShowEndFloorLevel1();
-    void ShowEndFloorLevel2();
-    void ShowEndFloorLevel3();
     engine::Sequence IE_WIN();
     void Win();
     /// Called by the advert component when a continue video pays out.

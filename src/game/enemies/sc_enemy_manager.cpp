@@ -41,29 +41,11 @@ private:
     size_t m_n = 0;
 };
 
-struct Delays {
-    float one, two, three;
-};
-
-Delays DelaysFor(int level) {
-    switch (level) {
-        case 1:
-            return {1.0f, 4, 6};
-        case 2:
-            return {0.9f, 4, 5};
-        case 3:
-            return {0.8f, 5, 6};
-        case 4:
-            return {0.7f, 4, 5};
-        default:
-            return {0.5f, 4, 4.5f};
-    }
-}
-
 }  // namespace
 
 void Sc_EnemyManager::Start() {
-    const Delays d = DelaysFor(Prefs().GetInt(keys::kLevel));
+    const level_tables::SpawnDelays& d =
+        level_tables::Row(level_tables::kSpawnDelays, Prefs().GetInt(keys::kLevel));
     makeEnemy1 = d.one;
     makeEnemy2 = d.two;
     makeEnemy3 = d.three;
@@ -387,9 +369,10 @@ void Sc_EnemyManager::Inspect(engine::Inspector& in) {
     in.Field("_Floor2", _Floor2);
     in.Field("_floorIndex", _floorIndex);
     in.Field("na", na);
-    in.Field("makeEnemy1", makeEnemy1);
-    in.Field("makeEnemy2", makeEnemy2);
-    in.Field("makeEnemy3", makeEnemy3);
+    // The level's row sets them when the spawner starts.
+    in.Value("makeEnemy1", makeEnemy1);
+    in.Value("makeEnemy2", makeEnemy2);
+    in.Value("makeEnemy3", makeEnemy3);
     in.Field("makeBoss", makeBoss);
     in.Field("_let", _let);
     if (in.WantsFields()) in.Value("inPlay", EnemiesInPlay());
