@@ -104,6 +104,7 @@ struct EnemyRules {
     int bulletPlayer;
     float fireAgain;
     bool fallback;
+    bool operator==(const EnemyRules&) const = default;
 };
 constexpr PerLevel<EnemyRules> kEnemy{{
     {4, 1.1f, false},
@@ -118,6 +119,7 @@ constexpr PerLevel<EnemyRules> kEnemy{{
 /// bullet coming, the seconds between his attacks and what each counted hit takes off his health.
 struct BossTuning {
     float detectBullet, delayFire, addHealth;
+    bool operator==(const BossTuning&) const = default;
 };
 constexpr PerLevel<BossTuning> kBoss{{
     {65, 1.5f, 0.1f},
@@ -131,6 +133,7 @@ constexpr PerLevel<BossTuning> kBoss{{
 /// Seconds each of the spawner's three channels waits before it acts.
 struct SpawnDelays {
     float one, two, three;
+    bool operator==(const SpawnDelays&) const = default;
 };
 constexpr PerLevel<SpawnDelays> kSpawnDelays{{
     {1.0f, 4, 6},

@@ -71,18 +71,10 @@ TEST(LevelTablesTest, EachLevelPlaysByItsPublishedNumbers) {
         EXPECT_EQ(form.pick, c.tower.pick);
         EXPECT_EQ(form.chosen, c.tower.chosen);
 
-        const T::EnemyRules& enemy = T::Row(T::kEnemy, c.level);
-        EXPECT_EQ(enemy.bulletPlayer, c.enemy.bulletPlayer);
-        EXPECT_EQ(enemy.fireAgain, c.enemy.fireAgain);
-        EXPECT_EQ(enemy.fallback, c.enemy.fallback);
-        const T::BossTuning& boss = T::Row(T::kBoss, c.level);
-        EXPECT_EQ(boss.detectBullet, c.boss.detectBullet);
-        EXPECT_EQ(boss.delayFire, c.boss.delayFire);
-        EXPECT_EQ(boss.addHealth, c.boss.addHealth);
-        const T::SpawnDelays& delays = T::Row(T::kSpawnDelays, c.level);
-        EXPECT_EQ(delays.one, c.delays.one);
-        EXPECT_EQ(delays.two, c.delays.two);
-        EXPECT_EQ(delays.three, c.delays.three);
+        // Compared whole and exactly: the rows must hold the very numbers.
+        EXPECT_EQ(T::Row(T::kEnemy, c.level), c.enemy);
+        EXPECT_EQ(T::Row(T::kBoss, c.level), c.boss);
+        EXPECT_EQ(T::Row(T::kSpawnDelays, c.level), c.delays);
     }
 }
 
