@@ -98,8 +98,8 @@ constexpr std::array<float, 6> kBandEdges{-6.1f, -3.7f, -1.2f, 1.2f, 3.6f, 5.9f}
 // --- What the level number sets ------------------------------------------------------------------
 
 /// An enemy's dodging and fire: he tries to dodge one in `bulletPlayer` of the agent's bullets, and
-/// waits `fireAgain` seconds before he shoots again. A `fallback` row is the one he takes for a level he has
-/// no values of his own for, and he says so in the log ("default").
+/// waits `fireAgain` seconds before he shoots again. A `fallback` row is the one he takes for a
+/// level he has no values of his own for, and he says so in the log ("default").
 struct EnemyRules {
     int bulletPlayer;
     float fireAgain;
