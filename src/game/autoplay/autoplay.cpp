@@ -13,6 +13,7 @@
 #include "engine/ui/text_field.h"
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_player.h"
+#include "game/rules/saved_keys.h"
 
 namespace game::autoplay {
 
@@ -104,7 +105,7 @@ void Autoplay::EnterScene() {
     m_manager = nullptr;
     if (!IsLevelScene(m_scene)) return;
     m_level = LevelResult{};
-    m_level.level = m_engine.Store().GetInt("Level");
+    m_level.level = m_engine.Store().GetInt(keys::kLevel);
     m_levelStart = m_engine.Time().time();
     m_levelStartFrame = m_frame;
 }
@@ -114,7 +115,7 @@ void Autoplay::Menu() {
     // A name first, as the menu asks of a new player (whatever the field held is cleared the way
     // the keyboard would), then a new game.
     if (m_sceneFrame == kReadPanel) {
-        m_needName = m_engine.Store().GetString("Name") != m_settings.name;
+        m_needName = m_engine.Store().GetString(keys::kName) != m_settings.name;
         engine::InputFeed& feed = m_engine.Feed();
         if (engine::TextField* field = m_needName ? feed.FocusTypingField() : nullptr) {
             feed.FieldEdit(engine::FieldKey::End);
@@ -152,7 +153,7 @@ bool Autoplay::Panels() {
     if (Shown(gm.panelWin)) {
         if (m_level.level != 0) EndLevel(true, {});
         if (m_finished || m_sceneFrame < kReadPanel) return true;
-        if (m_engine.Store().GetInt("Level") >= m_settings.lastLevel) {
+        if (m_engine.Store().GetInt(keys::kLevel) >= m_settings.lastLevel) {
             m_finished = true;
             return true;
         }
@@ -168,7 +169,7 @@ bool Autoplay::Panels() {
         const uint64_t since = m_frame - m_lostFrame;
         if (since < kReadPanel) return true;
         // Money first, then the video; with neither the game is over.
-        if (!m_continued && m_engine.Store().GetInt("TotalMoeny") >= kContinuePrice) {
+        if (!m_continued && m_engine.Store().GetInt(keys::kTotalMoeny) >= kContinuePrice) {
             m_continued = Press("BtnMoney1");
         } else if (!m_continued && Shown(gm.panelLose2)) {
             m_continued = Press("ShowVideo");
@@ -182,9 +183,9 @@ bool Autoplay::Panels() {
     if (Shown(gm.panelStart)) {
         // The better shield when there is one; the panel closes by itself when both are out.
         if (m_sceneFrame < kReadPanel) return true;
-        if (m_engine.Store().GetInt("Shield2") > 0)
+        if (m_engine.Store().GetInt(keys::kShield2) > 0)
             Press("Btnshield2");
-        else if (m_engine.Store().GetInt("Shield1") > 0)
+        else if (m_engine.Store().GetInt(keys::kShield1) > 0)
             Press("Btnshield1");
         return true;
     }

@@ -11,6 +11,7 @@
 #include "game/enemies/sc_bullet.h"
 #include "game/enemies/sc_enemy.h"
 #include "game/player/sc_player.h"
+#include "game/rules/saved_keys.h"
 
 namespace game::autoplay {
 
@@ -128,7 +129,7 @@ bool Autoplay::Fight() {
     }
     if (nearest >= kFightRange) return false;
     if (p.onElevator) return false;  // riding on: the cabin is the way out of a fight
-    if (boss && !m_usedInvisible && m_engine.Store().GetInt("Invisible") >= 1 && !p.Invisible) {
+    if (boss && !m_usedInvisible && m_engine.Store().GetInt(keys::kInvisible) >= 1 && !p.Invisible) {
         m_usedInvisible = true;
         m_lastPressFrame = 0;
         Press("BtnInvisible");

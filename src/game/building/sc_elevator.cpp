@@ -161,8 +161,11 @@ void Sc_Elevator::Inspect(engine::Inspector& in) {
     in.Ref("Key", Key);
     in.Ref("Key2", Key2);
     in.Ref("Col", Col);
-    in.Field("addCol", addCol);
-    in.Field("sp", sp);
+    // The speed and cable rate in use: off screen they give way to the hurry values every frame, so
+    // what data or a script writes here is the normal pace (`sp1`, `addCol1`) they come back to.
+    const auto normal = [](float& now, float& kept) { return [&now, &kept](float v) { now = kept = v; }; };
+    in.Property("addCol", addCol, normal(addCol, addCol1));
+    in.Property("sp", sp, normal(sp, sp1));
     in.Field("posStart", posStart);
     in.Field("bet_Floor", bet_Floor);
     in.Field("max_Floor", max_Floor, {0, 500});
@@ -173,9 +176,10 @@ void Sc_Elevator::Inspect(engine::Inspector& in) {
     in.Field("clk", clk);
     in.Field("posFloor", posFloor);
     in.Ref("_manager", _manager);
-    in.Field("sp1", sp1);
-    in.Field("addCol1", addCol1);
-    in.Field("timeElevator", timeElevator);
+    // Kept from `sp` and `addCol` at start, and chosen by the distance to the camera every frame.
+    in.Value("sp1", sp1);
+    in.Value("addCol1", addCol1);
+    in.Value("timeElevator", timeElevator);
     in.Value("posFloorCount", static_cast<int>(posFloor.size()));
     if (Elevator) in.Value("cabinY", Elevator->LocalPosition().y);
 }

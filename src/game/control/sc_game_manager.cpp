@@ -8,6 +8,8 @@
 #include "engine/ui/text.h"
 #include "game/building/sc_elevator.h"
 #include "game/player/sc_player.h"
+#include "game/rules/balance_text.h"
+#include "game/rules/saved_keys.h"
 #include "game/services/sc_ad_banner.h"
 #include "game/services/sc_audio_manager.h"
 
@@ -19,7 +21,7 @@ void Sc_GameManager::Awake() {
     // balance that did not change.
     AddScore(0);
     AddMoney(0);
-    ShowHealthIcons(Prefs().GetInt("Health"));
+    ShowHealthIcons(Prefs().GetInt(keys::kHealth));
     if (auto* banner = FindObjectOfType<Sc_AdBanner>()) banner->ShowBanner();
 }
 
@@ -27,8 +29,8 @@ void Sc_GameManager::Start() {
     // A level is watched, not touched, for long stretches; the phone must not dim in the middle of it.
     if (auto* screen = engine().GetScreen()) screen->SetKeepAwake(true);
     _audio = FindObjectOfType<Sc_AudioManager>();
-    const bool sfxOff = Prefs().GetInt("SFX") != 0;
-    const bool musicOff = Prefs().GetInt("Music") != 0;
+    const bool sfxOff = Prefs().GetInt(keys::kSFX) != 0;
+    const bool musicOff = Prefs().GetInt(keys::kMusic) != 0;
     SetSwitchPicture(0, sprSound, sfxOff);
     SetSwitchPicture(1, sprMusic, musicOff);
     so = !sfxOff;
@@ -38,7 +40,7 @@ void Sc_GameManager::Start() {
 }
 
 void Sc_GameManager::Update() {
-    lv = Prefs().GetInt("Level");
+    lv = Prefs().GetInt(keys::kLevel);
 }
 
 void Sc_GameManager::ShowHealthIcons(int healthKey) {
@@ -63,8 +65,8 @@ void Sc_GameManager::AddScore(int n) {
         else if (n == 500)
             audio->Play500();
     }
-    const int score = Prefs().GetInt("Score") + n;
-    Prefs().SetInt("Score", score);
+    const int score = Prefs().GetInt(keys::kScore) + n;
+    Prefs().SetInt(keys::kScore, score);
     if (txScore) txScore->SetText(FormatScore(score));
 }
 
@@ -72,9 +74,9 @@ void Sc_GameManager::AddMoney(int n) {
     if (n != 0)
         if (Sc_AudioManager* audio = Audio()) audio->PlayMoney();
     // The paid continue checks the balance before it calls; here a negative amount is just spending.
-    const int balance = Prefs().GetInt("TotalMoeny") + n;
-    Prefs().SetInt("TotalMoeny", balance);
-    if (txMoney) txMoney->SetText(std::to_string(balance));
+    const int balance = Prefs().GetInt(keys::kTotalMoeny) + n;
+    Prefs().SetInt(keys::kTotalMoeny, balance);
+    if (txMoney) txMoney->SetText(BalanceText(Prefs()));
 }
 
 void Sc_GameManager::CreateMoney(engine::Vector2 pos) {

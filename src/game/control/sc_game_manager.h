@@ -117,9 +117,6 @@ public:
     /// Sets the end elevators' lowest stops and, once every door is visited, opens one of them down
     /// to the street.
     void ShowEndFloor() override;
-    void ShowEndFloorLevel1();
-    void ShowEndFloorLevel2();
-    void ShowEndFloorLevel3();
     engine::Sequence IE_WIN();
     void Win() override;
     /// The continue video paid out.

@@ -2,6 +2,7 @@
 #include "engine/settings_store.h"
 #include "engine/ui/image.h"
 #include "game/control/sc_game_manager.h"
+#include "game/rules/saved_keys.h"
 #include "game/services/sc_ad_banner.h"
 #include "game/services/sc_audio_manager.h"
 
@@ -44,7 +45,7 @@ void Sc_GameManager::BtnMusic() {
 void Sc_GameManager::BtnExit() {
     HideBannerIfAny();
     // An abandoned game is not recorded: the score simply goes.
-    Prefs().SetInt("Score", 0);
+    Prefs().SetInt(keys::kScore, 0);
     Sc_AudioManager* audio = Audio();
     if (audio) audio->PlayClick();
     SetTimeScale(1);
@@ -55,9 +56,9 @@ void Sc_GameManager::BtnExit() {
 void Sc_GameManager::BtnRestart() {
     HideBannerIfAny();
     // Money, stocks, the worn shield and the continue videos stay: a restart is not a new game.
-    Prefs().SetInt("Score", 0);
-    Prefs().SetInt("Health", 2);
-    Prefs().SetInt("Level", 1);
+    Prefs().SetInt(keys::kScore, 0);
+    Prefs().SetInt(keys::kHealth, 2);
+    Prefs().SetInt(keys::kLevel, 1);
     Sc_AudioManager* audio = Audio();
     if (audio) {
         audio->StopGame();

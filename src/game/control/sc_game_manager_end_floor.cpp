@@ -9,6 +9,8 @@
 #include "game/rules/level_tables.h"
 #include "game/player/sc_camera.h"
 #include "game/player/sc_player.h"
+#include "game/rules/level_tables.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
@@ -29,24 +31,21 @@ void Sc_GameManager::OpenEndElevator(int hidden, int chosen) {
 }
 
 void Sc_GameManager::ShowEndFloor() {
-    switch (Prefs().GetInt("Level")) {
-        case 1:
-            return ShowEndFloorLevel1();
-        case 2:
-            return ShowEndFloorLevel2();
-        case 3:
-            return ShowEndFloorLevel3();
-        default:
-            break;
-    }
-    const level_tables::EndForm& form = SetEndStops(4);
+    const level_tables::EndForm& form = SetEndStops(Prefs().GetInt(keys::kLevel));
     if (!checkGreenDoors) return;
     const float x = _player ? _player->transform().Position().x : 0.0f;
-    OpenEndElevator(form.hiddenMarker, ChooseEndElevator(x));
+    int chosen = form.chosen;
+    if (form.pick == level_tables::Pick::InBand) {
+        const level_tables::Band& band = level_tables::kLevel2Band;
+        chosen = x >= band.from && x <= band.to ? 1 : 0;
+    } else if (form.pick == level_tables::Pick::AwayFromAgent) {
+        chosen = ChooseEndElevator(x);
+    }
+    OpenEndElevator(form.hiddenMarker, chosen);
 }
 
 const level_tables::EndForm& Sc_GameManager::SetEndStops(int level) {
-    const level_tables::EndForm& form = level_tables::kEndForms[level_tables::TableRow(level)];
+    const level_tables::EndForm& form = level_tables::Row(level_tables::kEndForms, level);
     for (size_t i = 0; i < form.base.count; ++i) SetEndStop(i, form.base.stop[i]);
     return form;
 }
@@ -63,26 +62,6 @@ int Sc_GameManager::ChooseEndElevator(float x) {
     if (x > edge[1]) return band(5), coin() ? Rand().Range(2, 5) : 0;
     if (x < edge[1]) return band(6), Rand().Range(1, 5);
     return -1;  // exactly on the boundary: no band
-}
-
-void Sc_GameManager::ShowEndFloorLevel1() {
-    const level_tables::EndForm& form = SetEndStops(1);
-    if (!checkGreenDoors) return;
-    OpenEndElevator(form.hiddenMarker, form.chosen);
-}
-
-void Sc_GameManager::ShowEndFloorLevel2() {
-    const level_tables::EndForm& form = SetEndStops(2);
-    if (!checkGreenDoors) return;
-    const float x = _player ? _player->transform().Position().x : 0.0f;
-    const level_tables::Band& band = level_tables::kLevel2Band;
-    OpenEndElevator(form.hiddenMarker, x >= band.from && x <= band.to ? 1 : 0);
-}
-
-void Sc_GameManager::ShowEndFloorLevel3() {
-    const level_tables::EndForm& form = SetEndStops(3);
-    if (!checkGreenDoors) return;
-    OpenEndElevator(form.hiddenMarker, form.chosen);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_player.h"
+#include "game/rules/saved_keys.h"
 #include "game/services/sc_ad_banner.h"
 #include "game/services/sc_ad_video.h"
 #include "game/services/sc_audio_manager.h"
@@ -40,19 +41,19 @@ void Sc_GameManager::SetHealthIcon(int index, bool shown) {
 
 void Sc_GameManager::Death() {
     Move = false;
-    const int health = Prefs().GetInt("Health");
+    const int health = Prefs().GetInt(keys::kHealth);
     Sc_AudioManager* audio = Audio();
     if (health >= 1) {
         _Death = true;
         if (audio) audio->PlayLose();
         SetHealthIcon(health, false);
         StartCoroutine(IE_LOSEAGAIN());
-        Prefs().SetInt("Health", health - 1);
+        Prefs().SetInt(keys::kHealth, health - 1);
         return;
     }
     _Death = true;
     _EndCreateEnemy = true;
-    CheckScore(Prefs().GetInt("Score"));
+    CheckScore(Prefs().GetInt(keys::kScore));
     if (audio) {
         audio->StopGame();
         audio->PlayLose();
@@ -85,10 +86,11 @@ engine::Sequence Sc_GameManager::IE_STARTAGAIN2() {
 
 engine::Sequence Sc_GameManager::IE_LOSE() {
     co_await engine::WaitForSeconds{kGameOverAfter};
-    if (txlScore) txlScore->SetText(std::to_string(Prefs().GetInt("Score")));
+    if (txlScore) txlScore->SetText(std::to_string(Prefs().GetInt(keys::kScore)));
     if (BtnMoney) {
         // The paid continue stays pressable when it cannot be paid; it only looks out of reach.
-        const engine::Color tint{1, 1, 1, Prefs().GetInt("TotalMoeny") < kContinuePrice ? kDimmed : 1.0f};
+        const engine::Color tint{1, 1, 1,
+                                 Prefs().GetInt(keys::kTotalMoeny) < kContinuePrice ? kDimmed : 1.0f};
         if (auto* image = BtnMoney->GetComponent<engine::Image>()) image->SetColor(tint);
         engine::Transform& t = BtnMoney->transform();
         if (engine::Transform* coin = t.GetChild(0))
@@ -98,7 +100,7 @@ engine::Sequence Sc_GameManager::IE_LOSE() {
     }
     SetTimeScale(1);
     const auto* video = FindObjectOfType<Sc_AdVideo>();
-    if (video && video->CheckLoad && Prefs().GetInt("Video") >= 1) {
+    if (video && video->CheckLoad && Prefs().GetInt(keys::kVideo) >= 1) {
         Show(panelLose2, true);
         Show(panelLose1, false);
         // A second game over starts the count afresh: the number a previous countdown left behind is
@@ -143,7 +145,7 @@ engine::Sequence Sc_GameManager::IE_COUNTERVIDEO(int n) {
 }
 
 void Sc_GameManager::CheckScore(int sc) {
-    const std::string prefix = Prefs().GetString("Name") + "Score";
+    const std::string prefix = Prefs().GetString(keys::kName) + keys::kScoreSlot;
     auto slot = [&prefix](int j) { return prefix + std::to_string(j); };
     for (int j = 1; j <= kScoreSlots; ++j) {
         // Equal scores keep the older one above; an empty slot reads 0, so 0 is never entered.
@@ -157,7 +159,7 @@ void Sc_GameManager::CheckScore(int sc) {
 // --- Playing on ------------------------------------------------------------------------------------
 
 void Sc_GameManager::BtnMoney1() {
-    if (Prefs().GetInt("TotalMoeny") < kContinuePrice) return;
+    if (Prefs().GetInt(keys::kTotalMoeny) < kContinuePrice) return;
     if (Sc_AudioManager* audio = Audio()) audio->PlayClick();
     Show(panelLoseagain, true);
     AddMoney(-kContinuePrice);
@@ -175,9 +177,9 @@ void Sc_GameManager::Continue(bool byVideo) {
     _Death = true;
     _EndCreateEnemy = false;
     // One more life and no spare: the next death is a game over again.
-    Prefs().SetInt("Health", 0);
+    Prefs().SetInt(keys::kHealth, 0);
     // Paid, the icon of the life now left; by video, the one the scene names (the first unless set).
-    SetHealthIcon(byVideo ? health : Prefs().GetInt("Health"), true);
+    SetHealthIcon(byVideo ? health : Prefs().GetInt(keys::kHealth), true);
     if (_player) _player->LoadAgain();
     if (Sc_AudioManager* audio = Audio()) audio->PlayGame();
     SetTimeScale(1);
@@ -204,7 +206,7 @@ void Sc_GameManager::Win() {
 engine::Sequence Sc_GameManager::IE_WIN() {
     co_await engine::WaitForSeconds{kWinPanelAfter};
     if (Sc_AudioManager* audio = Audio()) audio->StopGame();
-    if (txWScore) txWScore->SetText(std::to_string(Prefs().GetInt("Score")));
+    if (txWScore) txWScore->SetText(std::to_string(Prefs().GetInt(keys::kScore)));
     Show(panelWin, true);
 }
 
@@ -215,8 +217,8 @@ void Sc_GameManager::BtnNextLevel() {
         audio->PlayClick();
     }
     SetTimeScale(1);
-    const int level = Prefs().GetInt("Level") + 1;
-    Prefs().SetInt("Level", level);
+    const int level = Prefs().GetInt(keys::kLevel) + 1;
+    Prefs().SetInt(keys::kLevel, level);
     LoadScene(level == 2 ? "Level2" : level == 3 ? "Level3" : "SceneGame");
     // The load happens next frame; the between-levels video is asked of this scene's advert.
     if (auto* video = FindObjectOfType<Sc_AdVideo>()) video->ShowVideo(false);

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_player.h"
+#include "game/rules/saved_keys.h"
 #include "game/services/sc_audio_manager.h"
 
 namespace game {
@@ -27,8 +28,8 @@ engine::Text* CountText(engine::GameObject* control) {
 
 void Sc_GameManager::CheckShield() {
     engine::SettingsStore& prefs = Prefs();
-    if (txlevelPanelStart) txlevelPanelStart->SetText("LEVEL " + std::to_string(prefs.GetInt("Level")));
-    const int stock1 = prefs.GetInt("Shield1"), stock2 = prefs.GetInt("Shield2");
+    if (txlevelPanelStart) txlevelPanelStart->SetText("LEVEL " + std::to_string(prefs.GetInt(keys::kLevel)));
+    const int stock1 = prefs.GetInt(keys::kShield1), stock2 = prefs.GetInt(keys::kShield2);
     if (stock1 <= 0 && stock2 <= 0) {
         if (gmPanelStart) gmPanelStart->SetActive(false);
         MakeGmGadget(0);
@@ -58,12 +59,12 @@ void Sc_GameManager::Btnshield2() {
 }
 
 void Sc_GameManager::ChooseShield(int kind) {
-    const std::string stockKey = kind == 1 ? "Shield1" : "Shield2";
+    const std::string stockKey = kind == 1 ? keys::kShield1 : keys::kShield2;
     const int stock = Prefs().GetInt(stockKey);
     if (stock <= 0) return;
     if (Sc_AudioManager* audio = Audio()) audio->PlayClick();
     chooseShield = kind;
-    Prefs().SetInt("Shield", kind);
+    Prefs().SetInt(keys::kShield, kind);
     // The stock is charged only when the shield's last charge is used up on this level.
     if (engine::Text* count = CountText(btnPanelStart[static_cast<size_t>(kind - 1)]))
         count->SetText(std::to_string(stock));
@@ -72,7 +73,7 @@ void Sc_GameManager::ChooseShield(int kind) {
 }
 
 void Sc_GameManager::BtnNextStart() {
-    Prefs().SetInt("Shield", 0);
+    Prefs().SetInt(keys::kShield, 0);
     chooseShield = 0;
     if (Sc_AudioManager* audio = Audio()) audio->PlayClick();
     MakeGmGadget(0);
@@ -97,18 +98,18 @@ void Sc_GameManager::MakeGmGadget(int) {
         if (auto* image = icon->GetComponent<engine::Image>()) image->SetSprite(sprGadget[static_cast<size_t>(picture)]);
         icon->SetActive(true);
     };
-    const int worn = prefs.GetInt("Shield");
+    const int worn = prefs.GetInt(keys::kShield);
     if (worn == 2) {
         show(++cGadget, 1);
     } else if (worn == 1) {
         show(++cGadget, 0);
     } else if (worn == 0) {
-        if (chooseShield == 2) prefs.SetInt("Shield2", prefs.GetInt("Shield2") - 1);
-        if (chooseShield == 1) prefs.SetInt("Shield1", prefs.GetInt("Shield1") - 1);
+        if (chooseShield == 2) prefs.SetInt(keys::kShield2, prefs.GetInt(keys::kShield2) - 1);
+        if (chooseShield == 1) prefs.SetInt(keys::kShield1, prefs.GetInt(keys::kShield1) - 1);
         if (chooseShield == 1 || chooseShield == 2) chooseShield = -1;
         ++cGadget;  // slot 0 belongs to the shield even while none is worn
     }
-    if (prefs.GetInt("Invisible") >= 1) show(++cGadget, 2);
+    if (prefs.GetInt(keys::kInvisible) >= 1) show(++cGadget, 2);
 }
 
 }  // namespace game

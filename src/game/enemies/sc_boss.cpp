@@ -10,6 +10,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/building/level_referee.h"
 #include "game/player/sc_player.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
@@ -21,28 +22,6 @@ constexpr std::array<std::string_view, 9> kStateNames{"Idle",      "Walk", "Jump
 constexpr float kFirstAttack = 5.0f;
 // Close enough to his stand to stop walking and plant his feet on it.
 constexpr float kArrived = 0.1f;
-
-struct Tuning {
-    float detectBullet, delayFire, addHealth;
-};
-
-// Sharper dodges, a quicker trigger and more hits to bring down as the levels go on.
-Tuning TuningFor(int level) {
-    switch (level) {
-        case 1:
-            return {65, 1.5f, 0.1f};
-        case 2:
-            return {70, 1.5f, 0.07f};
-        case 3:
-            return {75, 1.4f, 0.06f};
-        case 4:
-            return {75, 1.4f, 0.05f};
-        case 5:
-            return {80, 1.4f, 0.041f};
-        default:
-            return {85, 1.4f, 0.041f};
-    }
-}
 
 }  // namespace
 
@@ -61,7 +40,7 @@ Sc_Boss::Sc_Boss() {
 void Sc_Boss::Start() {
     // The walk-in goes on in Idle while "walk" plays: the fight may begin before he stands.
     _State = ItemState::Idle;
-    const Tuning t = TuningFor(Prefs().GetInt("Level"));
+    const level_tables::BossTuning& t = level_tables::Row(level_tables::kBoss, Prefs().GetInt(keys::kLevel));
     DetectBullet = t.detectBullet;
     DelayFire = t.delayFire;
     _addHealth = t.addHealth;
@@ -155,7 +134,7 @@ void Sc_Boss::Inspect(engine::Inspector& in) {
     in.Ref("skA", skA);
     in.Ref("_Bullets", _Bullets);
     in.Field("_health", _health);
-    in.Field("_addHealth", _addHealth);
+    in.Value("_addHealth", _addHealth);
     in.Ref("_gmHealth", _gmHealth);
     in.RefList("_collider", _collider);
     in.Field("_Dir", _Dir);
@@ -164,8 +143,8 @@ void Sc_Boss::Inspect(engine::Inspector& in) {
     in.Ref("_manager", _manager);
     in.Field("currentAnimation", currentAnimation);
     in.Field("viewPlayer", viewPlayer);
-    in.Field("DelayFire", DelayFire);
-    in.Field("DetectBullet", DetectBullet);
+    in.Value("DelayFire", DelayFire);
+    in.Value("DetectBullet", DetectBullet);
     in.Field("co", co);
     in.Field("_vWalkStart", _vWalkStart);
     in.Field("stateWalkStart", stateWalkStart);

@@ -12,6 +12,8 @@
 #include "game/building/level_referee.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
+#include "game/rules/level_tables.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
@@ -24,11 +26,6 @@ constexpr std::array<std::string_view, 7> kStateNames{"Walk",   "Jump",      "Id
                                                       "Attack", "SitAttack", "Die"};
 
 constexpr Vector3 kNoGoal{0, 0, 0};
-
-struct PerLevel {
-    int bulletPlayer;
-    float fireAgain;
-};
 
 }  // namespace
 
@@ -49,24 +46,11 @@ void Sc_Enemy::Start() {
 
 void Sc_Enemy::SetAll() {
     _fire = 2;
-    PerLevel v{3, 0.8f};
-    switch (Prefs().GetInt("Level")) {
-        case 1:
-            v = {4, 1.1f};
-            break;
-        case 2:
-            v = {4, 1.0f};
-            break;
-        case 3:
-        case 4:
-            v = {3, 0.9f};
-            break;
-        default:
-            Print("default");
-            break;
-    }
-    _bulletPlayer = v.bulletPlayer;
-    _fireAgain = v.fireAgain;
+    const level_tables::EnemyRules& row =
+        level_tables::Row(level_tables::kEnemy, Prefs().GetInt(keys::kLevel));
+    if (row.fallback) Print("default");
+    _bulletPlayer = row.bulletPlayer;
+    _fireAgain = row.fireAgain;
 }
 
 void Sc_Enemy::SetStart() {
@@ -323,10 +307,11 @@ void Sc_Enemy::Inspect(engine::Inspector& in) {
     in.Field("stateMovePlayer", stateMovePlayer);
     in.Field("_Step", _Step);
     in.Field("_DirStep", _DirStep);
-    in.Field("_fire", _fire);
-    in.Field("_fireAgain", _fireAgain);
+    // Set afresh from the level's row each time he is sent out: read-outs, not settings.
+    in.Value("_fire", _fire);
+    in.Value("_fireAgain", _fireAgain);
     in.Field("_fireTime", _fireTime);
-    in.Field("_bulletPlayer", _bulletPlayer);
+    in.Value("_bulletPlayer", _bulletPlayer);
     in.Field("_handleEventJump", _handleEventJump);
     in.Field("_handleEventAttack", _handleEventAttack);
     in.Field("_handleEventAttackSit", _handleEventAttackSit);

@@ -12,6 +12,7 @@
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_enemy.h"
 #include "game/player/sc_player.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
@@ -40,29 +41,11 @@ private:
     size_t m_n = 0;
 };
 
-struct Delays {
-    float one, two, three;
-};
-
-Delays DelaysFor(int level) {
-    switch (level) {
-        case 1:
-            return {1.0f, 4, 6};
-        case 2:
-            return {0.9f, 4, 5};
-        case 3:
-            return {0.8f, 5, 6};
-        case 4:
-            return {0.7f, 4, 5};
-        default:
-            return {0.5f, 4, 4.5f};
-    }
-}
-
 }  // namespace
 
 void Sc_EnemyManager::Start() {
-    const Delays d = DelaysFor(Prefs().GetInt("Level"));
+    const level_tables::SpawnDelays& d =
+        level_tables::Row(level_tables::kSpawnDelays, Prefs().GetInt(keys::kLevel));
     makeEnemy1 = d.one;
     makeEnemy2 = d.two;
     makeEnemy3 = d.three;
@@ -91,7 +74,7 @@ GameObject*& Sc_EnemyManager::Slot(int ch) {
 // --- Change of floor and the boss ------------------------------------------------------------------
 
 void Sc_EnemyManager::MakeEnemy(int f1, bool b1) {
-    const int boss = BossFloor(Prefs().GetInt("Level"));
+    const int boss = BossFloor(Prefs().GetInt(keys::kLevel));
     if (f1 == boss) {
         if (makeBoss) {
             BringBoss();
@@ -394,9 +377,10 @@ void Sc_EnemyManager::Inspect(engine::Inspector& in) {
     in.Field("_Floor2", _Floor2);
     in.Field("_floorIndex", _floorIndex);
     in.Field("na", na);
-    in.Field("makeEnemy1", makeEnemy1);
-    in.Field("makeEnemy2", makeEnemy2);
-    in.Field("makeEnemy3", makeEnemy3);
+    // The level's row sets them when the spawner starts.
+    in.Value("makeEnemy1", makeEnemy1);
+    in.Value("makeEnemy2", makeEnemy2);
+    in.Value("makeEnemy3", makeEnemy3);
     in.Field("makeBoss", makeBoss);
     in.Field("_let", _let);
     if (in.WantsFields()) in.Value("inPlay", EnemiesInPlay());

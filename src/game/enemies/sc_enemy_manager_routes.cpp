@@ -8,6 +8,7 @@
 #include "game/enemies/sc_enemy.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ void Append(char*& out, char* end, std::string_view text) {
 }  // namespace
 
 Vector3 Sc_EnemyManager::SetPosEnemy(int f, std::string_view str, float y, engine::GameObject* enemy) {
-    const int level = Prefs().GetInt("Level");
+    const int level = Prefs().GetInt(keys::kLevel);
     switch (level) {
         case 1:
             return SetPosEnemyLevel1(f, str, y, enemy);

@@ -7,6 +7,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/utf8.h"
 #include "game/frontend/sc_store_manager.h"
+#include "game/rules/balance_text.h"
+#include "game/rules/saved_keys.h"
 #include "game/services/sc_ad_banner.h"
 #include "game/services/sc_audio_manager.h"
 
@@ -17,17 +19,17 @@ void Sc_MenuManager::Start() {
     if (_audio) _audio->PlayMenu();
     engine::SettingsStore& store = Prefs();
     // The store's counters mark whether this device has opened the menu since its last wipe.
-    if (!store.HasKey("VideoShield1")) {
-        store.SetInt("VideoShield1", 3);
-        store.SetInt("VideoShield2", 5);
-        store.SetInt("VideoInvisible", 3);
-        store.SetInt("VideoMoney", 3);
-        store.SetInt("Shield1", 1);
-        store.SetInt("Shield2", 1);
-        store.SetInt("Invisible", 1);
+    if (!store.HasKey(keys::kVideoShield1)) {
+        store.SetInt(keys::kVideoShield1, 3);
+        store.SetInt(keys::kVideoShield2, 5);
+        store.SetInt(keys::kVideoInvisible, 3);
+        store.SetInt(keys::kVideoMoney, 3);
+        store.SetInt(keys::kShield1, 1);
+        store.SetInt(keys::kShield2, 1);
+        store.SetInt(keys::kInvisible, 1);
     }
-    const bool sfxOff = store.GetInt("SFX") != 0;
-    const bool musicOff = store.GetInt("Music") != 0;
+    const bool sfxOff = store.GetInt(keys::kSFX) != 0;
+    const bool musicOff = store.GetInt(keys::kMusic) != 0;
     SetSwitchPicture(0, sprSound, sfxOff);
     SetSwitchPicture(1, sprMusic, musicOff);
     so = !sfxOff;
@@ -53,7 +55,8 @@ void Sc_MenuManager::SetSwitchPicture(int index, const std::array<std::string, 2
 }
 
 void Sc_MenuManager::ShowCurrentName() {
-    if (txPlayer) txPlayer->SetText("Playing as " + engine::utf8::Abbreviate(Prefs().GetString("Name"), 24));
+    if (txPlayer)
+        txPlayer->SetText("Playing as " + engine::utf8::Abbreviate(Prefs().GetString(keys::kName), 24));
 }
 
 void Sc_MenuManager::Click() {
@@ -73,17 +76,17 @@ engine::Sequence Sc_MenuManager::IE_NAME() {
 
 bool Sc_MenuManager::RegisterName(engine::SettingsStore& store, const std::string& t) {
     if (engine::utf8::Utf16Length(t) < 3) return false;
-    if (store.HasKey("N" + t)) {
-        store.SetString("Name", t);
+    if (store.HasKey(keys::kN + t)) {
+        store.SetString(keys::kName, t);
         return true;
     }
-    const int slot = store.GetInt("CountName") + 1;
-    store.SetInt("CountName", slot);
-    store.SetString("N" + std::to_string(slot), t);
+    const int slot = store.GetInt(keys::kCountName) + 1;
+    store.SetInt(keys::kCountName, slot);
+    store.SetString(keys::kN + std::to_string(slot), t);
     // A name that is the number of its own slot would write its marker over the slot and lose the
     // name; the slot itself already answers the marker test for it.
-    if (t != std::to_string(slot)) store.SetInt("N" + t, 1);
-    store.SetString("Name", t);
+    if (t != std::to_string(slot)) store.SetInt(keys::kN + t, 1);
+    store.SetString(keys::kName, t);
     return true;
 }
 
@@ -100,11 +103,11 @@ void Sc_MenuManager::BtnOkName() {
 
 void Sc_MenuManager::BtnGame() {
     engine::SettingsStore& store = Prefs();
-    store.SetInt("Moeny", 0);
-    store.SetInt("Score", 0);
-    store.SetInt("Video", 2);
-    store.SetInt("Health", 2);
-    store.SetInt("Level", 1);
+    store.SetInt(keys::kMoeny, 0);
+    store.SetInt(keys::kScore, 0);
+    store.SetInt(keys::kVideo, 2);
+    store.SetInt(keys::kHealth, 2);
+    store.SetInt(keys::kLevel, 1);
     if (_audio) {
         _audio->PlayClick();
         _audio->StopMenu();
@@ -114,7 +117,7 @@ void Sc_MenuManager::BtnGame() {
 
 void Sc_MenuManager::BtnStore() {
     Click();
-    if (txMoneyStore) txMoneyStore->SetText(std::to_string(Prefs().GetInt("TotalMoeny")));
+    if (txMoneyStore) txMoneyStore->SetText(BalanceText(Prefs()));
     if (!panelStore) return;
     panelStore->SetActive(true);
     if (auto* store = panelStore->GetComponent<Sc_StoreManager>()) store->CheckMoney();

@@ -3,16 +3,17 @@
 #include "engine/ui/text.h"
 #include "engine/ui/utf8.h"
 #include "game/frontend/sc_menu_manager.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
 std::vector<std::pair<std::string, int>> Sc_MenuManager::CollectScores(const engine::SettingsStore& store) {
     std::vector<std::pair<std::string, int>> list;
-    const int count = store.GetInt("CountName");
+    const int count = store.GetInt(keys::kCountName);
     for (int k = 1; k <= count; ++k) {
-        const std::string name = store.GetString("N" + std::to_string(k));
+        const std::string name = store.GetString(keys::kN + std::to_string(k));
         for (int j = 1; j <= 10; ++j)
-            if (const int score = store.GetInt(name + "Score" + std::to_string(j)); score != 0)
+            if (const int score = store.GetInt(name + keys::kScoreSlot + std::to_string(j)); score != 0)
                 list.emplace_back(name, score);
     }
     // The table's own exchange sort, kept so equal scores land where they always have.

@@ -3,21 +3,22 @@
 #include "engine/engine.h"
 #include "engine/published.h"
 #include "engine/settings_store.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
 void Sc_Splash::FirstRunSetUp(engine::SettingsStore& store) {
-    if (store.GetInt("Update") > 0) return;
+    if (store.GetInt(keys::kUpdate) > 0) return;
     store.DeleteAll();
-    store.SetString("Name", "Player");
-    store.SetInt("CountName", 1);
+    store.SetString(keys::kName, "Player");
+    store.SetInt(keys::kCountName, 1);
     // The slot number is read back rather than assumed, as every later registration does.
-    store.SetString("N" + std::to_string(store.GetInt("CountName")), "Player");
-    store.SetInt("NPlayer", 1);
-    store.SetInt("Update", 1);
-    store.SetInt("Music", 0);
-    store.SetInt("SFX", 0);
-    store.SetInt("Stage", 1);
+    store.SetString(keys::kN + std::to_string(store.GetInt(keys::kCountName)), "Player");
+    store.SetInt(keys::kNPlayer, 1);
+    store.SetInt(keys::kUpdate, 1);
+    store.SetInt(keys::kMusic, 0);
+    store.SetInt(keys::kSFX, 0);
+    store.SetInt(keys::kStage, 1);
 }
 
 void Sc_Splash::Awake() {
@@ -34,8 +35,8 @@ engine::Sequence Sc_Splash::IE_LOAD() {
 void Sc_Splash::Skip() {
     if (m_leaving) return;
     m_leaving = true;
-    Prefs().SetInt("Lose", 1);
-    Prefs().SetInt("Score", 0);
+    Prefs().SetInt(keys::kLose, 1);
+    Prefs().SetInt(keys::kScore, 0);
     LoadScene("SceneMenu");
 }
 

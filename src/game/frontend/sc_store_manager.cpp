@@ -7,6 +7,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/rules/balance_text.h"
+#include "game/rules/saved_keys.h"
 #include "game/services/sc_ad_video.h"
 #include "game/services/sc_audio_manager.h"
 
@@ -24,10 +26,10 @@ struct Series {
 };
 
 constexpr std::array<Series, 4> kSeries{{
-    {"Shield1", "VideoShield1", 3, "Shield1", 1, " Videos and get 1 Shield"},
-    {"Shield2", "VideoShield2", 5, "Shield2", 1, " Videos and get 1 Shield"},
-    {"Invisible", "VideoInvisible", 3, "Invisible", 1, " Videos and get 1 Invisibility"},
-    {"Money", "VideoMoney", 3, "TotalMoeny", 1200, " Videos and get $1200"},
+    {"Shield1", keys::kVideoShield1, 3, keys::kShield1, 1, " Videos and get 1 Shield"},
+    {"Shield2", keys::kVideoShield2, 5, keys::kShield2, 1, " Videos and get 1 Shield"},
+    {"Invisible", keys::kVideoInvisible, 3, keys::kInvisible, 1, " Videos and get 1 Invisibility"},
+    {"Money", keys::kVideoMoney, 3, keys::kTotalMoeny, 1200, " Videos and get $1200"},
 }};
 
 void Dim(engine::Button* control, bool dim) {
@@ -55,9 +57,9 @@ void Sc_StoreManager::CheckMoney() {
     const auto put = [](engine::Text* text, const std::string& value) {
         if (text) text->SetText(value);
     };
-    const std::string shield1 = std::to_string(store.GetInt("Shield1"));
-    const std::string shield2 = std::to_string(store.GetInt("Shield2"));
-    const std::string invisible = std::to_string(store.GetInt("Invisible"));
+    const std::string shield1 = std::to_string(store.GetInt(keys::kShield1));
+    const std::string shield2 = std::to_string(store.GetInt(keys::kShield2));
+    const std::string invisible = std::to_string(store.GetInt(keys::kInvisible));
     put(txShowCountShield1, shield1);
     put(txcountShield1, shield1);
     put(txShowCountShield2, shield2);
@@ -69,8 +71,8 @@ void Sc_StoreManager::CheckMoney() {
     for (size_t i = 0; i < kSeries.size(); ++i)
         put(lines[i], "Watch " + std::to_string(store.GetInt(kSeries[i].counter)) + kSeries[i].ending);
 
-    const int money = store.GetInt("TotalMoeny");
-    put(txMoney, std::to_string(money));
+    const int money = store.GetInt(keys::kTotalMoeny);
+    put(txMoney, BalanceText(store));
     for (size_t i = 0; i < btnBuy.size(); ++i) Dim(btnBuy[i], money < (i < 2 ? kCheapPrice : kDearPrice));
 }
 
@@ -82,7 +84,7 @@ void Sc_StoreManager::SetStart() {
 
 void Sc_StoreManager::ShowPanel(engine::GameObject* panel, int price) {
     // Below the price the control is dimmed and a tap on it does nothing, not even a click.
-    if (Prefs().GetInt("TotalMoeny") < price) return;
+    if (Prefs().GetInt(keys::kTotalMoeny) < price) return;
     Click();
     if (panel) panel->SetActive(true);
 }
@@ -107,23 +109,23 @@ void Sc_StoreManager::BtnExitShowPanel() {
 
 void Sc_StoreManager::Buy(int price, const char* key) {
     engine::SettingsStore& store = Prefs();
-    if (store.GetInt("TotalMoeny") < price) return;
+    if (store.GetInt(keys::kTotalMoeny) < price) return;
     Click();
-    store.SetInt("TotalMoeny", store.GetInt("TotalMoeny") - price);
+    store.SetInt(keys::kTotalMoeny, store.GetInt(keys::kTotalMoeny) - price);
     store.SetInt(key, store.GetInt(key) + 3);
     CheckMoney();
 }
 
 void Sc_StoreManager::BtnBuyShield1() {
-    Buy(kCheapPrice, "Shield1");
+    Buy(kCheapPrice, keys::kShield1);
 }
 
 void Sc_StoreManager::BtnBuyShield2() {
-    Buy(kDearPrice, "Shield2");
+    Buy(kDearPrice, keys::kShield2);
 }
 
 void Sc_StoreManager::BtnBuyInvisible() {
-    Buy(kDearPrice, "Invisible");
+    Buy(kDearPrice, keys::kInvisible);
 }
 
 // --- Video series --------------------------------------------------------------------------------

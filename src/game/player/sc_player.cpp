@@ -13,6 +13,7 @@
 #include "game/building/level_referee.h"
 #include "game/building/sc_dynamite_manager.h"
 #include "game/building/sc_elevator.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
@@ -55,7 +56,7 @@ void Sc_Player::Start() {
     _DynamiteManager = FindObjectOfType<Sc_DynamiteManager>();
     if (skA) skA->AddEndHandler([this](engine::TrackEntry& entry) { HandleEvent(entry); });
     // A use in stock is there to be tapped from the first moment of the level.
-    if (gmInvisible) gmInvisible->SetActive(Prefs().GetInt("Invisible") > 0);
+    if (gmInvisible) gmInvisible->SetActive(Prefs().GetInt(keys::kInvisible) > 0);
 }
 
 // --- The opening ---------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "game/building/level_referee.h"
 #include "game/player/agent_bullet.h"
 #include "game/player/sc_player.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
@@ -75,9 +76,9 @@ void Sc_Player::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void Sc_Player::CheckDeathBullet(engine::Vector2 pos, bool _d, std::string st) {
-    const int shield = Prefs().GetInt("Shield");
+    const int shield = Prefs().GetInt(keys::kShield);
     if (shield <= 0) return Death();
-    Prefs().SetInt("Shield", shield - 1);
+    Prefs().SetInt(keys::kShield, shield - 1);
     if (_State == ItemState::Sit || _State == ItemState::SitAttack) {
         SetAnimation(0, "death2-sit", false);
         _State = ItemState::Die2sit;

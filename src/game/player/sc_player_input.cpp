@@ -20,6 +20,8 @@
 #include "game/building/sc_step.h"
 #include "game/rules/level_tables.h"
 #include "game/player/sc_player.h"
+#include "game/rules/level_tables.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
@@ -52,11 +54,11 @@ void Sc_Player::Update() {
 
 void Sc_Player::WriteReadout() {
     m_readout.clear();
-    AppendInt(m_readout, Prefs().GetInt("Video"));
+    AppendInt(m_readout, Prefs().GetInt(keys::kVideo));
     m_readout.append("  ");
     m_readout.append(StateName(_State));
     m_readout.append("  ");
-    AppendInt(m_readout, Prefs().GetInt("Shield"));
+    AppendInt(m_readout, Prefs().GetInt(keys::kShield));
     m_readout.append("  ");
     if (skA) m_readout.append(skA->CurrentAnimationName(0));
     m_readout.append("  ");
@@ -89,7 +91,7 @@ void Sc_Player::SetEndFloorStops(bool endFloorReached) {
     };
     const int d = endFloorReached ? 1 : 0;
     const level_tables::Stops& stops =
-        level_tables::kAgentEndStops[level_tables::TableRow(Prefs().GetInt("Level"))];
+        level_tables::kAgentEndStops[level_tables::TableRow(Prefs().GetInt(keys::kLevel))];
     for (size_t i = 0; i < stops.count; ++i) set(i, stops.stop[i] - d);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/building/level_referee.h"
 #include "game/player/sc_player.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
@@ -16,9 +17,9 @@ constexpr float kHidden = 9.0f;
 
 void Sc_Player::BtnInvisible() {
     engine::SettingsStore& prefs = Prefs();
-    const int stock = prefs.GetInt("Invisible");
+    const int stock = prefs.GetInt(keys::kInvisible);
     if (stock <= 0) return;
-    prefs.SetInt("Invisible", stock - 1);
+    prefs.SetInt(keys::kInvisible, stock - 1);
     if (_manager) _manager->MakeGmGadget(0);
     if (gmInvisible) gmInvisible->SetActive(false);
     _State = ItemState::Invisible;
@@ -55,7 +56,7 @@ engine::Sequence Sc_Player::IE_AddAlpha2() {
     if (skA) skA->SetTint(co);
     // Bullets pass him until this very step, even while he is nearly solid again.
     Invisible = false;
-    if (gmInvisible && Prefs().GetInt("Invisible") > 0) gmInvisible->SetActive(true);
+    if (gmInvisible && Prefs().GetInt(keys::kInvisible) > 0) gmInvisible->SetActive(true);
 }
 
 }  // namespace game

@@ -15,6 +15,8 @@
 #include "game/building/sc_step.h"
 #include "game/rules/level_tables.h"
 #include "game/player/sc_player.h"
+#include "game/rules/level_tables.h"
+#include "game/rules/saved_keys.h"
 
 namespace game {
 
@@ -191,7 +193,7 @@ void Sc_Player::ReachGround() {
 void Sc_Player::ReachCar() {
     Face(kFaceRight);
     transform().SetPosition(
-        {level_tables::kSeatX, SeatYFor(Prefs().GetInt("Level"), posFloor, endFloor, betFloor), kWalkZ});
+        {level_tables::kSeatX, SeatYFor(Prefs().GetInt(keys::kLevel), posFloor, endFloor, betFloor), kWalkZ});
     transform().SetLocalScale(kSeatedScale);
     IdleReset();
     if (_manager) _manager->Win();

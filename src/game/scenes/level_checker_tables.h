@@ -1,7 +1,7 @@
 #pragma once
 /// What the game's code fixes per level and a tower has to fit, in the form the checker needs.
 /// The car seat, the boss floor and the boss's entry (SeatY, BossFloor, kBossEntryX, kBossStandX)
-/// come straight from game/level_tables.h, which the components play by; so do the end elevators'
+/// come straight from game/rules/level_tables.h, which the components play by; so do the end elevators'
 /// stops and bands, turned here into lists. The staircases and walk goals are read off the
 /// enemies' own route tables (game/enemies/enemy_routes.h).
 

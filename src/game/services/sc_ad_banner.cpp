@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/published.h"
 #include "engine/settings_store.h"
+#include "game/rules/saved_keys.h"
 #include "game/services/first_instance.h"
 
 namespace game {
@@ -57,7 +58,7 @@ void Sc_AdBanner::RequestBanner() {
                   });
     bannerView.LoadAd(CreateAdRequest());
     // Unless the build asks for banners at once, nothing shows until an advert has actually loaded.
-    if (Prefs().GetInt("adsShow") == 0) bannerView.Hide();
+    if (Prefs().GetInt(keys::kAdsShow) == 0) bannerView.Hide();
 }
 
 void Sc_AdBanner::HandleAdLoaded() {

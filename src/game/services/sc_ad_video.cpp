@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/published.h"
 #include "engine/settings_store.h"
+#include "game/rules/saved_keys.h"
 #include "game/services/sc_ad_banner.h"
 #include "game/services/video_rewards.h"
 
@@ -48,7 +49,7 @@ void Sc_AdVideo::ShowVideo(bool b) {
         return;
     }
     state = b;
-    if (b) Prefs().SetInt("Video", Prefs().GetInt("Video") - 1);
+    if (b) Prefs().SetInt(keys::kVideo, Prefs().GetInt(keys::kVideo) - 1);
     ShowCurrent();
 }
 

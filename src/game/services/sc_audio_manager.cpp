@@ -5,6 +5,7 @@
 #include "engine/prefab.h"
 #include "engine/published.h"
 #include "engine/settings_store.h"
+#include "game/rules/saved_keys.h"
 #include "game/services/first_instance.h"
 
 namespace game {
@@ -35,7 +36,7 @@ void Sc_AudioManager::OnDestroy() {
 }
 
 void Sc_AudioManager::PlayEffect(const engine::AudioClip* clip) {
-    if (Prefs().GetInt("SFX") != 0) return;
+    if (Prefs().GetInt(keys::kSFX) != 0) return;
     // A copy that removed itself collected no sources; it stays silent instead of reading past them.
     if (_Audio.size() <= kEffects || clip == nullptr) return;
     engine::AudioSource& source = *_Audio[kEffects];
@@ -80,11 +81,11 @@ void Sc_AudioManager::PlayDynamiteBomb() {
 }
 
 void Sc_AudioManager::PlayMenu() {
-    if (Prefs().GetInt("Music") == 0) PlaySource(kMenuMusic);
+    if (Prefs().GetInt(keys::kMusic) == 0) PlaySource(kMenuMusic);
 }
 
 void Sc_AudioManager::PlayGame() {
-    if (Prefs().GetInt("Music") == 0) PlaySource(kGameMusic);
+    if (Prefs().GetInt(keys::kMusic) == 0) PlaySource(kGameMusic);
 }
 
 void Sc_AudioManager::StopMenu() {
@@ -96,23 +97,23 @@ void Sc_AudioManager::StopGame() {
 }
 
 void Sc_AudioManager::StopSFX() {
-    if (Prefs().GetInt("SFX") == 1) {
-        Prefs().SetInt("SFX", 0);
+    if (Prefs().GetInt(keys::kSFX) == 1) {
+        Prefs().SetInt(keys::kSFX, 0);
         PlayClick();
     } else {
-        Prefs().SetInt("SFX", 1);
+        Prefs().SetInt(keys::kSFX, 1);
         StopSource(kEffects);
     }
 }
 
 void Sc_AudioManager::StopMusic() {
-    if (Prefs().GetInt("Music") == 0) {
-        Prefs().SetInt("Music", 1);
+    if (Prefs().GetInt(keys::kMusic) == 0) {
+        Prefs().SetInt(keys::kMusic, 1);
         StopSource(kMenuMusic);
         StopSource(kGameMusic);
         return;
     }
-    Prefs().SetInt("Music", 0);
+    Prefs().SetInt(keys::kMusic, 0);
     const int position = engine().Scenes().ActiveBuildIndex();
     if (position == kMenuScenePosition) {
         PlaySource(kMenuMusic);

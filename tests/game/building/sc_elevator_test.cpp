@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "engine/field_io.h"
 #include "engine/published.h"
 #include "support/fake_referee.h"
 #include "support/fixture.h"
@@ -222,6 +224,38 @@ INSTANTIATE_TEST_SUITE_P(Distances, ElevatorOffScreenTest,
                          ::testing::Values(OffScreenCase{-7.5f, 1, true}, OffScreenCase{-7.0f, 1, false},
                                            OffScreenCase{7.5f, 1, true}, OffScreenCase{7.0f, 1, false},
                                            OffScreenCase{-7.5f, 4, false}));
+
+// What a script's `set` gives `sp` or `addCol` is the normal pace the cabin keeps on screen; off screen
+// it still hurries. The pace kept from start is shown but refused to a `set`.
+TEST_F(ElevatorTest, ASetSpeedIsThePaceItMovesAtWheneverItIsOnScreen) {
+    Build([](Sc_Elevator& e) {
+        e._Dir = "Down";
+        e.max_Floor = 2;
+    });
+    std::string error;
+    ASSERT_TRUE(engine::WriteField(*el, "sp", engine::ScriptValue("5"), error)) << error;
+    ASSERT_TRUE(engine::WriteField(*el, "addCol", engine::ScriptValue("3"), error)) << error;
+    ASSERT_GE(RunUntil([&] { return el->move; }), 0);
+    const float from = CabinY();
+    f.Frames(1);
+    EXPECT_NEAR(from - CabinY(), 5 * kFrame, 1e-5);
+    EXPECT_EQ(el->addCol, 3.0f);
+
+    camera->SetPosition({0, 100, 0});
+    f.Frames(1);
+    EXPECT_EQ(el->sp, 9.0f);
+    EXPECT_EQ(el->addCol, 14.0f);
+    camera->SetPosition({0, 0, 0});
+    f.Frames(1);
+    EXPECT_EQ(el->sp, 5.0f);
+    EXPECT_EQ(el->addCol, 3.0f);
+
+    for (const char* kept : {"sp1", "addCol1", "timeElevator"}) {
+        EXPECT_FALSE(engine::WriteField(*el, kept, engine::ScriptValue("1"), error)) << kept;
+        EXPECT_EQ(error, std::string("Sc_Elevator.") + kept + " is a read-out and cannot be set");
+    }
+    EXPECT_EQ(el->sp1, 5.0f);
+}
 
 TEST_F(ElevatorTest, FarBelowTheCameraItMovesAtNineAndBarelyStops) {
     Build(

@@ -12,6 +12,7 @@
 
 #include "engine/prefab.h"
 #include "game/building/sc_elevator.h"
+#include "game/rules/level_tables.h"
 #include "support/alloc_counter.h"
 #include "support/fight_rig.h"
 
@@ -126,13 +127,16 @@ TEST(BossTest, HisAttackRhythmFirstTriesFiveSecondsAfterHeAppearsThenEveryDelayF
 TEST(BossTest, EachLevelTakesItsNumberOfHitsAndTheLogCountsHisHealthDown) {
     struct Case {
         int level, hits;
-        float detect;
     };
-    for (const Case c : {Case{1, 4, 65}, {2, 5, 70}, {3, 6, 75}, {4, 7, 75}, {5, 8, 80}, {9, 8, 85}}) {
+    for (const Case c : {Case{1, 4}, {2, 5}, {3, 6}, {4, 7}, {5, 8}, {9, 8}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         BossRig b(c.level);
         b.Standing();
-        EXPECT_EQ(b.boss->DetectBullet, c.detect);
+        const game::level_tables::BossTuning& row =
+            game::level_tables::Row(game::level_tables::kBoss, c.level);
+        EXPECT_EQ(b.boss->DetectBullet, row.detectBullet);
+        EXPECT_EQ(b.boss->DelayFire, row.delayFire);
+        EXPECT_EQ(b.boss->_addHealth, row.addHealth);
         for (int i = 1; i < c.hits; ++i) {
             b.Hit("Jump");
             ASSERT_EQ(b.boss->_State, S::Die2) << "hit " << i << " staggers him";

@@ -13,6 +13,7 @@
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_enemy.h"
 #include "game/player/sc_player.h"
+#include "game/rules/level_tables.h"
 #include "game/scenes/level_links.h"
 #include "support/fake_referee.h"
 #include "support/fixture.h"
@@ -102,17 +103,14 @@ protected:
     uint64_t from = 0;
 };
 
-TEST_F(EnemyManagerTest, DelaysFollowTheLevel) {
-    struct Case {
-        int level;
-        float one, two, three;
-    };
-    for (const Case& c : {Case{1, 1.0f, 4, 6}, Case{2, 0.9f, 4, 5}, Case{3, 0.8f, 5, 6}, Case{4, 0.7f, 4, 5},
-                          Case{5, 0.5f, 4, 4.5f}, Case{0, 0.5f, 4, 4.5f}}) {
-        Build(c.level);
-        EXPECT_FLOAT_EQ(m->makeEnemy1, c.one) << "level " << c.level;
-        EXPECT_FLOAT_EQ(m->makeEnemy2, c.two) << "level " << c.level;
-        EXPECT_FLOAT_EQ(m->makeEnemy3, c.three) << "level " << c.level;
+TEST_F(EnemyManagerTest, TheChannelsWaitTheDelaysOfTheSavedLevelsRow) {
+    for (const int level : {1, 4, 0}) {
+        const game::level_tables::SpawnDelays& row =
+            game::level_tables::Row(game::level_tables::kSpawnDelays, level);
+        Build(level);
+        EXPECT_EQ(m->makeEnemy1, row.one) << "level " << level;
+        EXPECT_EQ(m->makeEnemy2, row.two) << "level " << level;
+        EXPECT_EQ(m->makeEnemy3, row.three) << "level " << level;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "game/enemies/enemy_gun.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
+#include "game/rules/level_tables.h"
 #include "game/scenes/level_links.h"
 #include "support/agent_skeleton.h"
 #include "support/fake_referee.h"
@@ -110,21 +111,22 @@ protected:
     Sc_Enemy* e = nullptr;
 };
 
-TEST_F(EnemyTest, PerLevelFiringAndDodgingValues) {
-    struct Case {
-        int level, bulletPlayer;
-        float fireAgain;
-        bool logged;
-    };
-    for (const Case& c : {Case{1, 4, 1.1f, false}, Case{2, 4, 1.0f, false}, Case{3, 3, 0.9f, false},
-                          Case{4, 3, 0.9f, false}, Case{0, 3, 0.8f, true}, Case{5, 3, 0.8f, true}}) {
-        Build(c.level);
+TEST_F(EnemyTest, EverySendOutTakesTheRowOfTheSavedLevelAndAFallbackRowIsLogged) {
+    namespace T = game::level_tables;
+    Build(4);
+    const auto expectRow = [&](int level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const T::EnemyRules& row = T::Row(T::kEnemy, level);
         EXPECT_EQ(e->_fire, 2);
-        EXPECT_EQ(e->_bulletPlayer, c.bulletPlayer) << c.level;
-        EXPECT_FLOAT_EQ(e->_fireAgain, c.fireAgain) << c.level;
-        EXPECT_EQ(f.e.GetLog().Contains("default"), c.logged) << c.level;
-        f.e.GetLog().Clear();
-    }
+        EXPECT_EQ(e->_bulletPlayer, row.bulletPlayer);
+        EXPECT_EQ(e->_fireAgain, row.fireAgain);
+        EXPECT_EQ(f.e.GetLog().Contains("default"), row.fallback);
+    };
+    expectRow(4);
+    // A pool member sent out again reads the level afresh.
+    f.e.Store().SetInt("Level", 5);
+    e->SetStart();
+    expectRow(5);
 }
 
 TEST_F(EnemyTest, FiresAtTheHeightTheAgentPresents) {

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/settings_store.h"
 #include "game/player/sc_player.h"
+#include "game/rules/saved_keys.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_data.h"
 #include "game/scenes/sandbox/boss_entrance.h"
@@ -18,7 +19,7 @@ namespace {
 /// straight from the command line it plays as the first level.
 void FinishSandboxTower(engine::World& w) {
     engine::SettingsStore& prefs = w.engine().Store();
-    if (!prefs.HasKey("Level")) prefs.SetInt("Level", 1);
+    if (!prefs.HasKey(keys::kLevel)) prefs.SetInt(keys::kLevel, 1);
     auto& entrance = w.CreateObject("BossEntrance").AddComponent<BossEntrance>();
     entrance._Boss = w.FindByPath("Boss");
     entrance._player = w.FindObjectOfType<Sc_Player>();
