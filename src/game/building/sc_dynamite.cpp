@@ -13,8 +13,6 @@
 namespace game {
 
 void Sc_Dynamite::SetDynamite(int f) {
-    _Player = FindObjectOfType<Sc_Player>();
-    _enemyManager = FindObjectOfType<Sc_EnemyManager>();
     _audio = FindObjectOfType<Sc_AudioManager>();
     if (_dynamite)
         if (auto* blink = _dynamite->GetComponent<engine::KeyframeAnimator>()) blink->Play();

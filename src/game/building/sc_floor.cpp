@@ -10,7 +10,6 @@
 namespace game {
 
 void Sc_Floor::Start() {
-    _scEnemyManager = FindObjectOfType<Sc_EnemyManager>();
 }
 
 bool Sc_Floor::IsUsable(const engine::GameObject* door) {

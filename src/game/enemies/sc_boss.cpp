@@ -59,8 +59,6 @@ Sc_Boss::Sc_Boss() {
 }
 
 void Sc_Boss::Start() {
-    _manager = FindObjectOfType<Sc_GameManager>();
-    _Player = FindObjectOfType<Sc_Player>();
     // The walk-in goes on in Idle while "walk" plays: the fight may begin before he stands.
     _State = ItemState::Idle;
     const Tuning t = TuningFor(Prefs().GetInt("Level"));

@@ -44,10 +44,6 @@ Sc_Enemy::Sc_Enemy() {
 
 void Sc_Enemy::Start() {
     SetAll();
-    _manager = FindObjectOfType<Sc_GameManager>();
-    _enemyManager = FindObjectOfType<Sc_EnemyManager>();
-    // Pool members are made from a prefab, which cannot name the scene's agent.
-    if (!_Player) _Player = FindObjectOfType<Sc_Player>();
     if (skA) skA->AddStartHandler([this](engine::TrackEntry& entry) { HandleEvent(entry); });
 }
 

@@ -7,12 +7,13 @@
 #include "game/building/sc_elevator.h"
 #include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
-#include "game/enemies/sc_enemy_manager.h"
 #include "game/enemies/sc_boss.h"
+#include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
 #include "game/scenes/level_data.h"
 #include "game/scenes/level_fixtures.h"
 #include "game/scenes/level_hud.h"
+#include "game/scenes/level_links.h"
 #include "game/scenes/ui_builder.h"
 
 namespace game {
@@ -97,11 +98,6 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
     if (camera.manager && BuildLevelFixtures(b, d, fixtures) && BuildBoss(b, d)) player = BuildAgent(b, d);
     if (player) {
         b.Apply(camera.manager->gameObject(), d.manager);
-        if (Sc_EnemyManager* enemies = fixtures.enemyManager) {
-            player->_enemyManager = enemies;
-            enemies->_player = player;
-            enemies->_manager = camera.manager;
-        }
         if (d.agent.startOnLoad) camera.manager->gameObject().AddComponent<LevelOpening>().player = player;
     }
     // The level's controls are bound to the agent, and the agent's settings point into them, so
@@ -118,6 +114,8 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
         Discard(w, firstNew);
         return false;
     }
+    LinkLevel(w, {camera.manager, player, &camera.manager->transform(), camera.follow, fixtures.enemyManager,
+                  fixtures.dynamiteManager});
     BuildWayDown(b, *camera.manager);
     if (!BuildLevelHud(w, *camera.manager, error)) return false;
     if (camera.manager->panelStart) camera.manager->panelStart->SetActive(d.showStartPanel);

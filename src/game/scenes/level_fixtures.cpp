@@ -284,7 +284,7 @@ bool BuildLevelFixtures(LevelBuild& b, const LevelData& level, LevelFixtures& ou
     BuildStairs(b, level, floors);
     for (const LevelElevator& e : level.elevators) BuildElevator(b, level, e, out);
     out.enemyManager = BuildLevelEnemies(b, level, floors);
-    BuildLevelDynamite(b, level, floors);
+    out.dynamiteManager = BuildLevelDynamite(b, level, floors);
     BuildCar(b, level);
     BuildUpGround(b, level);
     return b.Ok();

@@ -25,6 +25,7 @@ namespace game {
 
 struct ComponentSettings;
 struct LevelData;
+class Sc_DynamiteManager;
 class Sc_Elevator;
 class Sc_EnemyManager;
 class Sc_Floor;
@@ -56,8 +57,9 @@ private:
 };
 
 struct LevelFixtures {
-    std::vector<Sc_Elevator*> elevators;      // data order
-    Sc_EnemyManager* enemyManager = nullptr;  // null in a tower without enemies
+    std::vector<Sc_Elevator*> elevators;            // data order
+    Sc_EnemyManager* enemyManager = nullptr;        // null in a tower without enemies
+    Sc_DynamiteManager* dynamiteManager = nullptr;  // null in a tower without charges
 };
 
 /// Builds every fixture of `level`; false once a prefab or a setting fails (see build.Error()).

@@ -108,6 +108,8 @@ protected:
                 o.transform().SetPosition({static_cast<float>(i), -3, 0});
                 Sc_Dynamite& d = o.AddComponent<Sc_Dynamite>();
                 d._Fire = &fire;
+                d._Player = agent;
+                d._enemyManager = &enemies;
                 charges.push_back(&d);
                 manager->_dynamites.push_back(&d);
             }

@@ -32,9 +32,11 @@ protected:
             [&](engine::World& w) {
                 game::Sc_GameManager& gm = w.CreateObject("Manager").AddComponent<game::Sc_GameManager>();
                 gm._EndCreateEnemy = true;
-                w.CreateObject("Enemies").AddComponent<game::Sc_EnemyManager>()._manager = &gm;
+                auto& enemies = w.CreateObject("Enemies").AddComponent<game::Sc_EnemyManager>();
+                enemies._manager = &gm;
                 engine::GameObject& building = w.CreateObject("Building");
                 floor = &w.CreateObject("Floor").AddComponent<Sc_Floor>();
+                floor->_scEnemyManager = &enemies;
                 floor->_Floor = floorNumber;
                 for (int i = 0; i < left + right; ++i) {
                     engine::GameObject& group = w.CreateObject("Group", &building);

@@ -33,6 +33,8 @@ public:
               object = prefab->Instantiate(w, nullptr, error, false);
               ASSERT_NE(object, nullptr) << error;
               object->transform().SetPosition({11, 0, 0});
+              object->GetComponent<Sc_Boss>()->_manager = rig.manager;
+              object->GetComponent<Sc_Boss>()->_Player = rig.p;
               auto money = w.engine().Prefabs().Get("money", error);
               ASSERT_TRUE(money) << error;
               rig.manager->Money = &money->AddTemplate(w, "Money");

@@ -47,6 +47,7 @@ protected:
             bossObject.SetActive(false);
             bossObject.transform().SetPosition({0, -40, 0});
             boss = &bossObject.AddComponent<game::Sc_Boss>();
+            boss->_manager = gm;
 
             m = &w.CreateObject("Enemies").AddComponent<Sc_EnemyManager>();
             m->_manager = gm;
@@ -56,6 +57,7 @@ protected:
             for (int k = 0; k < kFloors; ++k) {
                 auto& floor = w.CreateObject("Floor").AddComponent<game::Sc_Floor>();
                 floor._Floor = k + 1;
+                floor._scEnemyManager = m;
                 GameObject& group = w.CreateObject("Door", &floor.gameObject());
                 group.transform().SetPosition({-2, DoorY(k), 0});
                 GameObject& frame = w.CreateObject("Frame", &group);
@@ -65,7 +67,10 @@ protected:
             GameObject& pool = w.CreateObject("Pool1");
             for (int i = 0; i < members; ++i) {
                 GameObject& e = w.CreateObject("Enemy" + std::to_string(i), &pool);
-                e.AddComponent<Sc_Enemy>().numberEnemy = i;
+                auto& gunman = e.AddComponent<Sc_Enemy>();
+                gunman.numberEnemy = i;
+                gunman._manager = gm;
+                gunman._enemyManager = m;
                 e.SetActive(false);
                 m->Enemy1.push_back(&e);
             }

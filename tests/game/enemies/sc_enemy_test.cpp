@@ -83,6 +83,8 @@ protected:
             for (int i = 0; i < 2; ++i) w.CreateObject("Bullet", &pool).SetActive(false);
             e->_Bullets = &pool.transform();
             e->_Player = agent;
+            e->_manager = gm;
+            e->_enemyManager = manager;
             e->enemyName = "Enemy1";
             e->numberEnemy = 7;
             e->spRun = 2;
