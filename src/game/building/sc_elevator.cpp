@@ -162,9 +162,9 @@ void Sc_Elevator::Inspect(engine::Inspector& in) {
     in.Ref("Key2", Key2);
     in.Ref("Col", Col);
     in.Field("addCol", addCol);
-    in.Field("sp", sp);
+    in.Field("sp", sp, {0.01, 100});
     in.Field("posStart", posStart);
-    in.Field("bet_Floor", bet_Floor);
+    in.Field("bet_Floor", bet_Floor, {0.01, 100});
     in.Field("max_Floor", max_Floor, {0, 500});
     in.Field("index_Floor", index_Floor);
     in.Field("_Dir", _Dir);

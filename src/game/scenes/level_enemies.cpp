@@ -11,8 +11,8 @@
 #include "game/building/sc_floor.h"
 #include "game/enemies/sc_enemy.h"
 #include "game/enemies/sc_enemy_manager.h"
+#include "game/scenes/level_builder.h"
 #include "game/scenes/level_data.h"
-#include "game/scenes/level_fixtures.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include "engine/data_file.h"
 #include "engine/engine.h"
 #include "game/control/sc_game_manager.h"
+#include "game/scenes/level_builder.h"
 #include "game/scenes/level_data.h"
-#include "game/scenes/level_fixtures.h"
 #include "game/scenes/level_hud.h"
 
 namespace game {
@@ -19,7 +19,8 @@ bool BuildHudTest(engine::Engine& e, std::string& error) {
     const std::string source = file.generic_string();
     std::string text;
     nlohmann::json top;
-    if (!engine::ReadTextFile(file, text, error) || !engine::ParseJson(text, source, top, error)) return false;
+    if (!engine::ReadTextFile(file, text, error) || !engine::ParseJson(text, source, top, error))
+        return false;
 
     // The same two sections a level file has around its building: "camera" and "manager".
     LevelBuild b(e.GetWorld(), e.Prefabs(), source);
@@ -33,7 +34,8 @@ bool BuildHudTest(engine::Engine& e, std::string& error) {
     const engine::Vector3 position = r.Point3(*camera, "camera", "position");
     const bool startPanel = r.Bool(*manager, "manager", "showStartPanel", true);
     ComponentSettings cameraSettings{camera->value("settings", nlohmann::json::object()), "camera.settings"};
-    ComponentSettings managerSettings{manager->value("settings", nlohmann::json::object()), "manager.settings"};
+    ComponentSettings managerSettings{manager->value("settings", nlohmann::json::object()),
+                                      "manager.settings"};
 
     LevelCamera level = BuildLevelCamera(b, position, cameraSettings);
     if (level.manager) b.Apply(level.manager->gameObject(), managerSettings);
