@@ -9,6 +9,7 @@
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_data.h"
 #include "game/scenes/level_hud.h"
+#include "game/scenes/level_links.h"
 
 namespace game {
 
@@ -40,6 +41,9 @@ bool BuildHudTest(engine::Engine& e, std::string& error) {
     LevelCamera level = BuildLevelCamera(b, position, cameraSettings);
     if (level.manager) b.Apply(level.manager->gameObject(), managerSettings);
     if (!level.manager || !b.Finish()) return error = b.Error(), false;
+    // No tower and no agent: the camera object is all there is to hand.
+    LinkLevel(e.GetWorld(),
+              {.manager = level.manager, .camera = &level.manager->transform(), .follow = level.follow});
     if (!BuildLevelHud(e.GetWorld(), *level.manager, error)) return false;
     if (level.manager->panelStart) level.manager->panelStart->SetActive(startPanel);
     return true;
