@@ -2,7 +2,8 @@
 /// Turns a level file (data/levels/NAME.json, see docs/level-format.md) into a playable scene: the
 /// building's fixtures, the agent with his skeleton, colliders and probes, the camera carrying the
 /// game manager and the follow, the HUD, the level's action controls, the audio manager and the
-/// advert components, every scene reference between them filled in.
+/// advert components, every scene reference between them filled in (the level's game manager,
+/// agent, camera and managers are handed over by level_links.h).
 ///
 /// A broken level file builds nothing and logs one line naming the file and the field; a broken UI
 /// file or a missing optional piece is logged the same way and the rest of the level still plays.

@@ -103,7 +103,7 @@ struct LevelElevator {
     float shaftTop = 0;  // the cable hangs from here
     engine::Vector2 cabinSize;
     bool key2 = false;
-    ComponentSettings settings;  // Sc_Elevator over data/prefabs/elevator.json's; bet_Floor is betFloor
+    ComponentSettings settings;  // Sc_Elevator, over the elevator prefab's own; bet_Floor is betFloor
 };
 
 struct LevelAgent {
