@@ -319,12 +319,12 @@ class Tower:
             "name": l["name"], "x": l["x"],
             "cabinY": r3(height(0)) if l["start"] else pos_start,
             "shaftTop": r3(height(0) + 2.75) if l["start"] else r3(height(first - 1) - SLAB),
-            "cabinSize": CABIN, "key2": False,
+            "cabinSize": CABIN,
             "settings": {"Sc_Elevator": {
-                # The storey height, the speeds (data/prefabs/elevator.json) and the scene references
-                # come from the builder.
+                # The storey height, the speeds and first way (data/prefabs/elevator.json) and the
+                # scene references come from the builder.
                 "numElevator": l["num"], "state": "Start" if l["start"] else "Idle", "posStart": pos_start,
-                "max_Floor": max_floor, "_Dir": "Down"}},
+                "max_Floor": max_floor}},
         }
 
     def theme(self):
