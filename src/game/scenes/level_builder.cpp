@@ -134,7 +134,7 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
     if (camera.manager && BuildLevelFixtures(b, d, fixtures) && BuildBoss(b, d)) player = BuildAgent(b, d);
     if (player) {
         b.Apply(camera.manager->gameObject(), d.manager);
-        if (d.agent.startOnLoad) camera.manager->gameObject().AddComponent<LevelOpening>().player = player;
+        if (d.agent.startOnLoad) camera.manager->gameObject().AddComponent<LevelOpening>();
     }
     // The level's controls are bound to the agent, and the agent's settings point into them, so
     // they come before the references are filled.

@@ -4,6 +4,7 @@
 #include "game/building/sc_dynamite.h"
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_floor.h"
+#include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_enemy.h"
@@ -53,6 +54,7 @@ void LinkLevel(engine::World& w, const LevelCast& c) {
         e._manager = c.manager;
         e._enemyManager = c.enemies;
     });
+    Each<LevelOpening>(w, [&c](LevelOpening& o) { o.player = c.agent; });
     Each<Sc_Boss>(w, [&c](Sc_Boss& b) {
         b._Player = c.agent;
         b._manager = c.manager;

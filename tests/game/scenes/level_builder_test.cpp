@@ -11,6 +11,7 @@
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_floor.h"
 #include "game/building/sc_step.h"
+#include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
 #include "game/enemies/sc_boss.h"
 #include "game/player/sc_camera.h"
@@ -334,6 +335,20 @@ TEST(LevelBuilderTest, BrokenSettingsNameTheFieldAndBuildNothing) {
             EXPECT_TRUE(o->Name() == "AudioManager" || o->Name() == "AdBanner")
                 << c.name << ": " << o->Name();
     }
+}
+
+TEST(LevelBuilderTest, AnOpeningOnLoadIsHandedTheAgent) {
+    nlohmann::json j = TestLevelJson();
+    j["agent"]["startOnLoad"] = true;
+    LevelData d;
+    std::string error;
+    ASSERT_TRUE(game::ReadLevelText(j.dump(), "levels/opening.json", d, error)) << error;
+    engine::Engine e(engine::EngineConfig{.seed = 1, .echoLog = false, .dataDir = {}});
+    game::RegisterScenes(e);
+    ASSERT_TRUE(game::BuildLevel(e, d, error)) << error;
+    auto* opening = e.GetWorld().FindObjectOfType<game::LevelOpening>();
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->player, e.GetWorld().FindObjectOfType<game::Sc_Player>());
 }
 
 TEST(LevelBuilderTest, BrokenFileLogsOneLineAndLoadsEmpty) {
