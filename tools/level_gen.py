@@ -26,7 +26,6 @@ WALL = 7.4
 SLAB_END = 7.55  # slabs run into the outer walls
 CABIN = [1.6, 2.4]
 SHAFT_HALF = CABIN[0] / 2 + 0.05  # the hole a cabin needs in each slab it passes
-LIFT_SPEED = 2.4
 CAR_X = -6.2  # the seat the game puts him in is at x -6.48
 X_CAR = -5.0  # where his walk to the car ends, at its door
 BOSS_LEDGE = 11.6  # the boss walks in from x = +-11 along the boss floor's ledge
@@ -289,16 +288,13 @@ class Tower:
         return out
 
     def door(self, k, x, d):
-        y = r3(height(k))
-        into = -0.25 if d == "Left" else 0.25
+        # The builder puts the agent's way in and out (posOn, posLeft) by the doorway.
         return {"floor": k, "x": x, "settings": {"Sc_Door": {
-            "_Dir": d, "posXdoor": -0.213 if d == "Left" else 0.213,
-            "posOn": [r3(x + into), y, -4], "posLeft": [x, y, -4]}}}
+            "_Dir": d, "posXdoor": -0.213 if d == "Left" else 0.213}}}
 
     def staircase(self, k, side):
         s = 1 if side == "Right" else -1
         top, low = r3(height(k)), r3(height(k + 1))
-        other = "Left" if side == "Right" else "Right"
 
         def path(points, last_z):
             return [[r3(s * x), y, z] for x, y, z in points[:-1]] + [[r3(s * points[-1][0]), points[-1][1], last_z]]
@@ -308,10 +304,10 @@ class Tower:
         return {
             "floor": k, "side": side,
             "upper": {"zone": {"center": [r3(s * 6.5), r3(top + 0.3)], "size": [0.6, 0.6]},
-                      "settings": {"Sc_Step": {"_Dir": side, "posUP": path(down, 1),
+                      "settings": {"Sc_Step": {"posUP": path(down, 1),
                                                "posUPEnemy": path(down, -4)}}},
             "lower": {"zone": {"center": [r3(s * 4.0), r3(low + 0.3)], "size": [0.6, 0.6]},
-                      "settings": {"Sc_Step": {"_Dir": other, "posDown": path(up, 1),
+                      "settings": {"Sc_Step": {"posDown": path(up, 1),
                                                "posDownEnemy": path(up, -4)}}},
         }
 
@@ -323,11 +319,12 @@ class Tower:
             "name": l["name"], "x": l["x"],
             "cabinY": r3(height(0)) if l["start"] else pos_start,
             "shaftTop": r3(height(0) + 2.75) if l["start"] else r3(height(first - 1) - SLAB),
-            "cabinSize": CABIN, "key2": False,
+            "cabinSize": CABIN,
             "settings": {"Sc_Elevator": {
+                # The storey height, the speeds and first way (data/prefabs/elevator.json) and the
+                # scene references come from the builder.
                 "numElevator": l["num"], "state": "Start" if l["start"] else "Idle", "posStart": pos_start,
-                "bet_Floor": BET_FLOOR, "max_Floor": max_floor, "_Dir": "Down", "sp": LIFT_SPEED,
-                "addCol": LIFT_SPEED, "_camera": "/Camera", "_Player": "/Agent", "_manager": "/Camera"}},
+                "max_Floor": max_floor}},
         }
 
     def theme(self):
@@ -355,18 +352,18 @@ class Tower:
                 "offset": [0, 0.4, -6],
                 # Before the way down opens he cannot get below the last storey; once it is open the
                 # camera may sink a little further, enough to frame the street and the car.
-                "endFloor": r3(last + 0.718), "endFloor2": r3(last + 0.318), "target": "/Agent"}}},
+                "endFloor": r3(last + 0.718), "endFloor2": r3(last + 0.318)}}},
             "agent": {"prefab": "agent", "position": [1.6, r3(height(0)), -4], "startOnLoad": False,
                       "settings": {"Sc_Player": {
                           "posStart": [start["x"], r3(height(0)), -4],
                           "yWin": r3((last + height(end)) / 2), "xCar": X_CAR,
                           "elStart": "/" + start["name"],
                           "_ElevatorsEndFloor": ["/" + n for n in self.s["agentElevators"]],
-                          "_manager": "/Camera", "gmVelkor": "/Car/Velkor", "_upGround": "/UpGround",
+                          "gmVelkor": "/Car/Velkor", "_upGround": "/UpGround",
                           "DownBtn": "/LevelControls/Down", "gmInvisible": "/LevelControls/Invisible",
                           "tx_Test": "/LevelControls/Readout"}}},
             "manager": {"showStartPanel": True, "settings": {"Sc_GameManager": {
-                "_player": "/Agent", "Sc_elevators": ["/" + n for n in self.s["endElevators"]]}}},
+                "Sc_elevators": ["/" + n for n in self.s["endElevators"]]}}},
             "boss": {"prefab": "boss", "floor": self.s["boss"]},
             "enemies": {
                 "pool1": {"prefab": "enemy1", "size": POOL_SIZE},

@@ -165,9 +165,14 @@ void Sc_Elevator::Inspect(engine::Inspector& in) {
     // what data or a script writes here is the normal pace (`sp1`, `addCol1`) they come back to.
     const auto normal = [](float& now, float& kept) { return [&now, &kept](float v) { now = kept = v; }; };
     in.Property("addCol", addCol, normal(addCol, addCol1));
-    in.Property("sp", sp, normal(sp, sp1));
+    in.Property("sp", sp, [normalSpeed = normal(sp, sp1)](float v) -> std::string {
+        if (!(v >= kLeastSpeed && v <= kMostSpeed))
+            return "must be from " + engine::FormatValue(kLeastSpeed) + " to " + engine::FormatValue(kMostSpeed);
+        normalSpeed(v);
+        return {};
+    });
     in.Field("posStart", posStart);
-    in.Field("bet_Floor", bet_Floor);
+    in.Field("bet_Floor", bet_Floor, {0.01, 100});
     in.Field("max_Floor", max_Floor, {0, 500});
     in.Field("index_Floor", index_Floor);
     in.Field("_Dir", _Dir);

@@ -27,6 +27,9 @@ public:
     /// A cabin further than this above or below the camera counts as off screen.
     static constexpr float kOffScreenDistance = 7.0f;
     static constexpr float kOffScreenSpeed = 9.0f;
+    /// The normal speeds data or a script may give a cabin: it must move, and not skip a storey in a frame.
+    static constexpr float kLeastSpeed = 0.01f;
+    static constexpr float kMostSpeed = 100.0f;
     static constexpr float kOffScreenCableRate = 14.0f;
     static constexpr float kOffScreenWait = 0.1f;
     static constexpr float kNormalWait = 2.0f;

@@ -53,7 +53,6 @@ void Sc_Player::Awake() {
 }
 
 void Sc_Player::Start() {
-    _DynamiteManager = FindObjectOfType<Sc_DynamiteManager>();
     if (skA) skA->AddEndHandler([this](engine::TrackEntry& entry) { HandleEvent(entry); });
     // A use in stock is there to be tapped from the first moment of the level.
     if (gmInvisible) gmInvisible->SetActive(Prefs().GetInt(keys::kInvisible) > 0);

@@ -7,8 +7,8 @@
 #include "game/building/sc_elevator.h"
 #include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
-#include "game/enemies/sc_enemy_manager.h"
 #include "game/enemies/sc_boss.h"
+#include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
 #include "game/scenes/level_data.h"
 #include "game/scenes/level_fixtures.h"
@@ -26,21 +26,32 @@ using engine::GameObject;
 constexpr float kBossOffstageX = 11.0f;
 
 /// The agent from his prefab, standing where the level puts him. The floor table is the level's
-/// own, so the builder adds it to his settings rather than making the designer write it twice.
+/// own, so the builder hands it to him rather than making the designer write it twice.
 Sc_Player* BuildAgent(LevelBuild& b, const LevelData& d) {
     GameObject* agent = b.Spawn(d.agent.prefab);
     if (!agent) return nullptr;
     agent->transform().SetPosition(d.agent.position);
-    ComponentSettings settings = d.agent.settings;
-    nlohmann::json& player = settings.blocks["Sc_Player"];
-    player["endFloor"] = d.endFloor;
-    player["startFloor"] = d.startFloor;
-    player["betFloor"] = d.betFloor;
-    player["posXFloor"] = std::vector<float>(static_cast<size_t>(d.endFloor) + 1, d.agent.position.x);
-    if (!b.Apply(*agent, settings)) return nullptr;
+    if (!b.Apply(*agent, d.agent.settings)) return nullptr;
     auto* scPlayer = agent->GetComponent<Sc_Player>();
-    if (!scPlayer) b.reader.Fail("agent.prefab", "the agent's prefab has no Sc_Player");
+    if (!scPlayer) return b.reader.Fail("agent.prefab", "the agent's prefab has no Sc_Player"), nullptr;
+    scPlayer->endFloor = d.endFloor;
+    scPlayer->startFloor = d.startFloor;
+    scPlayer->betFloor = d.betFloor;
+    scPlayer->posXFloor.assign(static_cast<size_t>(d.endFloor) + 1, d.agent.position.x);
     return scPlayer;
+}
+
+/// Facts his code relies on but cannot check for itself, once his references are filled.
+bool CheckAgent(LevelBuild& b, const LevelData& d, const Sc_Player& p) {
+    const std::string at = d.agent.settings.path + ".Sc_Player";
+    if (!p.elStart) return b.reader.Fail(at + ".elStart", "missing: the elevator he starts in");
+    if (p.elStart->state != "Start")
+        return b.reader.Fail(at + ".elStart", "that elevator's state is not \"Start\"");
+    // The arrival counts once the ride passes yWin; it must lie within the last storey.
+    const float above = d.FloorHeight(d.endFloor - 1), street = d.FloorHeight(d.endFloor);
+    if (d.endFloor < 1 || !(p.yWin < above && p.yWin > street))
+        return b.reader.Fail(at + ".yWin", "must lie between the heights of endFloor - 1 and endFloor");
+    return true;
 }
 
 /// The boss, switched off outside the building on his floor's height until he is brought in. His
@@ -51,10 +62,10 @@ bool BuildBoss(LevelBuild& b, const LevelData& d) {
     if (!boss) return false;
     boss->SetActive(false);
     boss->transform().SetPosition({kBossOffstageX, d.FloorHeight(d.boss.floor), 0});
-    ComponentSettings settings = d.boss.settings;
-    settings.blocks["Sc_Boss"]["endLevel"] = d.boss.floor;
-    if (!b.Apply(*boss, settings)) return false;
-    if (!boss->GetComponent<Sc_Boss>()) b.reader.Fail("boss.prefab", "the boss's prefab has no Sc_Boss");
+    if (!b.Apply(*boss, d.boss.settings)) return false;
+    auto* scBoss = boss->GetComponent<Sc_Boss>();
+    if (!scBoss) return b.reader.Fail("boss.prefab", "the boss's prefab has no Sc_Boss");
+    scBoss->endLevel = d.boss.floor;
     return b.Ok();
 }
 
@@ -82,6 +93,31 @@ void Discard(engine::World& w, size_t firstNew) {
 
 }  // namespace
 
+engine::GameObject* LevelBuild::Spawn(std::string_view prefab, engine::GameObject* parent) {
+    if (!Ok()) return nullptr;
+    std::string error;
+    std::shared_ptr<const engine::Prefab> p = m_prefabs.Get(prefab, error);
+    if (!p) {
+        m_error = error;
+        return nullptr;
+    }
+    engine::GameObject& root = world.CreateObject(p->Name(), parent);
+    engine::DataReader own(p->Source());
+    if (!p->BuildInto(world, root, own, refs)) {
+        m_error = own.Error();
+        return nullptr;
+    }
+    return &root;
+}
+
+bool LevelBuild::Apply(engine::GameObject& object, const ComponentSettings& settings) {
+    return Ok() && engine::ReadComponentBlocks(object, settings.blocks, settings.path, reader, refs, &object);
+}
+
+bool LevelBuild::Finish() {
+    return Ok() && refs.Resolve(world, reader);
+}
+
 std::filesystem::path LevelFile(std::string_view name) {
     return engine::DataDirectory() / "levels" / (std::string(name) + ".json");
 }
@@ -98,7 +134,7 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
     if (camera.manager && BuildLevelFixtures(b, d, fixtures) && BuildBoss(b, d)) player = BuildAgent(b, d);
     if (player) {
         b.Apply(camera.manager->gameObject(), d.manager);
-        if (d.agent.startOnLoad) camera.manager->gameObject().AddComponent<LevelOpening>().player = player;
+        if (d.agent.startOnLoad) camera.manager->gameObject().AddComponent<LevelOpening>();
     }
     // The level's controls are bound to the agent, and the agent's settings point into them, so
     // they come before the references are filled.
@@ -109,12 +145,13 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
             return false;
         }
     }
-    if (!player || !b.Finish()) {
+    if (!player || !b.Finish() || !CheckAgent(b, d, *player)) {
         error = b.Error();
         Discard(w, firstNew);
         return false;
     }
-    LinkLevel(w, firstNew, {camera.manager, player, fixtures.enemyManager});
+    LinkLevel(w, {camera.manager, player, &camera.manager->transform(), camera.follow, fixtures.enemyManager,
+                  fixtures.dynamiteManager});
     BuildWayDown(b, *camera.manager);
     if (!BuildLevelHud(w, *camera.manager, error)) return false;
     if (camera.manager->panelStart) camera.manager->panelStart->SetActive(d.showStartPanel);

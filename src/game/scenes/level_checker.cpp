@@ -1,13 +1,19 @@
 #include "game/scenes/level_checker.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/data_file.h"
+#include "engine/world.h"
+#include "game/building/sc_door.h"
+#include "game/building/sc_elevator.h"
 #include "game/building/sc_floor.h"
+#include "game/building/sc_step.h"
+#include "game/control/sc_game_manager.h"
+#include "game/player/sc_camera.h"
 #include "game/player/sc_player.h"
 #include "game/scenes/level_checker_cast.h"
+#include "game/scenes/level_checker_scene.h"
 #include "game/scenes/level_checker_tables.h"
 #include "game/scenes/level_data.h"
 
@@ -15,7 +21,6 @@ namespace game {
 
 namespace {
 
-using Json = nlohmann::json;
 namespace T = level_tables;
 
 constexpr float kAgentHalf = 0.25f;    // half his width: the most of him that may hang over an edge
@@ -32,30 +37,13 @@ std::string Num(float v) {
     return s.str();
 }
 
-float NumberAt(const Json& j, std::string_view key, float fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
-}
-
-bool PointAt(const Json& j, std::string_view key, float& x, float& y) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array() || it->size() < 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-        return false;
-    x = (*it)[0].get<float>();
-    y = (*it)[1].get<float>();
-    return true;
-}
-
-const Json& BlockOf(const ComponentSettings& s, const char* type) {
-    static const Json empty = Json::object();
-    auto it = s.blocks.find(type);
-    return it != s.blocks.end() && it->is_object() ? *it : empty;
-}
-
 class Checker {
 public:
     Checker(const LevelData& d, std::filesystem::path dataDir)
         : d(d), dataDir(std::move(dataDir)), level(TableLevelOf(d.name)) {}
+
+    /// The rules that look at the built scene run only when the level builds; the builder's own
+    /// line says why when it does not.
 
     std::vector<std::string> Run() {
         if (level == 0) {
@@ -66,19 +54,24 @@ public:
         }
         Floors();
         if (!problems.empty()) return problems;  // the rest needs every floor once
-        CarSeat();
+        std::string error;
+        const bool built = BuildForCheck(d, s, error);
+        if (!built) problems.push_back(error);
+        if (built) CarSeat();
         Boss();
         RouteStairs();
-        AllStairs();
+        if (built) AllStairs();
         WalkGoals();
         EnemyDoors();
-        EntryDoors();
-        Elevators();
-        EndElevators();
+        if (built) {
+            EntryDoors();
+            Elevators();
+            EndElevators();
+        }
         SafeX();
-        Camera();
+        if (built) Camera();
         Theme();
-        CheckCast({d, level,
+        CheckCast({d, built ? &s : nullptr, level,
                    [this](const std::string& path, const std::string& what, const char* rule) {
                        Fail(path, what, rule);
                    },
@@ -91,6 +84,7 @@ private:
     const LevelData& d;
     std::filesystem::path dataDir;
     int level;
+    BuiltLevel s;
     std::vector<std::string> problems;
     std::vector<const LevelFloor*> byNumber;
     std::vector<size_t> indexOf;
@@ -147,15 +141,14 @@ private:
                  "car seat");
         if (std::fabs(d.carX - T::kSeatX) > 1.0f)
             Fail("car.x", "the seat at x " + Num(T::kSeatX) + " must lie in the car", "car seat");
-        const Json& player = BlockOf(d.agent.settings, "Sc_Player");
-        const float xCar = NumberAt(player, "xCar", NAN);
+        const float xCar = s.agent->xCar;
         const std::string at = d.agent.settings.path + ".Sc_Player.xCar";
         if (!(std::fabs(xCar - d.carX) <= kCarHalf + 0.5f))
             Fail(at, "his walk must end at the car", "car seat");
         // He is handed over facing left and walks without turning, so the car lies to his left.
-        for (const std::string& name : d.managerElevators)
-            if (const LevelElevator* e = d.Elevator(name); e && !(xCar < e->x))
-                Fail(at, "must lie left of " + name + ", the way down he arrives by", "car seat");
+        for (const Sc_Elevator* el : s.manager->Sc_elevators)
+            if (el && !(xCar < el->transform().Position().x))
+                Fail(at, "must lie left of " + NameOf(*el) + ", the way down he arrives by", "car seat");
     }
 
     void Boss() {
@@ -219,34 +212,25 @@ private:
                      "route table");
     }
 
-    void StairEnd(const LevelStaircase& s, const LevelStairEnd& e, const std::string& at, bool upper) {
+    void StairEnd(const LevelStaircase& st, const LevelStairEnd& e, const Sc_Step& step, bool upper) {
         const std::string path = e.settings.path + ".Sc_Step." + (upper ? "posUP" : "posDown");
-        const int here = upper ? s.floor : s.floor + 1;
-        if (!Solid(here, e.path[1].x, kAgentHalf) && !Solid(here, e.path[0].x, kAgentHalf))
+        const std::vector<engine::Vector3>& walk = upper ? step.posUP : step.posDown;
+        const int here = upper ? st.floor : st.floor + 1;
+        if (!Solid(here, walk[1].x, kAgentHalf) && !Solid(here, walk[0].x, kAgentHalf))
             Fail(path, "the end on floor " + std::to_string(here) + " stands over a gap", "staircases");
-        if (!Solid(upper ? s.floor + 1 : s.floor, e.path[3].x, kAgentHalf))
+        if (!Solid(upper ? st.floor + 1 : st.floor, walk[3].x, kAgentHalf))
             Fail(path + "[3]", "the walk ends over a gap", "staircases");
-        for (size_t i = 0; i < e.path.size(); ++i)
-            if (!Inside(e.path[i].x) || (s.side == "Left") != (e.path[i].x <= 0))
+        for (size_t i = 0; i < walk.size(); ++i)
+            if (!Inside(walk[i].x) || (st.side == "Left") != (walk[i].x <= 0))
                 Fail(engine::DataReader::Item(path, i),
-                     "a " + s.side + " staircase stays inside its half of the tower", "staircases");
-        // Starting the walk turns him away from the end's own side: "Right" faces left.
-        const std::string dir = BlockOf(e.settings, "Sc_Step").value("_Dir", "");
-        const bool walksLeft = e.path[3].x < e.path[1].x;
-        if ((dir == "Right") != walksLeft)
-            Fail(e.settings.path + ".Sc_Step._Dir",
-                 "must be \"" + std::string(walksLeft ? "Right" : "Left") +
-                     "\" so that he faces the way the walk goes",
-                 "staircases");
-        (void)at;
+                     "a " + st.side + " staircase stays inside its half of the tower", "staircases");
     }
 
     void AllStairs() {
         for (size_t i = 0; i < d.staircases.size(); ++i) {
-            const LevelStaircase& s = d.staircases[i];
-            const std::string at = engine::DataReader::Item("staircases", i);
-            StairEnd(s, s.upper, at + ".upper", true);
-            StairEnd(s, s.lower, at + ".lower", false);
+            const LevelStaircase& st = d.staircases[i];
+            if (s.stairs[i][0]) StairEnd(st, st.upper, *s.stairs[i][0], true);
+            if (s.stairs[i][1]) StairEnd(st, st.lower, *s.stairs[i][1], false);
         }
     }
 
@@ -285,67 +269,79 @@ private:
     }
 
     void EntryDoors() {
-        std::string error;
-        const int icons = T::DoorIcons((dataDir / "ui" / "hud.json").generic_string(), error);
-        if (icons < 0)
-            Fail("entryDoors", error, "door icons");
-        else if (static_cast<int>(d.entryDoors.size()) < icons)
+        const int icons = static_cast<int>(s.manager->gm_Doors.size());
+        if (static_cast<int>(d.entryDoors.size()) < icons)
             Fail("entryDoors",
                  std::to_string(d.entryDoors.size()) + " entry doors for " + std::to_string(icons) +
                      " door icons: the way down opens after the last icon is struck",
                  "door icons");
+        // The builder puts his way in and out by the doorway; both must be floor to stand on.
         for (size_t i = 0; i < d.entryDoors.size(); ++i) {
             const LevelEntryDoor& e = d.entryDoors[i];
-            const Json& door = BlockOf(e.settings, "Sc_Door");
-            const std::string at = e.settings.path + ".Sc_Door";
-            float x = 0, y = 0;
-            for (const char* key : {"posOn", "posLeft"}) {
-                if (!PointAt(door, key, x, y)) {
-                    Fail(at + "." + key, "missing", "entry doors");
-                    continue;
-                }
-                if (std::fabs(y - H(e.floor)) > 1e-3f || !Solid(e.floor, x, kAgentHalf))
-                    Fail(at + "." + key, "must stand on floor " + std::to_string(e.floor) + "'s slab",
+            const Sc_Door* door = s.doors[i];
+            if (!door) continue;
+            for (const auto& [key, at] : {std::pair{"posOn", door->posOn}, {"posLeft", door->posLeft}})
+                if (!Solid(e.floor, at.x, kAgentHalf))
+                    Fail(engine::DataReader::Item("entryDoors", i) + ".x",
+                         std::string("the door's ") + key + " at x " + Num(at.x) + " must stand on floor " +
+                             std::to_string(e.floor) + "'s slab",
                          "entry doors");
-            }
-            if (PointAt(door, "posOn", x, y) && (door.value("_Dir", "") == "Left") != (x < e.x))
-                Fail(at + ".posOn", "lies on the other side of the doorway from its _Dir", "entry doors");
         }
     }
 
     /// Height of stop `i` of an elevator.
-    static float Stop(const LevelElevator& e, int i) {
+    static float Stop(const Sc_Elevator& e, int i) {
         return e.posStart - static_cast<float>(i) * e.bet_Floor;
     }
 
-    bool IsEnd(const std::string& name) const {
-        for (const std::string& n : d.managerElevators)
-            if (n == name) return true;
+    bool IsEnd(const Sc_Elevator& el) const {
+        for (const Sc_Elevator* n : s.manager->Sc_elevators)
+            if (n == &el) return true;
         return false;
     }
 
+    /// Whether `o` has a child tagged as the ridden cabin floor.
+    static bool HoldsRiddenFloor(const engine::Transform& o) {
+        for (int i = 0; i < o.ChildCount(); ++i)
+            if (o.GetChild(i)->gameObject().CompareTag("ElevatorD")) return true;
+        return false;
+    }
+
+    /// The ridden collider two levels below the Sc_Elevator, as the agent's ride looks for it.
+    static bool TwoLevelsUp(const Sc_Elevator& el) {
+        const engine::Transform& root = el.transform();
+        for (int i = 0; i < root.ChildCount(); ++i)
+            if (HoldsRiddenFloor(*root.GetChild(i))) return true;
+        return false;
+    }
+
+    static bool ChildTwoIsCabin(const Sc_Elevator& el) {
+        return el.transform().ChildCount() > 2 && HoldsRiddenFloor(*el.transform().GetChild(2));
+    }
+
     void Elevators() {
-        const Json prefab = ElevatorPrefab();
+        const float yWin = s.agent->yWin;
         for (size_t i = 0; i < d.elevators.size(); ++i) {
             const LevelElevator& e = d.elevators[i];
+            const Sc_Elevator* built = s.elevators[i];
+            if (!built) continue;
+            const Sc_Elevator& el = *built;
             const std::string at = engine::DataReader::Item("elevators", i);
-            const std::string el = e.settings.path + ".Sc_Elevator";
-            if (std::fabs(e.bet_Floor - d.betFloor) > 1e-3f)
-                Fail(el + ".bet_Floor", "its stops are a storey apart: " + Num(d.betFloor), "elevators");
+            const std::string path = e.settings.path + ".Sc_Elevator";
             int top = -1;
             for (int k = 0; k <= d.endFloor; ++k)
-                if (std::fabs(e.posStart - H(k)) < 1e-3f) top = k;
+                if (std::fabs(el.posStart - H(k)) < 1e-3f) top = k;
             if (top < 0) {
-                Fail(el + ".posStart", "stop 0 must stand on a floor", "elevators");
+                Fail(path + ".posStart", "stop 0 must stand on a floor", "elevators");
                 continue;
             }
             // The cabin passes through every slab from its top stop down to its lowest, so each needs
             // the shaft open; the start elevator comes down through the roof as well.
-            const int lowest = top + e.max_Floor + (IsEnd(e.name) ? 1 : 0);
+            const int lowest = top + el.max_Floor + (IsEnd(el) ? 1 : 0);
             const float half = e.cabinSize.x / 2;
-            for (int k = e.state == "Start" ? 0 : top; k < lowest && k < d.endFloor; ++k)
-                for (const auto& s : byNumber[static_cast<size_t>(k)]->slabs)
-                    if (s[0] < e.x + half && s[1] > e.x - half) {
+            for (int k = el.state == "Start" ? 0 : top; k < lowest && k < d.endFloor; ++k)
+                for (const auto& slab : byNumber[static_cast<size_t>(k)]->slabs)
+                    if (slab[0] < e.x + half && slab[1] > e.x - half) {
                         Fail(FloorPath(k) + ".slabs",
                              "the cabin of " + e.name + " passes floor " + std::to_string(k) +
                                  " here: the shaft must be open",
@@ -353,120 +349,92 @@ private:
                         break;
                     }
             // Only the way down may take him below the win height.
-            if (!IsEnd(e.name) && Stop(e, e.max_Floor) < d.agent.yWin)
-                Fail(el + ".max_Floor", "its round reaches the street before the way down opens", "way down");
-            if (e.state == "Start") {
-                if (std::fabs(e.cabinY - H(0)) > 1e-3f || !(e.posStart < e.cabinY))
+            if (!IsEnd(el) && Stop(el, el.max_Floor) < yWin)
+                Fail(path + ".max_Floor", "its round reaches the street before the way down opens",
+                     "way down");
+            if (el.state == "Start") {
+                if (std::fabs(e.cabinY - H(0)) > 1e-3f || !(el.posStart < e.cabinY))
                     Fail(at + ".cabinY", "the start elevator waits on the roof, its stop 0 lower",
                          "start elevator");
                 if (std::fabs(d.upGround.center.x - e.x) > 0.1f)
                     Fail("upGround.center", "the hatch closes the start elevator's hole in the roof",
                          "start elevator");
             }
-            if (Stop(e, e.max_Floor + 1) < d.agent.yWin && !TwoLevelsUp(prefab))
+            if (Stop(el, el.max_Floor + 1) < yWin && !TwoLevelsUp(el))
                 Fail(at, "the elevator prefab's ridden collider must sit two levels below its Sc_Elevator",
                      "ridden cabin");
         }
-        const LevelElevator* start = d.Elevator(d.agent.startElevator);
-        const Json& player = BlockOf(d.agent.settings, "Sc_Player");
-        float px = 0, py = 0;
-        if (start && PointAt(player, "posStart", px, py) && std::fabs(px - start->x) > start->cabinSize.x / 2)
+        const Sc_Elevator* start = s.agent->elStart;
+        const LevelElevator* startData = start ? d.Elevator(NameOf(*start)) : nullptr;
+        if (startData && std::fabs(s.agent->posStart.x - startData->x) > startData->cabinSize.x / 2)
             Fail(d.agent.settings.path + ".Sc_Player.posStart",
                  "his opening walk ends in the start elevator's cabin", "start elevator");
-        if (!StartChildTwoIsCabin(prefab))
+        if (start && !ChildTwoIsCabin(*start))
             Fail("elevators", "the start elevator hands him to its child 2, which must be the ridden cabin",
                  "start elevator");
     }
 
-    Json ElevatorPrefab() const {
-        std::string text, error;
-        Json j;
-        const auto file = dataDir / "prefabs" / "elevator.json";
-        if (!engine::ReadTextFile(file, text, error) ||
-            !engine::ParseJson(text, file.generic_string(), j, error))
-            return Json::object();
-        return j;
-    }
-
-    static bool HasTag(const Json& o, const char* tag) { return o.is_object() && o.value("tag", "") == tag; }
-
-    static bool TwoLevelsUp(const Json& prefab) {
-        bool onRoot = false;
-        for (const Json& c : prefab.value("components", Json::array()))
-            if (c.is_object() && c.value("type", "") == "Sc_Elevator") onRoot = true;
-        if (!onRoot) return false;
-        for (const Json& child : prefab.value("children", Json::array()))
-            for (const Json& grand : child.value("children", Json::array()))
-                if (HasTag(grand, "ElevatorD")) return true;
-        return false;
-    }
-
-    static bool StartChildTwoIsCabin(const Json& prefab) {
-        const Json children = prefab.value("children", Json::array());
-        if (children.size() < 3) return false;
-        for (const Json& grand : children[2].value("children", Json::array()))
-            if (HasTag(grand, "ElevatorD")) return true;
-        return false;
-    }
-
     void EndElevators() {
         const std::vector<int> base = T::ManagerBaseStops(level), agent = T::AgentStops(level);
+        const std::vector<Sc_Elevator*>& ends = s.manager->Sc_elevators;
+        const std::vector<Sc_Elevator*>& agentEnds = s.agent->_ElevatorsEndFloor;
+        const float yWin = s.agent->yWin;
         const std::string gm = d.manager.path + ".Sc_GameManager.Sc_elevators";
         const std::string pl = d.agent.settings.path + ".Sc_Player._ElevatorsEndFloor";
-        if (d.managerElevators.size() != base.size())
+        if (ends.size() != base.size())
             Fail(gm,
                  "this level's way down opens one of " + std::to_string(base.size()) +
                      " elevators and hides the marker after them",
                  "way down");
-        if (d.agent.endElevators.size() < agent.size())
+        if (agentEnds.size() < agent.size())
             Fail(pl,
                  "the agent sets the lowest stop of " + std::to_string(agent.size()) +
                      " elevators on this level",
                  "way down");
         const float street = H(d.endFloor);
-        for (size_t i = 0; i < d.managerElevators.size() && i < base.size(); ++i) {
-            const LevelElevator* e = d.Elevator(d.managerElevators[i]);
-            if (!e) continue;
+        for (size_t i = 0; i < ends.size() && i < base.size(); ++i) {
+            if (!ends[i]) continue;
+            const Sc_Elevator& el = *ends[i];
+            const std::string name = NameOf(el);
             const std::string at = engine::DataReader::Item(gm, i);
-            if (e->max_Floor < base[i])
+            if (el.max_Floor < base[i])
                 Fail(at,
-                     e->name + "'s stop list (max_Floor + 2 stops) must hold stop " +
+                     name + "'s stop list (max_Floor + 2 stops) must hold stop " +
                          std::to_string(base[i] + 1) + ", the one the way down opens",
                      "stop list");
-            if (std::fabs(Stop(*e, base[i] + 1) - street) > 1e-3f)
-                Fail(at, e->name + "'s stop " + std::to_string(base[i] + 1) + " must be the street",
+            if (std::fabs(Stop(el, base[i] + 1) - street) > 1e-3f)
+                Fail(at, name + "'s stop " + std::to_string(base[i] + 1) + " must be the street", "way down");
+            if (Stop(el, base[i]) < yWin)
+                Fail(at,
+                     name + "'s lowest stop " + std::to_string(base[i]) + " must stay above the win height",
                      "way down");
-            if (Stop(*e, base[i]) < d.agent.yWin)
-                Fail(
-                    at,
-                    e->name + "'s lowest stop " + std::to_string(base[i]) + " must stay above the win height",
-                    "way down");
-            if (const auto band = T::ChoiceBand(level, i)) {
+            const LevelElevator* e = d.Elevator(name);
+            if (const auto band = T::ChoiceBand(level, i); band && e) {
                 const float from = e->x - e->cabinSize.x / 2, to = e->x + e->cabinSize.x / 2;
                 if (from < band->from || to > band->to)
                     Fail(at,
-                         e->name + "'s cabin must lie within x " + Num(band->from) + " to " + Num(band->to) +
+                         name + "'s cabin must lie within x " + Num(band->from) + " to " + Num(band->to) +
                              ", the stretch the way down's choice gives it",
                          "bands");
             }
         }
-        if (level == 2 && d.managerElevators.size() == 2)
-            if (const LevelElevator* e = d.Elevator(d.managerElevators[0]))
+        if (level == 2 && ends.size() == 2 && ends[0])
+            if (const LevelElevator* e = d.Elevator(NameOf(*ends[0])))
                 if (e->x + e->cabinSize.x / 2 >= -3.777f && e->x - e->cabinSize.x / 2 <= -1.305f)
                     Fail(engine::DataReader::Item(gm, 0),
                          "stands in elevator 1's stretch (x -3.777 to -1.305)", "bands");
-        for (size_t i = 0; i < d.agent.endElevators.size() && i < agent.size(); ++i) {
-            const LevelElevator* e = d.Elevator(d.agent.endElevators[i]);
-            if (!e) continue;
+        for (size_t i = 0; i < agentEnds.size() && i < agent.size(); ++i) {
+            if (!agentEnds[i]) continue;
+            const Sc_Elevator& el = *agentEnds[i];
             const std::string at = engine::DataReader::Item(pl, i);
-            if (agent[i] > e->max_Floor + 1)
+            if (agent[i] > el.max_Floor + 1)
                 Fail(at,
-                     e->name + "'s stop list must hold stop " + std::to_string(agent[i]) +
+                     NameOf(el) + "'s stop list must hold stop " + std::to_string(agent[i]) +
                          ", which the agent sets",
                      "stop list");
-            else if (Stop(*e, agent[i]) < d.agent.yWin)
+            else if (Stop(el, agent[i]) < yWin)
                 Fail(at,
-                     "the agent's stop " + std::to_string(agent[i]) + " takes " + e->name +
+                     "the agent's stop " + std::to_string(agent[i]) + " takes " + NameOf(el) +
                          " to the street before the way down opens",
                      "way down");
         }
@@ -500,9 +468,8 @@ private:
     }
 
     void Camera() {
-        const Json& cam = BlockOf(d.camera, "Sc_Camera");
         const std::string at = d.camera.path + ".Sc_Camera";
-        const float bound = NumberAt(cam, "endFloor", NAN), bound2 = NumberAt(cam, "endFloor2", NAN);
+        const float bound = s.follow->endFloor, bound2 = s.follow->endFloor2;
         const float last = H(d.endFloor - 1), street = H(d.endFloor);
         if (!(bound2 <= bound))
             Fail(at + ".endFloor2", "the camera may go lower once the way down is open, not higher",

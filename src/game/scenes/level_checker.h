@@ -4,8 +4,10 @@
 /// routes, the end elevators' lowest stops and the bands that choose one, the safe spots after a
 /// fall, the door rules, the camera bounds. `street-level --check-level FILE` runs it.
 ///
-/// The level reader (level_data.h) already refuses what no tower can be built from; this checks what
-/// builds fine but plays wrong. Every problem is one line "file: json.path: what is wrong (rule)".
+/// The level reader and the builder already refuse what no tower can be built from; this checks what
+/// builds fine but plays wrong, on the level data and on the scene it builds (level_checker_scene.h),
+/// so what the components get from their prefabs and from the builder counts as it will in play.
+/// Every problem is one line "file: json.path: what is wrong (rule)".
 /// The level a file plays is the scene it names ("Level1" ... "SceneGame").
 /// What fights there — the enemy manager and its pools, the boss, the dynamite — is checked in
 /// level_checker_cast.cpp.
@@ -19,7 +21,7 @@ namespace game {
 struct LevelData;
 
 /// Every problem of `level` (read by ReadLevel) against the tables of the level it names. `dataDir`
-/// holds the HUD (door icons), the elevator prefab and the sprites the theme names.
+/// holds the sprites the theme names.
 std::vector<std::string> CheckLevel(const LevelData& level, const std::filesystem::path& dataDir);
 
 /// Reads `file` and checks it; a file the reader refuses gives that one line.

@@ -1,8 +1,8 @@
 #include "game/scenes/level_checker_cast.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/data_file.h"
+#include "game/enemies/sc_enemy_manager.h"
+#include "game/scenes/level_checker_scene.h"
 #include "game/scenes/level_checker_tables.h"
 #include "game/scenes/level_data.h"
 
@@ -10,30 +10,8 @@ namespace game {
 
 namespace {
 
-using Json = nlohmann::json;
-
-// What the builder names the objects the references must reach.
-constexpr const char* kBossPath = "/Boss";
-constexpr const char* kAgentPath = "/Agent";
-constexpr const char* kEnemyManagerPath = "/EnemyManager";
 // Eight gunmen may be out at once; a pool that runs out hands out a member who is still fighting.
 constexpr int kCast = 8;
-
-const Json* FieldOf(const ComponentSettings& s, const char* type, const char* field) {
-    auto block = s.blocks.find(type);
-    if (block == s.blocks.end() || !block->is_object()) return nullptr;
-    auto it = block->find(field);
-    return it == block->end() ? nullptr : &*it;
-}
-
-/// A reference the builder fills itself may be left out; written, it must name what the builder makes.
-void SameReference(const CastCheck& c, const ComponentSettings& s, const char* type, const char* field,
-                   const char* path, const std::string& why) {
-    const Json* v = FieldOf(s, type, field);
-    if (v && !(v->is_string() && v->get<std::string>() == path))
-        c.fail(s.path + "." + type + "." + field, "must be \"" + std::string(path) + "\": " + why,
-               "enemy manager");
-}
 
 void EnemyManager(const CastCheck& c) {
     const LevelData& d = c.d;
@@ -41,20 +19,11 @@ void EnemyManager(const CastCheck& c) {
         c.fail("enemies", "missing: every level of the game sends gunmen out of its doors", "enemy manager");
         return;
     }
-    const ComponentSettings& s = d.enemies.settings;
-    if (FieldOf(s, "Sc_EnemyManager", "_Floors"))
-        c.fail(s.path + ".Sc_EnemyManager._Floors",
-               "the floors 1 to the street are filled in by the builder; a list here would be thrown away",
-               "enemy manager");
-    const Json* boss = FieldOf(s, "Sc_EnemyManager", "_Boss");
-    if (!boss || !boss->is_string() || boss->get<std::string>() != kBossPath)
-        c.fail(s.path + ".Sc_EnemyManager._Boss",
+    if (c.built && c.built->enemies && (!c.built->boss || c.built->enemies->_Boss != c.built->boss))
+        c.fail(d.enemies.settings.path + ".Sc_EnemyManager._Boss",
                "must be \"/Boss\": the manager brings the boss in on floor " +
                    std::to_string(level_tables::BossFloor(c.level)),
                "enemy manager");
-    SameReference(c, s, "Sc_EnemyManager", "_player", kAgentPath, "the gunmen's doors open near the agent");
-    SameReference(c, d.agent.settings, "Sc_Player", "_enemyManager", kEnemyManagerPath,
-                  "each change of floor asks the level's enemy manager for gunmen");
     const int members = d.enemies.pool1.size + d.enemies.pool2.size;
     if (members <= kCast)
         c.fail("enemies",

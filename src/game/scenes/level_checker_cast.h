@@ -7,11 +7,13 @@
 
 namespace game {
 
+struct BuiltLevel;
 struct LevelData;
 
 struct CastCheck {
     const LevelData& d;
-    int level;  // the table level, 1 to 4
+    const BuiltLevel* built;  // null when the level does not build
+    int level;                // the table level, 1 to 4
     std::function<void(const std::string& path, const std::string& what, const char* rule)> fail;
     std::function<bool(int floor, float x, float half)> solid;
     std::function<std::string(int floor)> floorPath;

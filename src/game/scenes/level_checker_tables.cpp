@@ -1,10 +1,7 @@
 #include "game/scenes/level_checker_tables.h"
 
 #include <algorithm>
-#include <functional>
-#include <nlohmann/json.hpp>
 
-#include "engine/data_file.h"
 #include "game/enemies/enemy_routes.h"
 
 namespace game::level_tables {
@@ -92,28 +89,6 @@ std::optional<Band> ChoiceBand(int level, size_t elevator) {
         return elevator == 1 ? std::optional<Band>(kLevel2Band) : std::nullopt;
     if (TableRow(level) != TableRow(4) || elevator + 1 >= kBandEdges.size()) return std::nullopt;
     return Band{kBandEdges[elevator], kBandEdges[elevator + 1]};
-}
-
-int DoorIcons(const std::string& hudFile, std::string& error) {
-    std::string text;
-    nlohmann::json hud;
-    if (!engine::ReadTextFile(hudFile, text, error) || !engine::ParseJson(text, hudFile, hud, error))
-        return -1;
-    // The strip is HUD/DoorPlate/Doors; every child of it is one icon.
-    std::function<int(const nlohmann::json&, int)> find = [&](const nlohmann::json& objects, int depth) {
-        static const char* const path[] = {"HUD", "DoorPlate", "Doors"};
-        if (!objects.is_array()) return -1;
-        for (const nlohmann::json& o : objects) {
-            if (!o.is_object() || o.value("name", "") != path[depth]) continue;
-            const nlohmann::json children = o.value("children", nlohmann::json::array());
-            if (depth == 2) return static_cast<int>(children.size());
-            if (int n = find(children, depth + 1); n >= 0) return n;
-        }
-        return -1;
-    };
-    const int n = find(hud.value("objects", nlohmann::json::array()), 0);
-    if (n < 0) error = hudFile + ": no door icon strip at HUD/DoorPlate/Doors";
-    return n;
 }
 
 }  // namespace game::level_tables

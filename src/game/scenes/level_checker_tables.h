@@ -36,7 +36,4 @@ std::vector<int> AgentStops(int level);
 /// never picks that one.
 std::optional<Band> ChoiceBand(int level, size_t elevator);
 
-/// How many door icons the HUD shows: the entry doors a tower must hold at least.
-int DoorIcons(const std::string& hudFile, std::string& error);
-
 }  // namespace game::level_tables

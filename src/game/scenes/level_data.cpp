@@ -13,7 +13,37 @@ namespace {
 
 using Json = nlohmann::json;
 using engine::DataReader;
-using engine::Vector3;
+
+/// What the builder fills in on its own, per component class: the floor table, the scene
+/// references it hands (level_links.h) and what the geometry gives. A file writing one of them
+/// would have it replaced unseen.
+struct BuilderField {
+    std::string_view component, field, from;
+};
+constexpr BuilderField kBuilderFields[] = {
+    {"Sc_Elevator", "bet_Floor", "betFloor"},
+    {"Sc_Elevator", "_camera", "the scene"},
+    {"Sc_Elevator", "_Player", "the scene"},
+    {"Sc_Elevator", "_manager", "the scene"},
+    {"Sc_Step", "_Dir", "the way the walk goes"},
+    {"Sc_Door", "posOn", "the doorway"},
+    {"Sc_Door", "posLeft", "the doorway"},
+    {"Sc_Player", "endFloor", "the floor table"},
+    {"Sc_Player", "startFloor", "the floor table"},
+    {"Sc_Player", "betFloor", "the floor table"},
+    {"Sc_Player", "posXFloor", "the agent's position"},
+    {"Sc_Player", "_manager", "the scene"},
+    {"Sc_Player", "_enemyManager", "the scene"},
+    {"Sc_Player", "_DynamiteManager", "the scene"},
+    {"Sc_GameManager", "_player", "the scene"},
+    {"Sc_Camera", "target", "the scene"},
+    {"Sc_EnemyManager", "_player", "the scene"},
+    {"Sc_EnemyManager", "_manager", "the scene"},
+    {"Sc_EnemyManager", "_Floors", "the floors 1 to the street"},
+    {"Sc_Boss", "endLevel", "boss.floor"},
+    {"Sc_Boss", "_Player", "the scene"},
+    {"Sc_Boss", "_manager", "the scene"},
+};
 
 /// The "settings" block of an object: component class → fields, kept for the builder.
 ComponentSettings Settings(DataReader& r, const Json& j, const std::string& at, bool required) {
@@ -25,29 +55,21 @@ ComponentSettings Settings(DataReader& r, const Json& j, const std::string& at, 
         r.Fail(s.path, "expected an object of component settings");
         return s;
     }
-    for (const auto& [type, fields] : block->items())
+    for (const auto& [type, fields] : block->items()) {
         if (r.Ok() && !fields.is_object())
             r.Fail(DataReader::Join(s.path, type), "expected an object of fields");
+        for (const BuilderField& b : kBuilderFields)
+            if (r.Ok() && type == b.component && fields.contains(b.field))
+                r.Fail(DataReader::Join(DataReader::Join(s.path, type), b.field),
+                       "the builder fills this in from " + std::string(b.from) + "; leave it out");
+    }
     s.blocks = *block;
     return s;
 }
 
-/// One component's block inside the settings; null (and a fault when required) when absent.
-const Json* Block(DataReader& r, const ComponentSettings& s, std::string_view type, bool required = true) {
-    return r.Ok() ? r.Get(s.blocks, s.path, type, required) : nullptr;
-}
-
-/// A path of world points; the stair walkers use entries 0 to 3, so fewer than four is broken.
-std::vector<Vector3> Path(DataReader& r, const Json& j, const std::string& at, std::string_view key) {
-    std::vector<Vector3> out;
-    const Json* v = r.Get(j, at, key);
-    if (!v) return out;
-    const std::string where = DataReader::Join(at, key);
-    if (!v->is_array() || v->size() < 4) return r.Fail(where, "expected at least four points"), out;
-    out.resize(v->size());
-    for (size_t i = 0; i < v->size(); ++i)
-        if (!r.PointIn((*v)[i], DataReader::Item(where, i), out[i])) return {};
-    return out;
+/// Whether the settings hold a block for `type`; a fault when they do not.
+bool Has(DataReader& r, const ComponentSettings& s, std::string_view type) {
+    return r.Ok() && r.Get(s.blocks, s.path, type) != nullptr;
 }
 
 LevelBox Box(DataReader& r, const Json& j, const std::string& at, std::string_view key) {
@@ -193,24 +215,18 @@ void ReadDoors(DataReader& r, const Json& top, LevelData& d) {
         e.floor = r.Int(j, at, "floor", 0);
         e.x = r.Number(j, at, "x");
         e.settings = Settings(r, j, at, true);
-        if (const Json* door = Block(r, e.settings, "Sc_Door"))
-            r.Text(*door, DataReader::Join(e.settings.path, "Sc_Door"), "_Dir", {"Left", "Right"});
+        Has(r, e.settings, "Sc_Door");
         if (r.Ok() && e.floor > d.endFloor) r.Fail(at + ".floor", "lies below endFloor");
         d.entryDoors.push_back(std::move(e));
     }
 }
 
-LevelStairEnd ReadStairEnd(DataReader& r, const Json& j, const std::string& at, bool upper) {
+LevelStairEnd ReadStairEnd(DataReader& r, const Json& j, const std::string& at) {
     LevelStairEnd e;
     if (!r.Keys(j, at, {"zone", "settings"})) return e;
     e.zone = Box(r, j, at, "zone");
     e.settings = Settings(r, j, at, true);
-    if (const Json* step = Block(r, e.settings, "Sc_Step")) {
-        const std::string where = DataReader::Join(e.settings.path, "Sc_Step");
-        r.Text(*step, where, "_Dir", {"Left", "Right"});
-        e.path = Path(r, *step, where, upper ? "posUP" : "posDown");
-        Path(r, *step, where, upper ? "posUPEnemy" : "posDownEnemy");
-    }
+    Has(r, e.settings, "Sc_Step");
     return e;
 }
 
@@ -224,8 +240,8 @@ void ReadStairs(DataReader& r, const Json& top, LevelData& d) {
         s.floor = r.Int(j, at, "floor", 0);
         if (r.Ok() && s.floor >= d.endFloor) r.Fail(at + ".floor", "the lower end must stand on a floor");
         s.side = r.Text(j, at, "side", {"Left", "Right"});
-        if (const Json* u = r.Get(j, at, "upper")) s.upper = ReadStairEnd(r, *u, at + ".upper", true);
-        if (const Json* l = r.Get(j, at, "lower")) s.lower = ReadStairEnd(r, *l, at + ".lower", false);
+        if (const Json* u = r.Get(j, at, "upper")) s.upper = ReadStairEnd(r, *u, at + ".upper");
+        if (const Json* l = r.Get(j, at, "lower")) s.lower = ReadStairEnd(r, *l, at + ".lower");
         d.staircases.push_back(std::move(s));
     }
 }
@@ -246,17 +262,7 @@ void ReadElevators(DataReader& r, const Json& top, LevelData& d) {
             r.Fail(at + ".cabinSize", "expected a width and height of at least 0.1");
         e.key2 = r.Bool(j, at, "key2", false);
         e.settings = Settings(r, j, at, true);
-        if (const Json* el = Block(r, e.settings, "Sc_Elevator")) {
-            const std::string where = DataReader::Join(e.settings.path, "Sc_Elevator");
-            e.state = r.Text(*el, where, "state", {"Idle", "Start"});
-            e.posStart = r.Number(*el, where, "posStart");
-            e.bet_Floor = r.Number(*el, where, "bet_Floor");
-            e.max_Floor = r.Int(*el, where, "max_Floor", 0, 500);
-            r.Text(*el, where, "_Dir", {"Up", "Down"});
-            const float sp = r.Number(*el, where, "sp");
-            if (r.Ok() && (sp <= 0 || e.bet_Floor <= 0))
-                r.Fail(where + (sp <= 0 ? ".sp" : ".bet_Floor"), "must be positive");
-        }
+        Has(r, e.settings, "Sc_Elevator");
         for (const LevelElevator& other : d.elevators)
             if (r.Ok() && other.name == e.name) r.Fail(at + ".name", "another elevator has this name");
         d.elevators.push_back(std::move(e));
@@ -272,13 +278,7 @@ void ReadAgent(DataReader& r, const Json& top, LevelData& d) {
     a.position = r.Point3(*j, at, "position");
     a.startOnLoad = r.Bool(*j, at, "startOnLoad", false);
     a.settings = Settings(r, *j, at, true);
-    const Json* player = Block(r, a.settings, "Sc_Player");
-    if (!player) return;
-    const std::string where = DataReader::Join(a.settings.path, "Sc_Player");
-    a.startElevator = ElevatorNameOfPath(r.Text(*player, where, "elStart"));
-    for (const std::string& path : r.Names(*player, where, "_ElevatorsEndFloor"))
-        a.endElevators.push_back(ElevatorNameOfPath(path));
-    a.yWin = r.Number(*player, where, "yWin");
+    Has(r, a.settings, "Sc_Player");
 }
 
 void ReadBoss(DataReader& r, const Json& top, LevelData& d) {
@@ -291,42 +291,6 @@ void ReadBoss(DataReader& r, const Json& top, LevelData& d) {
     // He fights above the street: the way down opens below him once he is beaten.
     b.floor = r.Int(*j, at, "floor", 1, d.endFloor > 1 ? d.endFloor - 1 : 1);
     b.settings = Settings(r, *j, at, false);
-}
-
-// Heights are written to a few decimals in the files; a millimetre either way is the same floor.
-bool Near(float a, float b) {
-    return std::fabs(a - b) < 1e-3f;
-}
-
-/// Facts the agent's and the elevators' code relies on but cannot check for itself.
-void CheckLayout(DataReader& r, LevelData& d) {
-    if (!r.Ok()) return;
-    const std::string player = d.agent.settings.path + ".Sc_Player";
-    const LevelElevator* start = d.Elevator(d.agent.startElevator);
-    if (!start)
-        return void(r.Fail(player + ".elStart", "no elevator is called \"" + d.agent.startElevator + "\""));
-    if (start->state != "Start")
-        return void(r.Fail(player + ".elStart", "that elevator's state is not \"Start\""));
-    for (size_t i = 0; i < d.agent.endElevators.size(); ++i)
-        if (!d.Elevator(d.agent.endElevators[i]))
-            return void(r.Fail(DataReader::Item(player + "._ElevatorsEndFloor", i), "no such elevator"));
-    for (size_t i = 0; i < d.managerElevators.size(); ++i)
-        if (!d.Elevator(d.managerElevators[i]))
-            return void(r.Fail(DataReader::Item(d.manager.path + ".Sc_GameManager.Sc_elevators", i),
-                               "no such elevator"));
-    // The arrival counts once the ride passes yWin; it must lie within the last storey.
-    const float above = d.FloorHeight(d.endFloor - 1), street = d.FloorHeight(d.endFloor);
-    if (d.endFloor < 1 || !(d.agent.yWin < above && d.agent.yWin > street))
-        return void(r.Fail(player + ".yWin", "must lie between the heights of endFloor - 1 and endFloor"));
-    for (size_t i = 0; i < d.staircases.size(); ++i) {
-        const LevelStaircase& s = d.staircases[i];
-        // The walker's last waypoint is where he stands again: on the other end's floor.
-        if (!Near(s.upper.path[3].y, d.FloorHeight(s.floor + 1)))
-            return void(r.Fail(s.upper.settings.path + ".Sc_Step.posUP[3]", "must stand on the floor below"));
-        if (!Near(s.lower.path[3].y, d.FloorHeight(s.floor)))
-            return void(
-                r.Fail(s.lower.settings.path + ".Sc_Step.posDown[3]", "must stand on the floor above"));
-    }
 }
 
 }  // namespace
@@ -345,14 +309,20 @@ float LevelData::FloorHeight(int k) const {
     return h;
 }
 
+float LevelData::WrittenHeight(int k) const {
+    double h = startFloor;
+    for (int i = 1; i <= k; ++i) h -= betFloor;
+    return ToMillimetre(h);
+}
+
+float ToMillimetre(double v) {
+    return static_cast<float>(std::round(v * 1000) / 1000);
+}
+
 const LevelElevator* LevelData::Elevator(const std::string& name) const {
     for (const LevelElevator& e : elevators)
         if (e.name == name) return &e;
     return nullptr;
-}
-
-std::string ElevatorNameOfPath(const std::string& path) {
-    return path.starts_with('/') ? path.substr(1) : path;
 }
 
 bool ReadLevelText(std::string_view text, std::string_view source, LevelData& d, std::string& error) {
@@ -363,9 +333,8 @@ bool ReadLevelText(std::string_view text, std::string_view source, LevelData& d,
     DataReader r(source);
     if (!r.Keys(top, "",
                 {"name", "startFloor", "betFloor", "endFloor", "building", "theme", "floors", "walls",
-                 "entryDoors", "staircases", "elevators", "upGround", "car", "camera", "agent", "boss", "manager",
-                 "enemies",
-                 "controls"}))
+                 "entryDoors", "staircases", "elevators", "upGround", "car", "camera", "agent", "boss",
+                 "manager", "enemies", "controls"}))
         return error = r.Error(), false;
     if (top.contains("name")) d.name = r.Text(top, "", "name");
     d.startFloor = r.Number(top, "", "startFloor");
@@ -402,9 +371,6 @@ bool ReadLevelText(std::string_view text, std::string_view source, LevelData& d,
         m && r.Keys(*m, "manager", {"showStartPanel", "settings"})) {
         d.showStartPanel = r.Bool(*m, "manager", "showStartPanel", true);
         d.manager = Settings(r, *m, "manager", false);
-        if (const Json* gm = Block(r, d.manager, "Sc_GameManager", false); gm && gm->contains("Sc_elevators"))
-            for (const std::string& path : r.Names(*gm, d.manager.path + ".Sc_GameManager", "Sc_elevators"))
-                d.managerElevators.push_back(ElevatorNameOfPath(path));
     }
     if (const Json* c = r.Get(top, "", "controls", false)) {
         if (!c->is_array())
@@ -412,7 +378,6 @@ bool ReadLevelText(std::string_view text, std::string_view source, LevelData& d,
         else
             d.controls = *c;
     }
-    CheckLayout(r, d);
     if (!r.Ok()) error = r.Error();
     return r.Ok();
 }

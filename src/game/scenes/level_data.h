@@ -4,9 +4,13 @@
 /// the facts the game's tables rely on, checked here, and per object a block of component settings
 /// that the builder hands to the components unchanged ("Sc_Elevator": {...}).
 ///
+/// The component blocks are read by the components' own fields only (when the builder applies
+/// them; see level_builder.h): this reader looks into none of them. It refuses a block naming a
+/// field the builder fills in itself (the floor table, the scene references, what the geometry
+/// gives), so a value written there cannot be silently replaced.
+///
 /// The whole file is read and checked first, so a broken layout builds nothing at all instead of
-/// half a tower. Component blocks are checked field by field when they are applied (see
-/// level_builder.h), which also builds nothing when a block is wrong.
+/// half a tower; a wrong block also builds nothing.
 ///
 /// Ownership: plain values; nothing here points into a scene.
 
@@ -83,10 +87,7 @@ struct LevelEntryDoor {
 
 struct LevelStairEnd {
     LevelBox zone;
-    /// The agent's walk from this end (posUP on the upper end, posDown on the lower), read from
-    /// the Sc_Step settings for the checks and the flight's picture.
-    std::vector<engine::Vector3> path;
-    ComponentSettings settings;  // Sc_Step
+    ComponentSettings settings;  // Sc_Step: the walks; the builder faces them (_Dir)
 };
 
 struct LevelStaircase {
@@ -102,21 +103,13 @@ struct LevelElevator {
     float shaftTop = 0;  // the cable hangs from here
     engine::Vector2 cabinSize;
     bool key2 = false;
-    // Read from the Sc_Elevator settings: the shaft and the jump zones follow the stops.
-    std::string state;
-    float posStart = 0, bet_Floor = 0;
-    int max_Floor = 0;
-    ComponentSettings settings;  // Sc_Elevator
+    ComponentSettings settings;  // Sc_Elevator, over the elevator prefab's own; bet_Floor is betFloor
 };
 
 struct LevelAgent {
     engine::Vector3 position;
     std::string prefab;
     bool startOnLoad = false;
-    // Read from the Sc_Player settings for the checks.
-    std::string startElevator;
-    std::vector<std::string> endElevators;
-    float yWin = 0;
     ComponentSettings settings;  // Sc_Player and the agent's other components
 };
 
@@ -156,9 +149,8 @@ struct LevelData {
     LevelBox upGround;
     float carX = 0;
     engine::Vector3 cameraPosition;
-    ComponentSettings camera;                   // Sc_Camera (and the camera object's other components)
-    ComponentSettings manager;                  // Sc_GameManager
-    std::vector<std::string> managerElevators;  // read from the manager's Sc_elevators, for checks
+    ComponentSettings camera;   // Sc_Camera (and the camera object's other components)
+    ComponentSettings manager;  // Sc_GameManager
     bool showStartPanel = true;
     LevelAgent agent;
     LevelEnemies enemies;
@@ -168,15 +160,17 @@ struct LevelData {
 
     /// Height of floor `k`, by the same repeated subtraction the agent's floor table uses.
     float FloorHeight(int k) const;
+    /// The same to the millimetre, as the files write a height: where a walk on floor `k` stands.
+    float WrittenHeight(int k) const;
     const LevelElevator* Elevator(const std::string& name) const;
 };
+
+/// `v` to the millimetre: heights and spots the files write to three decimals, computed the same way.
+float ToMillimetre(double v);
 
 /// Reads and checks a level file. False with `error` as "<file>: <json path>: <what is wrong>".
 bool ReadLevel(const std::filesystem::path& file, LevelData& out, std::string& error);
 /// The same from text in memory; `source` stands for the file name in errors.
 bool ReadLevelText(std::string_view text, std::string_view source, LevelData& out, std::string& error);
-
-/// The elevator an object path in the file names ("/Elevator1" → "Elevator1").
-std::string ElevatorNameOfPath(const std::string& path);
 
 }  // namespace game

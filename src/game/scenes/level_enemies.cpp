@@ -11,8 +11,8 @@
 #include "game/building/sc_floor.h"
 #include "game/enemies/sc_enemy.h"
 #include "game/enemies/sc_enemy_manager.h"
+#include "game/scenes/level_builder.h"
 #include "game/scenes/level_data.h"
-#include "game/scenes/level_fixtures.h"
 
 namespace game {
 
@@ -70,26 +70,27 @@ Sc_EnemyManager* BuildLevelEnemies(LevelBuild& b, const LevelData& d, const std:
     return m;
 }
 
-void BuildLevelDynamite(LevelBuild& b, const LevelData& d, const std::vector<Sc_Floor*>& floors) {
+Sc_DynamiteManager* BuildLevelDynamite(LevelBuild& b, const LevelData& d,
+                                       const std::vector<Sc_Floor*>& floors) {
     bool any = false;
     for (const LevelFloor& f : d.floors) any = any || !f.dynamite.empty();
-    if (!any || !b.Ok()) return;
+    if (!any || !b.Ok()) return nullptr;
     // The charges name the explosion by its template, so it must exist before the first of them.
     std::string error;
     if (auto explosion = b.world.engine().Prefabs().Get("explosion", error))
         explosion->AddTemplate(b.world, "Explosion");
     else
-        return void(b.reader.Fail("floors", error));
+        return b.reader.Fail("floors", error), nullptr;
     GameObject* root = b.Spawn("dynamite_manager");
     auto* manager = root ? root->GetComponent<Sc_DynamiteManager>() : nullptr;
-    if (!manager) return;
+    if (!manager) return nullptr;
     for (const LevelFloor& f : d.floors) {
         Sc_Floor* floor = FloorNumbered(floors, f.floor);
         for (size_t i = 0; floor && i < f.dynamite.size(); ++i) {
             const LevelCharge& c = f.dynamite[i];
             GameObject* o = b.Spawn("dynamite");
             auto* charge = o ? o->GetComponent<Sc_Dynamite>() : nullptr;
-            if (!charge) return;
+            if (!charge) return nullptr;
             o->SetName("Dynamite" + std::to_string(f.floor) + "_" + std::to_string(i));
             o->transform().SetPosition({c.x, d.FloorHeight(f.floor), o->transform().Position().z});
             if (c.lightPair >= 0) {
@@ -103,6 +104,7 @@ void BuildLevelDynamite(LevelBuild& b, const LevelData& d, const std::vector<Sc_
             manager->_dynamites.push_back(charge);
         }
     }
+    return manager;
 }
 
 }  // namespace game

@@ -1,13 +1,18 @@
 #include "game/scenes/level_fixtures.h"
 
+#include <array>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/physics/collider2d.h"
-#include "engine/prefab.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/world.h"
+#include "game/building/sc_door.h"
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_floor.h"
+#include "game/building/sc_step.h"
+#include "game/scenes/level_builder.h"
 #include "game/scenes/level_data.h"
 #include "game/scenes/level_enemies.h"
 
@@ -20,6 +25,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 constexpr float kMoneyAboveSlab = 0.22f;
+constexpr double kDoorStepIn = 0.25;
 
 // The layout gives x and y; each prefab's own z says how far back its kind of fixture stands.
 void PlaceAt(GameObject& o, float x, float y) {
@@ -140,6 +146,10 @@ void BuildWalls(LevelBuild& b, const LevelData& d) {
     }
 }
 
+bool IsSide(const std::string& dir) {
+    return dir == "Left" || dir == "Right";
+}
+
 void BuildEntryDoors(LevelBuild& b, const LevelData& d) {
     for (size_t i = 0; i < d.entryDoors.size(); ++i) {
         const LevelEntryDoor& e = d.entryDoors[i];
@@ -149,29 +159,66 @@ void BuildEntryDoors(LevelBuild& b, const LevelData& d) {
         door->SetName("EntryDoor" + std::to_string(i));
         PlaceAt(*door, e.x, d.FloorHeight(e.floor));
         if (!b.Apply(*door, e.settings)) return;
+        auto* scDoor = door->GetComponent<Sc_Door>();
+        if (!scDoor) return void(b.reader.Fail(e.settings.path, "the entry_door prefab has no Sc_Door"));
+        if (!IsSide(scDoor->_Dir))
+            return void(b.reader.Fail(e.settings.path + ".Sc_Door._Dir", "expected \"Left\" or \"Right\""));
+        // He walks in from the doorway to a quarter unit on the door's own side, and back out.
+        const float y = d.WrittenHeight(e.floor), z = d.agent.position.z;
+        const double in = scDoor->_Dir == "Left" ? -kDoorStepIn : kDoorStepIn;
+        scDoor->posLeft = {e.x, y, z};
+        scDoor->posOn = {ToMillimetre(e.x + in), y, z};
     }
 }
 
-void PlaceStairEnd(LevelBuild& b, GameObject& stairs, const char* name, const LevelStairEnd& e) {
+/// One end of a staircase with its settings, faced the way its walk goes; null once anything failed.
+Sc_Step* StairEnd(LevelBuild& b, const LevelData& d, GameObject& stairs, const char* name,
+                  const LevelStairEnd& e, int walkEnds, bool upper) {
     GameObject* end = Child(stairs, name);
-    if (!end) return void(b.reader.Fail(e.settings.path, std::string("the staircase prefab has no ") + name));
+    if (!end)
+        return b.reader.Fail(e.settings.path, std::string("the staircase prefab has no ") + name), nullptr;
+    auto* step = end->GetComponent<Sc_Step>();
+    if (!step) return b.reader.Fail(e.settings.path, "the staircase prefab's ends have no Sc_Step"), nullptr;
+    if (!b.Apply(*end, e.settings)) return nullptr;
+    const std::string at = e.settings.path + ".Sc_Step.";
+    // The walkers use entries 0 to 3.
+    using Walk = std::pair<const char*, const std::vector<Vector3>*>;
+    const std::array<Walk, 2> walks =
+        upper ? std::array<Walk, 2>{{{"posUP", &step->posUP}, {"posUPEnemy", &step->posUPEnemy}}}
+              : std::array<Walk, 2>{{{"posDown", &step->posDown}, {"posDownEnemy", &step->posDownEnemy}}};
+    for (const auto& [key, points] : walks)
+        if (points->size() < 4) return b.reader.Fail(at + key, "expected at least four points"), nullptr;
+    const std::vector<Vector3>& walk = upper ? step->posUP : step->posDown;
+    // The walker's last waypoint is where he stands again: on the other end's floor.
+    if (std::fabs(walk[3].y - d.FloorHeight(walkEnds)) >= 1e-3f)
+        return b.reader.Fail(at + (upper ? "posUP[3]" : "posDown[3]"),
+                             upper ? "must stand on the floor below" : "must stand on the floor above"),
+               nullptr;
+    // Starting the walk turns him away from the end's own side: "Right" faces left.
+    step->_Dir = walk[3].x < walk[1].x ? "Right" : "Left";
+    return step;
+}
+
+void PlaceStairEnd(GameObject& stairs, const char* name, const LevelStairEnd& e) {
+    GameObject* end = Child(stairs, name);
     PlaceAt(*end, e.zone.center.x, e.zone.center.y);
     SizeBox(*end, e.zone.size, {0, 0});
-    b.Apply(*end, e.settings);
 }
 
 void BuildStairs(LevelBuild& b, const LevelData& d, const std::vector<Sc_Floor*>& floors) {
     for (const LevelStaircase& s : d.staircases) {
-        // The flight runs between the two ends of the agent's walk on it.
-        const Vector3 top = s.upper.path[1], bottom = s.upper.path[2];
-        const float width = top.x > bottom.x ? top.x - bottom.x : bottom.x - top.x;
         GameObject* stairs = b.Spawn("staircase");
         if (!stairs) return;
         stairs->SetName("Stair" + s.side + std::to_string(s.floor));
-        PlaceAt(*stairs, (top.x + bottom.x) / 2, bottom.y);
         // Children 0 and 1 are the upper and lower end; the flight's picture comes after them.
-        PlaceStairEnd(b, *stairs, "Upper", s.upper);
-        PlaceStairEnd(b, *stairs, "Lower", s.lower);
+        const Sc_Step* upper = StairEnd(b, d, *stairs, "Upper", s.upper, s.floor + 1, true);
+        if (!upper || !StairEnd(b, d, *stairs, "Lower", s.lower, s.floor, false)) return;
+        // The flight runs between the two ends of the agent's walk on it.
+        const Vector3 top = upper->posUP[1], bottom = upper->posUP[2];
+        const float width = top.x > bottom.x ? top.x - bottom.x : bottom.x - top.x;
+        PlaceAt(*stairs, (top.x + bottom.x) / 2, bottom.y);
+        PlaceStairEnd(*stairs, "Upper", s.upper);
+        PlaceStairEnd(*stairs, "Lower", s.lower);
         if (GameObject* flight = Child(*stairs, "Flight")) {
             SizeSprite(*flight, {width + 0.3f, top.y - bottom.y});
             // The art climbs to the right; a flight climbing left is its mirror image.
@@ -188,7 +235,15 @@ void BuildElevator(LevelBuild& b, const LevelData& d, const LevelElevator& e, Le
     root->SetName(e.name);
     PlaceAt(*root, e.x, 0);
     auto* el = root->GetComponent<Sc_Elevator>();
-    if (!el || !b.Apply(*root, e.settings)) return;
+    if (!el) return void(b.reader.Fail(e.settings.path, "the elevator prefab has no Sc_Elevator"));
+    if (!b.Apply(*root, e.settings)) return;
+    const std::string at = e.settings.path + ".Sc_Elevator";
+    if (el->state != "Idle" && el->state != "Start")
+        return void(b.reader.Fail(at + ".state", "expected \"Idle\" or \"Start\""));
+    if (el->_Dir != "Up" && el->_Dir != "Down")
+        return void(b.reader.Fail(at + "._Dir", "expected \"Up\" or \"Down\""));
+    // Its stops are the storeys of the tower.
+    el->bet_Floor = d.betFloor;
     GameObject* shaft = Child(*root, "Shaft");
     GameObject* cable = Child(*root, "Cable");
     GameObject* cabin = Child(*root, "Cabin");
@@ -196,7 +251,7 @@ void BuildElevator(LevelBuild& b, const LevelData& d, const LevelElevator& e, Le
         return void(b.reader.Fail(e.settings.path, "the elevator prefab lacks a part"));
 
     // Child order is part of the contract: the agent is handed to child 2, the cabin.
-    const float lowest = e.posStart - static_cast<float>(e.max_Floor) * e.bet_Floor;
+    const float lowest = el->posStart - static_cast<float>(el->max_Floor) * el->bet_Floor;
     const float shaftBottom = lowest - d.slabThickness;
     PlaceAt(*shaft, e.x, shaftBottom);
     SizeSprite(*shaft, {e.cabinSize.x + 0.16f, e.shaftTop - shaftBottom});
@@ -225,7 +280,7 @@ void BuildElevator(LevelBuild& b, const LevelData& d, const LevelElevator& e, Le
     // An elevator jump carries the agent over the open shaft, wherever his head meets it.
     for (int k = 0; k <= d.endFloor; ++k) {
         const float y = d.FloorHeight(k);
-        if (y > e.posStart + 0.01f || y < lowest - 0.01f) continue;
+        if (y > el->posStart + 0.01f || y < lowest - 0.01f) continue;
         GameObject* zone = b.Spawn("jump_zone", root);
         if (!zone) return;
         zone->SetName("JumpZone" + std::to_string(k));
@@ -250,31 +305,6 @@ void BuildUpGround(LevelBuild& b, const LevelData& d) {
 
 }  // namespace
 
-engine::GameObject* LevelBuild::Spawn(std::string_view prefab, GameObject* parent) {
-    if (!Ok()) return nullptr;
-    std::string error;
-    std::shared_ptr<const engine::Prefab> p = m_prefabs.Get(prefab, error);
-    if (!p) {
-        m_error = error;
-        return nullptr;
-    }
-    GameObject& root = world.CreateObject(p->Name(), parent);
-    engine::DataReader own(p->Source());
-    if (!p->BuildInto(world, root, own, refs)) {
-        m_error = own.Error();
-        return nullptr;
-    }
-    return &root;
-}
-
-bool LevelBuild::Apply(GameObject& object, const ComponentSettings& settings) {
-    return Ok() && engine::ReadComponentBlocks(object, settings.blocks, settings.path, reader, refs, &object);
-}
-
-bool LevelBuild::Finish() {
-    return Ok() && refs.Resolve(world, reader);
-}
-
 bool BuildLevelFixtures(LevelBuild& b, const LevelData& level, LevelFixtures& out) {
     std::vector<Sc_Floor*> floors;
     BuildBackdrop(b, level);
@@ -284,7 +314,7 @@ bool BuildLevelFixtures(LevelBuild& b, const LevelData& level, LevelFixtures& ou
     BuildStairs(b, level, floors);
     for (const LevelElevator& e : level.elevators) BuildElevator(b, level, e, out);
     out.enemyManager = BuildLevelEnemies(b, level, floors);
-    BuildLevelDynamite(b, level, floors);
+    out.dynamiteManager = BuildLevelDynamite(b, level, floors);
     BuildCar(b, level);
     BuildUpGround(b, level);
     return b.Ok();

@@ -9,8 +9,8 @@
 #include "engine/prefab.h"
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_camera.h"
+#include "game/scenes/level_builder.h"
 #include "game/scenes/level_data.h"
-#include "game/scenes/level_fixtures.h"
 #include "game/scenes/ui_builder.h"
 #include "game/services/sc_ad_video.h"
 #include "game/services/sc_audio_manager.h"
@@ -47,7 +47,8 @@ bool BuildLevelHud(engine::World& world, Sc_GameManager& m, std::string& error) 
     const std::filesystem::path file = dir / "hud_manager.json";
     std::string text;
     nlohmann::json settings;
-    if (!engine::ReadTextFile(file, text, error) || !engine::ParseJson(text, file.generic_string(), settings, error))
+    if (!engine::ReadTextFile(file, text, error) ||
+        !engine::ParseJson(text, file.generic_string(), settings, error))
         return false;
     engine::DataReader reader(file.generic_string());
     engine::ReferenceResolver refs;

@@ -3,7 +3,6 @@
 // the answer to a crouching agent, the death with its score, money, fade and the way down.
 
 #include "game/enemies/sc_boss.h"
-#include "game/scenes/level_links.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +34,11 @@ public:
               object = prefab->Instantiate(w, nullptr, error, false);
               ASSERT_NE(object, nullptr) << error;
               object->transform().SetPosition({11, 0, 0});
+              object->GetComponent<Sc_Boss>()->_manager = rig.manager;
+              object->GetComponent<Sc_Boss>()->_Player = rig.p;
               auto money = w.engine().Prefabs().Get("money", error);
               ASSERT_TRUE(money) << error;
               rig.manager->Money = &money->AddTemplate(w, "Money");
-              game::LinkLevel(w, 0, {rig.manager, rig.p, nullptr});
               if (more) more(w, rig);
           }) {
         boss = object->GetComponent<Sc_Boss>();

@@ -14,7 +14,6 @@
 #include "game/enemies/sc_enemy.h"
 #include "game/player/sc_player.h"
 #include "game/rules/level_tables.h"
-#include "game/scenes/level_links.h"
 #include "support/fake_referee.h"
 #include "support/fixture.h"
 
@@ -49,14 +48,17 @@ protected:
             bossObject.SetActive(false);
             bossObject.transform().SetPosition({0, -40, 0});
             boss = &bossObject.AddComponent<game::Sc_Boss>();
+            boss->_manager = &referee;
 
             m = &w.CreateObject("Enemies").AddComponent<Sc_EnemyManager>();
             m->_player = agent;
+            m->_manager = &referee;
             m->_Boss = &bossObject;
             m->_Dis = kDis;
             for (int k = 0; k < kFloors; ++k) {
                 auto& floor = w.CreateObject("Floor").AddComponent<game::Sc_Floor>();
                 floor._Floor = k + 1;
+                floor._scEnemyManager = m;
                 GameObject& group = w.CreateObject("Door", &floor.gameObject());
                 group.transform().SetPosition({-2, DoorY(k), 0});
                 GameObject& frame = w.CreateObject("Frame", &group);
@@ -66,11 +68,13 @@ protected:
             GameObject& pool = w.CreateObject("Pool1");
             for (int i = 0; i < members; ++i) {
                 GameObject& e = w.CreateObject("Enemy" + std::to_string(i), &pool);
-                e.AddComponent<Sc_Enemy>().numberEnemy = i;
+                auto& gunman = e.AddComponent<Sc_Enemy>();
+                gunman.numberEnemy = i;
+                gunman._manager = &referee;
+                gunman._enemyManager = m;
                 e.SetActive(false);
                 m->Enemy1.push_back(&e);
             }
-            game::LinkLevel(w, 0, {&referee, agent, m});
         });
     }
     /// What the agent does on every change of floor.

@@ -17,7 +17,6 @@
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
 #include "game/rules/level_tables.h"
-#include "game/scenes/level_links.h"
 #include "support/agent_skeleton.h"
 #include "support/fake_referee.h"
 #include "support/fixture.h"
@@ -80,6 +79,8 @@ protected:
             for (int i = 0; i < 2; ++i) w.CreateObject("Bullet", &pool).SetActive(false);
             e->_Bullets = &pool.transform();
             e->_Player = agent;
+            e->_manager = &referee;
+            e->_enemyManager = manager;
             e->enemyName = "Enemy1";
             e->numberEnemy = 7;
             e->spRun = 2;
@@ -87,7 +88,6 @@ protected:
             e->gun = &gun;
             manager->Enemy1.push_back(&o);
             o.transform().SetPosition({2, 0, -4});
-            game::LinkLevel(w, 0, {&referee, agent, manager});
         });
         e->SetStart();
         f.Frames(1);  // his Start has run

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/data_file.h"
@@ -10,6 +11,7 @@
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_floor.h"
 #include "game/building/sc_step.h"
+#include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
 #include "game/enemies/sc_boss.h"
 #include "game/player/sc_camera.h"
@@ -31,29 +33,21 @@ TEST(LevelBuilderTest, TestBuildingKeepsTheLevelFacts) {
     ASSERT_TRUE(game::ReadLevel(game::LevelFile("building_test"), d, error)) << error;
     EXPECT_EQ(d.endFloor, 7);
     EXPECT_NEAR(d.betFloor, 2.882f, 1e-4f);
-    // Floor 0 is the roof; the agent starts on it, the start elevator waits there and stops lower.
+    // Floor 0 is the roof; the agent starts on it, the start elevator waits there.
     EXPECT_NEAR(d.agent.position.y, d.FloorHeight(0), 1e-3f);
-    const game::LevelElevator* start = d.Elevator(d.agent.startElevator);
+    const game::LevelElevator* start = d.Elevator("Elevator1");
     ASSERT_NE(start, nullptr);
     EXPECT_NEAR(start->cabinY, d.FloorHeight(0), 1e-3f);
-    EXPECT_LT(start->posStart, start->cabinY);
     // Outer walls near the safe-x edges.
     int outer = 0;
     for (const game::LevelWall& w : d.walls) outer += std::abs(std::abs(w.x) - 7.4f) < 0.1f;
     EXPECT_EQ(outer, 2);
     // The HUD's five door icons each need a door to strike them.
     EXPECT_GE(d.entryDoors.size(), 5u);
-    // Level 1's end-elevator table: the boss alive, stop 3 is the storey above the street; the way
-    // down adds stop 4, the street. The boss fights two floors above it.
-    const game::LevelElevator* end = d.Elevator(d.agent.endElevators.at(0));
-    ASSERT_NE(end, nullptr);
-    EXPECT_EQ(end->max_Floor, 3);
-    EXPECT_NEAR(end->posStart - 4 * end->bet_Floor, d.FloorHeight(d.endFloor), 1e-3f);
     EXPECT_FALSE(d.agent.settings.blocks["Sc_Player"].value("dieBoss", false));
+    // The boss fights two floors above the street.
     ASSERT_TRUE(d.boss.present);
     EXPECT_EQ(d.boss.floor, d.endFloor - 2);
-    EXPECT_LT(d.agent.yWin, d.FloorHeight(d.endFloor - 1));
-    EXPECT_GT(d.agent.yWin, d.FloorHeight(d.endFloor));
 }
 
 class LevelBuilderScene : public ::testing::Test {
@@ -137,6 +131,55 @@ TEST_F(LevelBuilderScene, ComponentsCarryTheirSceneSettings) {
     }
 }
 
+// What the file leaves out comes from the tower, the prefab and the scene.
+TEST_F(LevelBuilderScene, ElevatorsGetTheirStopsDefaultsAndReferencesFromTheBuilder) {
+    engine::World& w = e.GetWorld();
+    auto* player = w.FindObjectOfType<game::Sc_Player>();
+    auto* manager = w.FindObjectOfType<game::Sc_GameManager>();
+    ASSERT_TRUE(player && manager && player->elStart);
+    const std::vector<game::Sc_Elevator*> all = w.FindObjectsOfType<game::Sc_Elevator>();
+    ASSERT_EQ(all.size(), 2u);
+    for (game::Sc_Elevator* el : all) {
+        EXPECT_EQ(el->bet_Floor, 2.882f) << "the tower's betFloor";
+        EXPECT_EQ(el->sp1, 2.0f) << "the tower's own speed over the prefab's";
+        EXPECT_EQ(el->addCol1, 2.0f);
+        EXPECT_EQ(el->_manager, manager);
+        EXPECT_EQ(el->_camera, &manager->transform());
+    }
+    // The start elevator waits on the roof and stops lower.
+    EXPECT_LT(player->elStart->posStart, -0.81f);
+    // Level 1's end-elevator table: the boss alive, stop 3 is the storey above the street; the way
+    // down adds stop 4, the street.
+    game::Sc_Elevator* end = player->_ElevatorsEndFloor.at(0);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->max_Floor, 3);
+    EXPECT_NEAR(end->posStart - 4 * end->bet_Floor, -0.81f - 7 * 2.882f, 1e-3f);
+    EXPECT_LT(player->yWin, -0.81f - 6 * 2.882f);
+    EXPECT_GT(player->yWin, -0.81f - 7 * 2.882f);
+}
+
+// The doors' ways in and out and the stair ends' facing follow the geometry, to the bit of what
+// the files wrote before they left them out.
+TEST_F(LevelBuilderScene, DoorsAndStairsAreLaidOutFromTheGeometry) {
+    engine::World& w = e.GetWorld();
+    auto* door = w.FindByPath("EntryDoor0")->GetComponent<game::Sc_Door>();
+    ASSERT_NE(door, nullptr);
+    const float x = door->transform().Position().x, y = door->transform().Position().y;
+    EXPECT_EQ(door->posLeft, (engine::Vector3{x, std::round(y * 1000) / 1000, -4}));
+    EXPECT_NEAR(door->posOn.x - x, door->_Dir == "Left" ? -0.25f : 0.25f, 1e-4f);
+    EXPECT_EQ(door->posOn.y, door->posLeft.y);
+    for (game::Sc_Floor* f : w.FindObjectsOfType<game::Sc_Floor>())
+        for (engine::GameObject* s : {f->stepLeft, f->stepRight}) {
+            if (!s) continue;
+            auto* upper = s->transform().GetChild(0)->gameObject().GetComponent<game::Sc_Step>();
+            auto* lower = s->transform().GetChild(1)->gameObject().GetComponent<game::Sc_Step>();
+            // Starting a walk turns him away from the end's own side: "Right" faces left.
+            EXPECT_EQ(upper->_Dir, upper->posUP[3].x < upper->posUP[1].x ? "Right" : "Left");
+            EXPECT_EQ(lower->_Dir, lower->posDown[3].x < lower->posDown[1].x ? "Right" : "Left");
+            EXPECT_NE(upper->_Dir, lower->_Dir);
+        }
+}
+
 TEST_F(LevelBuilderScene, TheBossWaitsSwitchedOffOutsideOnHisFloor) {
     engine::GameObject* boss = e.GetWorld().FindByPath("Boss");
     ASSERT_NE(boss, nullptr);
@@ -179,20 +222,28 @@ TEST(LevelBuilderTest, BrokenFilesNameFileAndField) {
         {"text for a number", [](nlohmann::json& j) { j["floors"][2]["floor"] = "two"; }, "floors[2].floor:"},
         {"a number for a slab edge", [](nlohmann::json& j) { j["floors"][3]["slabs"][0][1] = "x"; },
          "floors[3].slabs[0][1]: expected a number"},
-        {"misspelt key", [](nlohmann::json& j) { j["agent"]["prefb"] = "agent"; }, "agent.prefb: unknown field"},
-        {"short stair path",
-         [](nlohmann::json& j) { j["staircases"][0]["upper"]["settings"]["Sc_Step"]["posUP"].erase(3); },
-         "staircases[0].upper.settings.Sc_Step.posUP:"},
-        {"unknown start elevator", [](nlohmann::json& j) { Player(j)["elStart"] = "/Nope"; },
-         "agent.settings.Sc_Player.elStart:"},
-        {"yWin off the last storey", [](nlohmann::json& j) { Player(j)["yWin"] = 0; },
-         "agent.settings.Sc_Player.yWin:"},
-        {"two enemy doors on a side", [](nlohmann::json& j) { j["floors"][1]["enemyDoorsLeft"] = {-6, -5}; },
+        {"misspelt key", [](nlohmann::json& j) { j["agent"]["prefb"] = "agent"; },
+         "agent.prefb: unknown field"},
+        {"two enemy doors on a side",
+         [](nlohmann::json& j) {
+             j["floors"][1]["enemyDoorsLeft"] = {-6, -5};
+         },
          "floors[1].enemyDoorsLeft:"},
-        {"bad door direction", [](nlohmann::json& j) { j["entryDoors"][0]["settings"]["Sc_Door"]["_Dir"] = "Up"; },
-         "entryDoors[0].settings.Sc_Door._Dir:"},
-        {"a tower past reason", [](nlohmann::json& j) { j["endFloor"] = 100000; }, "endFloor: must be from 0"},
-        {"a boss on the street", [](nlohmann::json& j) { j["boss"]["floor"] = 7; }, "boss.floor: must be from 1"},
+        {"a tower past reason", [](nlohmann::json& j) { j["endFloor"] = 100000; },
+         "endFloor: must be from 0"},
+        {"a boss on the street", [](nlohmann::json& j) { j["boss"]["floor"] = 7; },
+         "boss.floor: must be from 1"},
+        {"a storey height written per elevator",
+         [](nlohmann::json& j) { j["elevators"][0]["settings"]["Sc_Elevator"]["bet_Floor"] = 2.882; },
+         "elevators[0].settings.Sc_Elevator.bet_Floor: the builder fills this in from betFloor; leave it "
+         "out"},
+        {"a scene reference written per object", [](nlohmann::json& j) { Player(j)["_manager"] = "/Camera"; },
+         "agent.settings.Sc_Player._manager: the builder fills this in from the scene"},
+        {"a door's way in written by hand",
+         [](nlohmann::json& j) {
+             j["entryDoors"][0]["settings"]["Sc_Door"]["posOn"] = {0, 0, -4};
+         },
+         "entryDoors[0].settings.Sc_Door.posOn: the builder fills this in from the doorway"},
     };
     for (const Broken& c : cases) {
         nlohmann::json j = TestLevelJson();
@@ -215,17 +266,44 @@ TEST(LevelBuilderTest, BrokenSettingsNameTheFieldAndBuildNothing) {
     const Broken cases[] = {
         {"misspelt field", [](nlohmann::json& j) { Player(j)["spRn"] = 1; },
          "agent.settings.Sc_Player.spRn: unknown field; Sc_Player has "},
-        {"wrong kind of value", [](nlohmann::json& j) { j["elevators"][0]["settings"]["Sc_Elevator"]["numElevator"] = "one"; },
+        {"wrong kind of value",
+         [](nlohmann::json& j) { j["elevators"][0]["settings"]["Sc_Elevator"]["numElevator"] = "one"; },
          "elevators[0].settings.Sc_Elevator.numElevator: expected a whole number"},
-        {"a component the object lacks", [](nlohmann::json& j) { j["agent"]["settings"]["Sc_Door"] = nlohmann::json::object(); },
+        {"a component the object lacks",
+         [](nlohmann::json& j) { j["agent"]["settings"]["Sc_Door"] = nlohmann::json::object(); },
          "agent.settings.Sc_Door: Agent has no Sc_Door"},
         {"a reference to nothing", [](nlohmann::json& j) { Player(j)["gmVelkor"] = "/Car/Headlights"; },
          "agent.settings.Sc_Player.gmVelkor: no object at \"/Car/Headlights\""},
-        {"a reference to the wrong kind", [](nlohmann::json& j) { Player(j)["_manager"] = "/Car"; },
-         "agent.settings.Sc_Player._manager: \"/Car\" has no LevelReferee"},
+        {"a reference to the wrong kind", [](nlohmann::json& j) { Player(j)["elStart"] = "/Car"; },
+         "agent.settings.Sc_Player.elStart: \"/Car\" has no Sc_Elevator"},
+        {"short stair path",
+         [](nlohmann::json& j) { j["staircases"][0]["upper"]["settings"]["Sc_Step"]["posUP"].erase(3); },
+         "staircases[0].upper.settings.Sc_Step.posUP: expected at least four points"},
+        {"a stair walk ending off its floor",
+         [](nlohmann::json& j) { j["staircases"][0]["lower"]["settings"]["Sc_Step"]["posDown"][3][1] = 0; },
+         "staircases[0].lower.settings.Sc_Step.posDown[3]: must stand on the floor above"},
+        {"unknown start elevator", [](nlohmann::json& j) { Player(j)["elStart"] = "/Nope"; },
+         "agent.settings.Sc_Player.elStart: no object at \"/Nope\""},
+        {"a start elevator not in state Start",
+         [](nlohmann::json& j) { Player(j)["elStart"] = "/Elevator0"; },
+         "agent.settings.Sc_Player.elStart: that elevator's state is not \"Start\""},
+        {"yWin off the last storey", [](nlohmann::json& j) { Player(j)["yWin"] = 0; },
+         "agent.settings.Sc_Player.yWin: must lie between"},
+        {"bad door direction",
+         [](nlohmann::json& j) { j["entryDoors"][0]["settings"]["Sc_Door"]["_Dir"] = "Up"; },
+         "entryDoors[0].settings.Sc_Door._Dir: expected \"Left\" or \"Right\""},
+        {"an elevator in no state it knows",
+         [](nlohmann::json& j) { j["elevators"][1]["settings"]["Sc_Elevator"]["state"] = "Strat"; },
+         "elevators[1].settings.Sc_Elevator.state: expected \"Idle\" or \"Start\""},
+        {"an elevator standing still",
+         [](nlohmann::json& j) { j["elevators"][1]["settings"]["Sc_Elevator"]["sp"] = 0; },
+         "elevators[1].settings.Sc_Elevator.sp: must be from"},
         {"a boss field misspelt", [](nlohmann::json& j) { j["boss"]["settings"]["Sc_Boss"]["spWlk"] = 1; },
          "boss.settings.Sc_Boss.spWlk: unknown field; Sc_Boss has "},
-        {"a read-out", [](nlohmann::json& j) { Player(j)["position"] = {0, 0, 0}; },
+        {"a read-out",
+         [](nlohmann::json& j) {
+             Player(j)["position"] = {0, 0, 0};
+         },
          "agent.settings.Sc_Player.position: is a read-out"},
     };
     for (const Broken& c : cases) {
@@ -249,8 +327,23 @@ TEST(LevelBuilderTest, BrokenSettingsNameTheFieldAndBuildNothing) {
         EXPECT_NE(log.back().find(c.field), std::string::npos) << c.name << ": " << log.back();
         // Only the services that outlive scenes may stay; nothing of the level does.
         for (const auto& o : e.GetWorld().Objects())
-            EXPECT_TRUE(o->Name() == "AudioManager" || o->Name() == "AdBanner") << c.name << ": " << o->Name();
+            EXPECT_TRUE(o->Name() == "AudioManager" || o->Name() == "AdBanner")
+                << c.name << ": " << o->Name();
     }
+}
+
+TEST(LevelBuilderTest, AnOpeningOnLoadIsHandedTheAgent) {
+    nlohmann::json j = TestLevelJson();
+    j["agent"]["startOnLoad"] = true;
+    LevelData d;
+    std::string error;
+    ASSERT_TRUE(game::ReadLevelText(j.dump(), "levels/opening.json", d, error)) << error;
+    engine::Engine e(engine::EngineConfig{.seed = 1, .echoLog = false, .dataDir = {}});
+    game::RegisterScenes(e);
+    ASSERT_TRUE(game::BuildLevel(e, d, error)) << error;
+    auto* opening = e.GetWorld().FindObjectOfType<game::LevelOpening>();
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->player, e.GetWorld().FindObjectOfType<game::Sc_Player>());
 }
 
 TEST(LevelBuilderTest, BrokenFileLogsOneLineAndLoadsEmpty) {

@@ -1,4 +1,6 @@
-// The level checker passes the game's four towers and names the broken rule of each broken copy.
+// The level checker passes the game's four towers and names the broken rule of each broken copy;
+// the towers write only what a designer edits: what the builder derives or hands (the storey height,
+// the elevator prefab's speeds, the scene references) appears in no object's settings.
 
 #include "game/scenes/level_checker.h"
 
@@ -22,6 +24,44 @@ Json Load(const std::string& file) {
         << error;
     EXPECT_TRUE(engine::ParseJson(text, file, j, error)) << error;
     return j;
+}
+
+// The objects the builder makes once per level and hands to whoever calls them.
+const char* const kHanded[] = {"/Camera", "/Agent", "/EnemyManager", "/DynamiteManager"};
+// Fields whose value is the tower's own (betFloor) or the elevator prefab's.
+const char* const kDerived[] = {"bet_Floor", "sp", "addCol"};
+
+bool NamesHanded(const Json& v) {
+    if (v.is_array()) {
+        for (const Json& item : v)
+            if (NamesHanded(item)) return true;
+        return false;
+    }
+    if (!v.is_string()) return false;
+    for (const char* path : kHanded)
+        if (v.get<std::string>() == path) return true;
+    return false;
+}
+
+/// Every "component.field" in any object's settings that repeats what the builder gives.
+void Copies(const Json& j, const std::string& at, std::vector<std::string>& out) {
+    if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i) Copies(j[i], at + "[" + std::to_string(i) + "]", out);
+        return;
+    }
+    if (!j.is_object()) return;
+    for (const auto& [key, value] : j.items()) {
+        if (key != "settings" || !value.is_object()) {
+            Copies(value, at + "." + key, out);
+            continue;
+        }
+        for (const auto& [component, fields] : value.items())
+            for (const auto& [field, v] : fields.items()) {
+                bool derived = false;
+                for (const char* d : kDerived) derived = derived || field == d;
+                if (derived || NamesHanded(v)) out.push_back(at + ".settings." + component + "." + field);
+            }
+    }
 }
 
 std::vector<std::string> Check(const Json& j, const std::string& source) {
@@ -94,7 +134,7 @@ TEST(LevelChecker, EachBrokenCopyFailsWithItsRule) {
          "staircases[0].lower.settings.Sc_Step.posDown[0]: a Left staircase stays inside its half"},
         {"a stair end facing away from its walk", "level2",
          [](Json& j) { j["staircases"][1]["upper"]["settings"]["Sc_Step"]["_Dir"] = "Right"; },
-         "staircases[1].upper.settings.Sc_Step._Dir: must be \"Left\""},
+         "staircases[1].upper.settings.Sc_Step._Dir: the builder fills this in from the way the walk goes"},
         {"a route's walk goal over a shaft", "level1",
          [](Json& j) { FloorOf(j, 5)["slabs"] = Json::parse("[[-7.55, -4.45], [-2.75, 4.9], [5.9, 7.55]]"); },
          "floors[5].slabs: the enemies' route sends one on the Left half to x 5.4"},
@@ -108,9 +148,8 @@ TEST(LevelChecker, EachBrokenCopyFailsWithItsRule) {
          "floors[2].enemyDoorsLeft[0]: the door opens over a gap (door rule)"},
         {"fewer entry doors than icons", "level3", [](Json& j) { j["entryDoors"].erase(0); },
          "entryDoors: 4 entry doors for 5 door icons"},
-        {"a door's way out over a gap", "level1",
-         [](Json& j) { j["entryDoors"][0]["settings"]["Sc_Door"]["posLeft"][0] = 3.6; },
-         "entryDoors[0].settings.Sc_Door.posLeft: must stand on floor 5's slab (entry doors)"},
+        {"a door's way out over a gap", "level1", [](Json& j) { j["entryDoors"][0]["x"] = 3.6; },
+         "entryDoors[0].x: the door's posLeft at x 3.6 must stand on floor 5's slab (entry doors)"},
         {"an end elevator whose stop list stops short", "level1",
          [](Json& j) { ElevatorNamed(j, "Elevator3")["settings"]["Sc_Elevator"]["max_Floor"] = 2; },
          "manager.settings.Sc_GameManager.Sc_elevators[0]: Elevator3's stop list"},
@@ -149,17 +188,18 @@ TEST(LevelChecker, EachBrokenCopyFailsWithItsRule) {
          "enemies: missing: every level of the game sends gunmen"},
         {"a floor list the builder would throw away", "level2",
          [](Json& j) { j["enemies"]["settings"]["Sc_EnemyManager"]["_Floors"] = {"/Floor1"}; },
-         "enemies.settings.Sc_EnemyManager._Floors: the floors 1 to the street are filled in by the builder"},
+         "enemies.settings.Sc_EnemyManager._Floors: the builder fills this in from the floors 1 to the "
+         "street"},
         {"an enemy manager that never brings the boss in", "level3",
          [](Json& j) { j["enemies"]["settings"]["Sc_EnemyManager"].erase("_Boss"); },
          "enemies.settings.Sc_EnemyManager._Boss: must be \"/Boss\": the manager brings the boss in on floor "
          "24"},
         {"an enemy manager watching someone else", "level1",
          [](Json& j) { j["enemies"]["settings"]["Sc_EnemyManager"]["_player"] = "/Boss"; },
-         "enemies.settings.Sc_EnemyManager._player: must be \"/Agent\""},
+         "enemies.settings.Sc_EnemyManager._player: the builder fills this in from the scene"},
         {"an agent asking no enemy manager", "scene_game",
          [](Json& j) { j["agent"]["settings"]["Sc_Player"]["_enemyManager"] = "/Camera"; },
-         "agent.settings.Sc_Player._enemyManager: must be \"/EnemyManager\""},
+         "agent.settings.Sc_Player._enemyManager: the builder fills this in from the scene"},
         {"pools only as large as the cast in play", "level2",
          [](Json& j) {
              j["enemies"]["pool1"]["size"] = 4;
@@ -199,6 +239,47 @@ TEST(LevelChecker, EachBrokenCopyFailsWithItsRule) {
         for (const std::string& p : problems) found = found || p.rfind(source + ": " + c.expected, 0) == 0;
         EXPECT_TRUE(found) << c.what << ": expected \"" << c.expected << "\" in\n"
                            << testing::PrintToString(problems);
+    }
+}
+
+std::vector<std::string> CopiesIn(const Json& j) {
+    std::vector<std::string> out;
+    Copies(j, "", out);
+    return out;
+}
+
+TEST(LevelFiles, TheTowersRepeatNothingTheBuilderGives) {
+    for (const char* name : {"level1", "level2", "level3", "scene_game"})
+        EXPECT_EQ(CopiesIn(Load(name)), std::vector<std::string>{}) << name;
+}
+
+TEST(LevelFiles, ACopyWrittenIntoATowerIsFound) {
+    struct Case {
+        const char* what;
+        void (*write)(Json&);
+        const char* found;
+    };
+    const Case cases[] = {
+        {"a storey height",
+         [](Json& j) { j["elevators"][1]["settings"]["Sc_Elevator"]["bet_Floor"] = 2.882; },
+         ".elevators[1].settings.Sc_Elevator.bet_Floor"},
+        {"the prefab's speed", [](Json& j) { j["elevators"][0]["settings"]["Sc_Elevator"]["sp"] = 2.4; },
+         ".elevators[0].settings.Sc_Elevator.sp"},
+        {"the prefab's cable rate",
+         [](Json& j) { j["elevators"][2]["settings"]["Sc_Elevator"]["addCol"] = 2.4; },
+         ".elevators[2].settings.Sc_Elevator.addCol"},
+        {"the camera's target", [](Json& j) { j["camera"]["settings"]["Sc_Camera"]["target"] = "/Agent"; },
+         ".camera.settings.Sc_Camera.target"},
+        {"a list naming the agent",
+         [](Json& j) {
+             j["boss"]["settings"]["Sc_Boss"]["_targets"] = Json::array({"/Car", "/Agent"});
+         },
+         ".boss.settings.Sc_Boss._targets"},
+    };
+    for (const Case& c : cases) {
+        Json j = Load("level2");
+        c.write(j);
+        EXPECT_EQ(CopiesIn(j), std::vector<std::string>{c.found}) << c.what;
     }
 }
 

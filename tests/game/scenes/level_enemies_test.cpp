@@ -14,6 +14,7 @@
 #include "game/building/sc_floor.h"
 #include "game/building/sc_light.h"
 #include "game/control/sc_game_manager.h"
+#include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_enemy.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
@@ -78,9 +79,15 @@ TEST(LevelEnemiesTest, BuildingTestWiresTheSpawnerTheCastAndTheCharge) {
     ASSERT_EQ(m->_Floors.size(), 7u);  // floors 1 to 7, the street
     for (size_t k = 0; k < m->_Floors.size(); ++k) EXPECT_EQ(m->_Floors[k]->_Floor, static_cast<int>(k) + 1);
     auto* agent = w.FindObjectOfType<game::Sc_Player>();
+    auto* gm = w.FindObjectOfType<game::Sc_GameManager>();
+    auto* dm = w.FindObjectOfType<game::Sc_DynamiteManager>();
+    ASSERT_NE(dm, nullptr);
+    // The builder hands the cast to each other; nobody searches the scene for them.
     EXPECT_EQ(agent->_enemyManager, m);
+    EXPECT_EQ(agent->_DynamiteManager, dm);
     EXPECT_EQ(m->_player, agent);
-    EXPECT_EQ(m->_manager, w.FindObjectOfType<game::Sc_GameManager>());
+    EXPECT_EQ(m->_manager, gm);
+    for (game::Sc_Floor* f : m->_Floors) EXPECT_EQ(f->_scEnemyManager, m);
     EXPECT_FLOAT_EQ(m->_Dis, -1.0f);
     ASSERT_EQ(m->Enemy1.size(), 4u);
     ASSERT_EQ(m->Enemy2.size(), 4u);
@@ -93,10 +100,15 @@ TEST(LevelEnemiesTest, BuildingTestWiresTheSpawnerTheCastAndTheCharge) {
             EXPECT_EQ(g->enemyName, pool == &m->Enemy1 ? "Enemy1" : "Enemy2");
             EXPECT_NE(g->_collider[2], nullptr);
             EXPECT_NE(g->_Bullets, nullptr);
+            // Switched off in their pool, they have their references before they first start.
+            EXPECT_EQ(g->_Player, agent);
+            EXPECT_EQ(g->_manager, gm);
+            EXPECT_EQ(g->_enemyManager, m);
         }
+    auto* boss = w.FindByPath("Boss")->GetComponent<game::Sc_Boss>();
+    EXPECT_EQ(boss->_Player, agent);
+    EXPECT_EQ(boss->_manager, gm);
 
-    auto* dm = w.FindObjectOfType<game::Sc_DynamiteManager>();
-    ASSERT_NE(dm, nullptr);
     EXPECT_EQ(dm->_Floors, std::vector<int>{2});
     ASSERT_EQ(dm->_dynamites.size(), 1u);
     engine::GameObject* pair = w.FindByPath("Floor2/Lights1");
@@ -104,6 +116,8 @@ TEST(LevelEnemiesTest, BuildingTestWiresTheSpawnerTheCastAndTheCharge) {
     EXPECT_EQ(dm->_dynamites[0]->_LightLeft, &pair->transform().GetChild(2)->gameObject());
     EXPECT_EQ(dm->_dynamites[0]->_LightRight, &pair->transform().GetChild(3)->gameObject());
     EXPECT_NE(dm->_dynamites[0]->_Fire, nullptr);
+    EXPECT_EQ(dm->_dynamites[0]->_Player, agent);
+    EXPECT_EQ(dm->_dynamites[0]->_enemyManager, m);
     // The pair's first two children are what a fall leaves behind; the lights hang on static bodies.
     EXPECT_FALSE(pair->transform().GetChild(0)->gameObject().ActiveSelf());
     EXPECT_FALSE(pair->transform().GetChild(1)->gameObject().ActiveSelf());

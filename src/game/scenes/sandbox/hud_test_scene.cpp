@@ -6,9 +6,10 @@
 #include "engine/data_file.h"
 #include "engine/engine.h"
 #include "game/control/sc_game_manager.h"
+#include "game/scenes/level_builder.h"
 #include "game/scenes/level_data.h"
-#include "game/scenes/level_fixtures.h"
 #include "game/scenes/level_hud.h"
+#include "game/scenes/level_links.h"
 
 namespace game {
 
@@ -19,7 +20,8 @@ bool BuildHudTest(engine::Engine& e, std::string& error) {
     const std::string source = file.generic_string();
     std::string text;
     nlohmann::json top;
-    if (!engine::ReadTextFile(file, text, error) || !engine::ParseJson(text, source, top, error)) return false;
+    if (!engine::ReadTextFile(file, text, error) || !engine::ParseJson(text, source, top, error))
+        return false;
 
     // The same two sections a level file has around its building: "camera" and "manager".
     LevelBuild b(e.GetWorld(), e.Prefabs(), source);
@@ -33,11 +35,15 @@ bool BuildHudTest(engine::Engine& e, std::string& error) {
     const engine::Vector3 position = r.Point3(*camera, "camera", "position");
     const bool startPanel = r.Bool(*manager, "manager", "showStartPanel", true);
     ComponentSettings cameraSettings{camera->value("settings", nlohmann::json::object()), "camera.settings"};
-    ComponentSettings managerSettings{manager->value("settings", nlohmann::json::object()), "manager.settings"};
+    ComponentSettings managerSettings{manager->value("settings", nlohmann::json::object()),
+                                      "manager.settings"};
 
     LevelCamera level = BuildLevelCamera(b, position, cameraSettings);
     if (level.manager) b.Apply(level.manager->gameObject(), managerSettings);
     if (!level.manager || !b.Finish()) return error = b.Error(), false;
+    // No tower and no agent: the camera object is all there is to hand.
+    LinkLevel(e.GetWorld(),
+              {.manager = level.manager, .camera = &level.manager->transform(), .follow = level.follow});
     if (!BuildLevelHud(e.GetWorld(), *level.manager, error)) return false;
     if (level.manager->panelStart) level.manager->panelStart->SetActive(startPanel);
     return true;
