@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/script_driver.h"
-#include "engine/settings_store.h"
+#include "engine/script/script_driver.h"
 #include "game/autoplay/autoplay.h"
 #include "game/scenes/scene_catalog.h"
 #include "malloc_counter.h"

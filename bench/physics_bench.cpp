@@ -9,12 +9,12 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/scene/component.h"
 #include "support/alloc_counter.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/data/settings_store.h"
 #include "engine/log.h"
-#include "engine/settings_store.h"
 
 namespace {
 

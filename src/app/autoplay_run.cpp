@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/settings_store.h"
+#include "engine/data/settings_store.h"
 
 namespace app {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/ads/ad_service.h"
+#include "engine/data/settings_store.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/physics_world.h"
-#include "engine/prefab.h"
-#include "engine/settings_store.h"
+#include "engine/scene/prefab.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/ui/ui_system.h"
 

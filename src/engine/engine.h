@@ -8,15 +8,15 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/component_registry.h"
 #include "engine/frame_profile.h"
-#include "engine/game_time.h"
-#include "engine/input_state.h"
+#include "engine/input/input_state.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/scene_manager.h"
-#include "engine/scheduler.h"
-#include "engine/world.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/world.h"
+#include "engine/time/game_time.h"
+#include "engine/time/scheduler.h"
 
 namespace engine {
 

@@ -7,13 +7,13 @@
 #include <sstream>
 #include <string>
 
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/settings_store.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/skeleton/skeleton_animation.h"
-#include "engine/world.h"
 #include "game/building/sc_door.h"
 #include "game/building/sc_elevator.h"
 #include "game/control/sc_game_manager.h"

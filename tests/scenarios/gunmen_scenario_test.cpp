@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/settings_store.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/enemies/sc_enemy.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/scenes/scene_catalog.h"

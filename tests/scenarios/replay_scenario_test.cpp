@@ -12,13 +12,13 @@
 #include <sstream>
 #include <string>
 
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
 #include "engine/replay/build_id.h"
 #include "engine/replay/recorder.h"
 #include "engine/replay/replayer.h"
 #include "engine/replay/state_hash.h"
-#include "engine/script_driver.h"
-#include "engine/settings_store.h"
+#include "engine/script/script_driver.h"
 #include "game/player/sc_player.h"
 #include "game/scenes/scene_catalog.h"
 #include "support/script_run.h"

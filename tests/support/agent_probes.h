@@ -3,7 +3,7 @@
 // looks for, in the order the agent's prefab lists them.
 
 #include "engine/physics/layers.h"
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "game/player/sc_player.h"
 
 namespace testing_support {

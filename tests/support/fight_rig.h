@@ -10,11 +10,11 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/recording_backend.h"
+#include "engine/data/settings_store.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/pool.h"
-#include "engine/settings_store.h"
+#include "engine/scene/pool.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/control/sc_game_manager.h"
 #include "game/enemies/sc_bullet.h"

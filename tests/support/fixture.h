@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace testing_support {
 

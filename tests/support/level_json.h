@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/data_file.h"
+#include "engine/data/data_file.h"
 #include "game/scenes/level_builder.h"
 
 namespace testing_support {

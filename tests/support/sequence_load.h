@@ -2,8 +2,8 @@
 // A scene of many objects whose components each restart a short sequence every physics step: the
 // heaviest steady load of timed sequences a level puts on the engine.
 
-#include "engine/component.h"
 #include "engine/engine.h"
+#include "engine/scene/component.h"
 
 namespace testing_support {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/published.h"
 #include "engine/engine.h"
-#include "engine/published.h"
 
 namespace engine {
 

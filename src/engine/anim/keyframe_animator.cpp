@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
-#include "engine/data_directory.h"
-#include "engine/data_file.h"
-#include "engine/published.h"
+#include "engine/data/data_directory.h"
+#include "engine/data/data_file.h"
+#include "engine/data/published.h"
 #include "engine/render/world_graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

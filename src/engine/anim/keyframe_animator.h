@@ -27,8 +27,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/audio/audio_system.h"
+#include "engine/data/published.h"
 #include "engine/engine.h"
-#include "engine/published.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 /// outlive the source. Disabling or destroying the component stops everything it plays.
 
 #include "engine/audio/audio_backend.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/synth_recipe.h"
-#include "engine/data_file.h"
+#include "engine/data/data_file.h"
 
 namespace engine {
 

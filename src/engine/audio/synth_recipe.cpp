@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/audio/synth_recipe.h"
-#include "engine/data_file.h"
+#include "engine/data/data_file.h"
 
 namespace engine::synth {
 

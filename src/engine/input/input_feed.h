@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/input_state.h"
+#include "engine/input/input_state.h"
 #include "engine/math.h"
 
 namespace engine {

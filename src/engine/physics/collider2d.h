@@ -17,8 +17,8 @@
 ///   step. A pair of which neither side is a dynamic Rigidbody2D reports nothing: give moving
 ///   triggers such as bullets a dynamic body with gravity scale 0.
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 class b2Body;
 class b2Fixture;

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/component.h"
 #include "engine/physics/box2d_bridge.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/component.h"
 #include "engine/physics/box2d_bridge.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "engine/data/published.h"
 #include "engine/engine.h"
 #include "engine/physics/box2d_bridge.h"
 #include "engine/physics/physics_world.h"
-#include "engine/published.h"
 
 namespace engine {
 

@@ -17,8 +17,8 @@
 
 #include <string_view>
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 class b2Body;
 

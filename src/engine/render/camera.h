@@ -5,8 +5,8 @@
 /// the one the renderer draws through; it also fills the canvas with its background colour first.
 /// Nothing here touches SDL, so game code may hold and move cameras freely.
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "engine/published.h"
+#include "engine/data/published.h"
 #include "engine/render/camera.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/sprite_renderer.h"

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/data_directory.h"
+#include "engine/data/data_directory.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene_manager.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"

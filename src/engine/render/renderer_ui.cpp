@@ -9,7 +9,7 @@
 #include "engine/ads/ad_service.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
-#include "engine/scene_manager.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/skeleton/skeleton_pose.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"

@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/data_file.h"
+#include "engine/data/data_file.h"
 #include "engine/log.h"
 
 namespace engine {

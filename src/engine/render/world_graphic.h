@@ -6,8 +6,8 @@
 /// the graphic; a turn about the vertical axis shows as a horizontal squash by cos(yaw), so 180°
 /// mirrors it. Nothing here touches SDL.
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

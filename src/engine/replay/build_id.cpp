@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "build_id.inc"
-#include "engine/data_directory.h"
+#include "engine/data/data_directory.h"
 #include "engine/replay/replay_format.h"
 
 namespace engine::replay {

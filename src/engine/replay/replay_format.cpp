@@ -6,7 +6,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "engine/script_driver.h"
+#include "engine/script/script_driver.h"
 
 namespace engine::replay {
 

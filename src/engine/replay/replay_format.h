@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/settings_store.h"
 #include "engine/input/input_feed.h"
-#include "engine/settings_store.h"
 
 namespace engine::replay {
 

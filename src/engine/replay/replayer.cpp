@@ -1,7 +1,7 @@
 #include "engine/replay/replayer.h"
 
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/settings_store.h"
 
 namespace engine::replay {
 

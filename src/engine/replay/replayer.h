@@ -18,7 +18,7 @@
 
 #include "engine/input/input_feed.h"
 #include "engine/replay/replay_format.h"
-#include "engine/script_driver.h"
+#include "engine/script/script_driver.h"
 
 namespace engine {
 

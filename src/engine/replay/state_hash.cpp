@@ -3,10 +3,10 @@
 #include <bit>
 #include <cstdio>
 
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
 #include "engine/replay/replay_format.h"
-#include "engine/settings_store.h"
+#include "engine/scene/game_object.h"
 
 namespace engine::replay {
 

@@ -1,8 +1,8 @@
 #include "engine/skeleton/skeleton_animation.h"
 
-#include "engine/data_directory.h"
+#include "engine/data/data_directory.h"
+#include "engine/data/published.h"
 #include "engine/engine.h"
-#include "engine/published.h"
 #include "engine/skeleton/skeleton_data.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "engine/skeleton/animation_state.h"
 #include "engine/skeleton/skeleton_pose.h"
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/data_file.h"
+#include "engine/data/data_file.h"
 
 namespace engine {
 

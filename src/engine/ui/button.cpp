@@ -1,7 +1,7 @@
 #include "engine/ui/button.h"
 
+#include "engine/data/published.h"
 #include "engine/engine.h"
-#include "engine/published.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/ui/image.h"
 
-#include "engine/color_hex.h"
-#include "engine/published.h"
+#include "engine/data/color_hex.h"
+#include "engine/data/published.h"
 
 namespace engine {
 

@@ -11,8 +11,8 @@
 /// The area takes presses by itself: it needs no Image, which lets the base art be smaller than the
 /// reach of the thumb.
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/data/published.h"
 #include "engine/engine.h"
-#include "engine/published.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {

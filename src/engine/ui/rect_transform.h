@@ -18,8 +18,8 @@
 /// rotation is left to the drawing: hit tests use the unrotated rect.
 
 #include "engine/canvas.h"
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

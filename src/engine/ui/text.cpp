@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/color_hex.h"
-#include "engine/published.h"
+#include "engine/data/color_hex.h"
+#include "engine/data/published.h"
 
 namespace engine {
 

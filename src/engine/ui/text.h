@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/ui/text_field.h"
 
+#include "engine/data/published.h"
 #include "engine/engine.h"
-#include "engine/published.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/utf8.h"

@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/input_state.h"
+#include "engine/input/input_state.h"
 #include "engine/math.h"
 #include "engine/ui/rect_transform.h"
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "engine/ads/ad_service.h"
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
 #include "engine/input/input_feed.h"
-#include "engine/settings_store.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/text_field.h"
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_player.h"

@@ -2,10 +2,10 @@
 // floor, gunmen and the boss alike.
 #include <cmath>
 
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
 #include "engine/physics/physics_world.h"
-#include "engine/settings_store.h"
+#include "engine/scene/game_object.h"
 #include "game/autoplay/autoplay.h"
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_bullet.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/settings_store.h"
+#include "engine/scene/game_object.h"
 #include "game/autoplay/autoplay.h"
 #include "game/building/sc_door.h"
 #include "game/building/sc_dynamite_manager.h"

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "engine/engine.h"
-#include "engine/game_object.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/game_object.h"
 #include "game/building/sc_door.h"
 #include "game/building/sc_dynamite.h"
 #include "game/building/sc_dynamite_manager.h"

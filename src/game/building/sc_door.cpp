@@ -1,6 +1,6 @@
 #include "game/building/sc_door.h"
 
-#include "engine/published.h"
+#include "engine/data/published.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace game {

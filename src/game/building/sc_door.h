@@ -9,9 +9,9 @@
 #include <array>
 #include <string>
 
-#include "engine/component.h"
 #include "engine/math.h"
-#include "engine/sequence.h"
+#include "engine/scene/component.h"
+#include "engine/time/sequence.h"
 
 namespace engine {
 class GameObject;

@@ -1,8 +1,8 @@
 #include "game/building/sc_dynamite.h"
 
 #include "engine/anim/keyframe_animator.h"
+#include "engine/data/published.h"
 #include "engine/engine.h"
-#include "engine/published.h"
 #include "game/building/building_agent.h"
 #include "game/building/enemy_spawner.h"
 #include "game/building/sc_dynamite_manager.h"

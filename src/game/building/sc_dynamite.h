@@ -9,8 +9,8 @@
 /// SetDynamite from the dynamite manager; the countdown and warning sequences run side by side on the frame
 /// loop and share the two counters.
 
-#include "engine/component.h"
-#include "engine/sequence.h"
+#include "engine/scene/component.h"
+#include "engine/time/sequence.h"
 
 namespace engine {
 class GameObject;

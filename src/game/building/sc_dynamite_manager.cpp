@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/published.h"
+#include "engine/data/published.h"
 #include "game/building/sc_dynamite.h"
 
 namespace game {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/sequence.h"
+#include "engine/scene/component.h"
+#include "engine/time/sequence.h"
 
 namespace game {
 

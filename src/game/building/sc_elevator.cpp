@@ -1,9 +1,9 @@
 #include "game/building/sc_elevator.h"
 
+#include "engine/data/published.h"
 #include "engine/engine.h"
-#include "engine/game_time.h"
-#include "engine/published.h"
 #include "engine/random.h"
+#include "engine/time/game_time.h"
 #include "game/building/building_agent.h"
 #include "game/building/level_referee.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/data/published.h"
 #include "engine/engine.h"
-#include "engine/published.h"
 #include "engine/random.h"
 #include "game/building/enemy_spawner.h"
 

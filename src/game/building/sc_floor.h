@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/sequence.h"
+#include "engine/scene/component.h"
+#include "engine/time/sequence.h"
 
 namespace engine {
 class GameObject;

@@ -1,8 +1,8 @@
 #include "game/building/sc_light.h"
 
+#include "engine/data/published.h"
 #include "engine/engine.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/published.h"
 #include "game/building/sc_dynamite.h"
 #include "game/services/sc_audio_manager.h"
 

@@ -8,8 +8,8 @@
 /// calls Shot on contact, an exploding charge calls KnockDown; both on the frame loop. When it goes,
 /// the charges that would bring it down forget it.
 
-#include "engine/component.h"
-#include "engine/sequence.h"
+#include "engine/scene/component.h"
+#include "engine/time/sequence.h"
 
 namespace game {
 

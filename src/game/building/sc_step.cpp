@@ -1,6 +1,6 @@
 #include "game/building/sc_step.h"
 
-#include "engine/published.h"
+#include "engine/data/published.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

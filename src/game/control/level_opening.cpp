@@ -1,6 +1,6 @@
 #include "game/control/level_opening.h"
 
-#include "engine/published.h"
+#include "engine/data/published.h"
 #include "game/player/sc_player.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 ///
 /// Ownership: `player` is a scene reference, not owned; null does nothing.
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

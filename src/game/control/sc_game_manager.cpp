@@ -1,9 +1,9 @@
 #include "game/control/sc_game_manager.h"
 
+#include "engine/data/published.h"
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
 #include "engine/platform/screen.h"
-#include "engine/published.h"
-#include "engine/settings_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/building/sc_elevator.h"

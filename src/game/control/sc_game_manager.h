@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
 #include "engine/math.h"
-#include "engine/sequence.h"
+#include "engine/scene/component.h"
+#include "engine/time/sequence.h"
 #include "game/building/level_referee.h"
 #include "game/rules/level_tables.h"
 #include "game/services/video_rewards.h"

@@ -1,5 +1,5 @@
 // The pause, sound and music switches, and leaving the level by exit or restart.
-#include "engine/settings_store.h"
+#include "engine/data/settings_store.h"
 #include "engine/ui/image.h"
 #include "game/control/sc_game_manager.h"
 #include "game/rules/saved_keys.h"

@@ -2,11 +2,10 @@
 // every door icon is struck one of them is allowed a stop further, to the street.
 #include <string>
 
+#include "engine/data/settings_store.h"
 #include "engine/random.h"
-#include "engine/settings_store.h"
 #include "game/building/sc_elevator.h"
 #include "game/control/sc_game_manager.h"
-#include "game/rules/level_tables.h"
 #include "game/player/sc_camera.h"
 #include "game/player/sc_player.h"
 #include "game/rules/level_tables.h"

@@ -3,8 +3,8 @@
 // the win: the level-complete panel and the next level's scene.
 #include <string>
 
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/settings_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/control/sc_game_manager.h"

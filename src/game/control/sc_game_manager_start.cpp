@@ -1,8 +1,8 @@
 // The start panel every level opens with, the shield chosen on it, and the gadget icons of the HUD.
 #include <string>
 
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/settings_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/control/sc_game_manager.h"

@@ -3,7 +3,7 @@
 /// these next to their own component base, so a bullet finds them on a collider's object with
 /// GetComponent<EnemyBulletTarget>() or GetComponent<BossBulletTarget>() and needs no other header.
 ///
-/// A target that takes a hit gives the bullet back itself, with engine::ReturnToPool (engine/pool.h), and
+/// A target that takes a hit gives the bullet back itself, with engine::ReturnToPool (engine/scene/pool.h), and
 /// leaves it flying when it declines (a dodge, a jump, the stairs). Calls come from the bullet's
 /// trigger handler, after the physics step, on the frame loop.
 

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "engine/game_time.h"
+#include "engine/data/published.h"
+#include "engine/data/settings_store.h"
 #include "engine/physics/collider2d.h"
-#include "engine/published.h"
-#include "engine/settings_store.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "engine/time/game_time.h"
 #include "game/building/level_referee.h"
 #include "game/player/sc_player.h"
 #include "game/rules/saved_keys.h"

@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/component.h"
 #include "engine/math.h"
-#include "engine/sequence.h"
+#include "engine/scene/component.h"
+#include "engine/time/sequence.h"
 #include "game/enemies/bullet_targets.h"
 #include "game/rules/level_tables.h"
 

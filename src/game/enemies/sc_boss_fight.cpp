@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "engine/physics/collider2d.h"
-#include "engine/pool.h"
 #include "engine/random.h"
+#include "engine/scene/pool.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/building/level_referee.h"
 #include "game/enemies/sc_boss.h"

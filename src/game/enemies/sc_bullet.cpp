@@ -1,10 +1,10 @@
 #include "game/enemies/sc_bullet.h"
 
-#include "engine/game_time.h"
+#include "engine/data/published.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/pool.h"
-#include "engine/published.h"
+#include "engine/scene/pool.h"
+#include "engine/time/game_time.h"
 #include "game/building/sc_light.h"
 #include "game/enemies/bullet_targets.h"
 #include "game/player/sc_player.h"

@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 #include "game/player/agent_bullet.h"
 
 namespace engine {

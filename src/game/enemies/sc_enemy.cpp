@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/data/published.h"
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
 #include "engine/physics/collider2d.h"
-#include "engine/published.h"
 #include "engine/random.h"
-#include "engine/settings_store.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/building/level_referee.h"
 #include "game/enemies/sc_enemy_manager.h"

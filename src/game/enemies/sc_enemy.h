@@ -17,10 +17,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/component.h"
-#include "game/enemies/bullet_targets.h"
 #include "engine/math.h"
-#include "engine/sequence.h"
+#include "engine/scene/component.h"
+#include "engine/time/sequence.h"
+#include "game/enemies/bullet_targets.h"
 
 namespace engine {
 class BoxCollider2D;

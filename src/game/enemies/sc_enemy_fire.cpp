@@ -2,8 +2,8 @@
 
 #include "engine/engine.h"
 #include "engine/physics/collider2d.h"
-#include "engine/pool.h"
 #include "engine/random.h"
+#include "engine/scene/pool.h"
 #include "game/building/level_referee.h"
 #include "game/enemies/enemy_gun.h"
 #include "game/enemies/sc_bullet.h"

@@ -2,11 +2,11 @@
 
 #include <charconv>
 
+#include "engine/data/published.h"
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
 #include "engine/physics/collider2d.h"
-#include "engine/published.h"
 #include "engine/random.h"
-#include "engine/settings_store.h"
 #include "game/building/level_referee.h"
 #include "game/building/sc_floor.h"
 #include "game/enemies/sc_boss.h"

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component.h"
 #include "engine/math.h"
-#include "engine/sequence.h"
+#include "engine/scene/component.h"
+#include "engine/time/sequence.h"
 #include "game/building/enemy_spawner.h"
 #include "game/rules/level_tables.h"
 

@@ -1,7 +1,7 @@
 #include <charconv>
 
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/settings_store.h"
 #include "game/building/sc_floor.h"
 #include "game/building/sc_step.h"
 #include "game/enemies/enemy_routes.h"

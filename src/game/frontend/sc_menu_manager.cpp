@@ -1,8 +1,8 @@
 #include "game/frontend/sc_menu_manager.h"
 
+#include "engine/data/published.h"
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/published.h"
-#include "engine/settings_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/utf8.h"

@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/component.h"
 #include "engine/math.h"
-#include "engine/sequence.h"
+#include "engine/scene/component.h"
+#include "engine/time/sequence.h"
 
 namespace engine {
 class GameObject;

@@ -1,5 +1,5 @@
 // The score view: every registered name's score slots, best first.
-#include "engine/settings_store.h"
+#include "engine/data/settings_store.h"
 #include "engine/ui/text.h"
 #include "engine/ui/utf8.h"
 #include "game/frontend/sc_menu_manager.h"

@@ -1,8 +1,8 @@
 #include "game/frontend/sc_splash.h"
 
+#include "engine/data/published.h"
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/published.h"
-#include "engine/settings_store.h"
 #include "game/rules/saved_keys.h"
 
 namespace game {

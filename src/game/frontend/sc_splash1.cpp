@@ -1,8 +1,8 @@
 #include "game/frontend/sc_splash1.h"
 
+#include "engine/data/published.h"
 #include "engine/engine.h"
 #include "engine/platform/screen.h"
-#include "engine/published.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/published.h"
-#include "engine/settings_store.h"
+#include "engine/data/published.h"
+#include "engine/data/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "game/services/video_rewards.h"
 
 namespace engine {

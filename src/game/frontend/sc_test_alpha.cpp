@@ -1,6 +1,6 @@
 #include "game/frontend/sc_test_alpha.h"
 
-#include "engine/published.h"
+#include "engine/data/published.h"
 #include "engine/skeleton/skeleton_animation.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 /// Keeps the skeleton-animated figure on its own object translucent: alpha 0.2 from the start, and
 /// the tint applied again every frame so a change of `co` (by an animation or the scene) shows.
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 class SkeletonAnimation;

@@ -1,8 +1,8 @@
 #include "game/frontend/sc_velkor.h"
 
+#include "engine/data/published.h"
 #include "engine/engine.h"
 #include "engine/platform/open_url.h"
-#include "engine/published.h"
 
 namespace game {
 

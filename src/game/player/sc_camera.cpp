@@ -1,6 +1,6 @@
 #include "game/player/sc_camera.h"
 
-#include "engine/published.h"
+#include "engine/data/published.h"
 
 namespace game {
 

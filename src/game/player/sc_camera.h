@@ -7,8 +7,8 @@
 /// The game manager sets `allowEndFloor` once the way to the street opens; nothing clears it.
 /// Runs in the physics step.
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "engine/data/published.h"
+#include "engine/data/settings_store.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/published.h"
-#include "engine/settings_store.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"

@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component.h"
 #include "engine/math.h"
-#include "engine/sequence.h"
+#include "engine/scene/component.h"
+#include "engine/time/sequence.h"
 #include "game/building/building_agent.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // shaft a sideways leap held in the air).
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/pool.h"
+#include "engine/scene/pool.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/player/agent_bullet.h"
 #include "game/player/sc_player.h"

@@ -2,9 +2,9 @@
 // round, money pick-ups, and the respawn on the floor he died on.
 #include <string>
 
+#include "engine/data/settings_store.h"
 #include "engine/physics/collider2d.h"
-#include "engine/pool.h"
-#include "engine/settings_store.h"
+#include "engine/scene/pool.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/building/level_referee.h"
 #include "game/player/agent_bullet.h"

@@ -4,11 +4,11 @@
 #include <charconv>
 #include <span>
 
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/settings_store.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
@@ -18,7 +18,6 @@
 #include "game/building/sc_dynamite_manager.h"
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_step.h"
-#include "game/rules/level_tables.h"
 #include "game/player/sc_player.h"
 #include "game/rules/level_tables.h"
 #include "game/rules/saved_keys.h"

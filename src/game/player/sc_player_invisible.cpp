@@ -1,7 +1,7 @@
 // Invisibility: one use from the stock fades the agent to 40 % for nine seconds; enemy and boss
 // bullets pass him and the gunmen hold their fire while `Invisible` is set.
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/settings_store.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/building/level_referee.h"
 #include "game/player/sc_player.h"

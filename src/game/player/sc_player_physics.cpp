@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_time.h"
+#include "engine/data/settings_store.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/settings_store.h"
+#include "engine/time/game_time.h"
 #include "game/building/level_referee.h"
 #include "game/building/sc_door.h"
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_step.h"
-#include "game/rules/level_tables.h"
 #include "game/player/sc_player.h"
 #include "game/rules/level_tables.h"
 #include "game/rules/saved_keys.h"

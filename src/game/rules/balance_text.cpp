@@ -1,6 +1,6 @@
 #include "game/rules/balance_text.h"
 
-#include "engine/settings_store.h"
+#include "engine/data/settings_store.h"
 #include "game/rules/saved_keys.h"
 
 namespace game {

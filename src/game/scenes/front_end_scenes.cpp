@@ -3,13 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/keyframe_animator.h"
-#include "engine/data_directory.h"
-#include "engine/data_file.h"
+#include "engine/data/data_directory.h"
+#include "engine/data/data_file.h"
+#include "engine/data/field_io.h"
 #include "engine/engine.h"
-#include "engine/field_io.h"
-#include "engine/prefab.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/prefab.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -1,6 +1,6 @@
 #include "game/scenes/game_components.h"
 
-#include "engine/component_registry.h"
+#include "engine/scene/component_registry.h"
 #include "game/building/sc_door.h"
 #include "game/building/sc_dynamite.h"
 #include "game/building/sc_dynamite_manager.h"

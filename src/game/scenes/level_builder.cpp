@@ -1,9 +1,9 @@
 #include "game/scenes/level_builder.h"
 
-#include "engine/data_directory.h"
+#include "engine/data/data_directory.h"
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
-#include "engine/prefab.h"
+#include "engine/scene/prefab.h"
 #include "game/building/sc_elevator.h"
 #include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"

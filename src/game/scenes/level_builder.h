@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data_file.h"
-#include "engine/field_io.h"
+#include "engine/data/data_file.h"
+#include "engine/data/field_io.h"
 
 namespace engine {
 class Engine;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/data_file.h"
-#include "engine/world.h"
+#include "engine/data/data_file.h"
+#include "engine/scene/world.h"
 #include "game/building/sc_door.h"
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_floor.h"

@@ -1,6 +1,6 @@
 #include "game/scenes/level_checker_cast.h"
 
-#include "engine/data_file.h"
+#include "engine/data/data_file.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/scenes/level_checker_scene.h"
 #include "game/scenes/level_checker_tables.h"

@@ -1,15 +1,15 @@
 #include "game/scenes/level_checker_scene.h"
 
 #include "engine/engine.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/building/sc_door.h"
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_step.h"
 #include "game/control/sc_game_manager.h"
 #include "game/enemies/sc_enemy_manager.h"
-#include "game/scenes/game_components.h"
 #include "game/player/sc_camera.h"
 #include "game/player/sc_player.h"
+#include "game/scenes/game_components.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_data.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/data_file.h"
+#include "engine/data/data_file.h"
 #include "game/building/sc_floor.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/pool.h"
-#include "engine/prefab.h"
-#include "engine/world.h"
+#include "engine/scene/pool.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/world.h"
 #include "game/building/sc_dynamite.h"
 #include "game/building/sc_dynamite_manager.h"
 #include "game/building/sc_floor.h"

@@ -7,7 +7,7 @@
 
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/building/sc_door.h"
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_floor.h"

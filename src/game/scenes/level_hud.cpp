@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "engine/data_directory.h"
-#include "engine/data_file.h"
+#include "engine/data/data_directory.h"
+#include "engine/data/data_file.h"
+#include "engine/data/field_io.h"
 #include "engine/engine.h"
-#include "engine/field_io.h"
-#include "engine/prefab.h"
+#include "engine/scene/prefab.h"
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_camera.h"
 #include "game/scenes/level_builder.h"

@@ -1,6 +1,6 @@
 #include "game/scenes/level_links.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "game/building/sc_dynamite.h"
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_floor.h"

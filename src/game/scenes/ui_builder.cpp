@@ -3,15 +3,15 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
-#include "engine/data_file.h"
-#include "engine/published.h"
+#include "engine/data/data_file.h"
+#include "engine/data/published.h"
+#include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
-#include "engine/world.h"
 
 namespace game {
 

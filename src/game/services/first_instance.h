@@ -5,9 +5,9 @@
 /// Ownership: `instance` is the class's own slot, pointing at a scene object it does not own; the
 /// survivor clears it again in its OnDestroy. Call from Awake only.
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/world.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/services/sc_ad_banner.h"
 
 #include "engine/ads/ad_service.h"
+#include "engine/data/published.h"
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/published.h"
-#include "engine/settings_store.h"
 #include "game/rules/saved_keys.h"
 #include "game/services/first_instance.h"
 

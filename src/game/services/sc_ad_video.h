@@ -15,7 +15,7 @@
 
 #include "engine/ads/ad_handles.h"
 #include "engine/ads/ad_types.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "engine/ui/text.h"
 
 namespace game {

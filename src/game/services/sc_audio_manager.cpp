@@ -1,10 +1,10 @@
 #include "game/services/sc_audio_manager.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/data/published.h"
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/prefab.h"
-#include "engine/published.h"
-#include "engine/settings_store.h"
+#include "engine/scene/prefab.h"
 #include "game/rules/saved_keys.h"
 #include "game/services/first_instance.h"
 

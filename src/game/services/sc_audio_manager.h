@@ -12,7 +12,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 class World;

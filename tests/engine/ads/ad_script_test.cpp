@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/ads/ad_service.h"
-#include "engine/script_driver.h"
+#include "engine/script/script_driver.h"
 #include "support/fixture.h"
 
 namespace {

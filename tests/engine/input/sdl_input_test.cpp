@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/published.h"
+#include "engine/data/published.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"

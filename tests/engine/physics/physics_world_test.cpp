@@ -8,13 +8,13 @@
 #include <functional>
 #include <string>
 
-#include "engine/component.h"
+#include "engine/data/field_io.h"
+#include "engine/data/published.h"
 #include "engine/engine.h"
-#include "engine/field_io.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/published.h"
+#include "engine/scene/component.h"
 #include "support/alloc_counter.h"
 #include "support/fixture.h"
 

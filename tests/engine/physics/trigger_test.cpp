@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/scene/component.h"
 #include "support/fixture.h"
 
 namespace engine {

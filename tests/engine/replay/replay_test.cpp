@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/data/published.h"
 #include "engine/input/input_feed.h"
-#include "engine/published.h"
 #include "engine/replay/recorder.h"
 #include "engine/replay/replay_format.h"
 #include "engine/replay/replayer.h"
 #include "engine/replay/state_hash.h"
+#include "engine/scene/component.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/data/published.h"
 #include "engine/input/sdl_input.h"
-#include "engine/published.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/ads/ad_service.h"
-#include "engine/color_hex.h"
-#include "engine/published.h"
+#include "engine/data/color_hex.h"
+#include "engine/data/published.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"

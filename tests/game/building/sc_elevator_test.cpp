@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/field_io.h"
-#include "engine/published.h"
+#include "engine/data/field_io.h"
+#include "engine/data/published.h"
 #include "support/fake_referee.h"
 #include "support/fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/published.h"
+#include "engine/data/published.h"
 #include "engine/log.h"
 #include "game/building/sc_step.h"
 #include "support/fake_referee.h"

@@ -8,10 +8,10 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/recording_backend.h"
+#include "engine/data/settings_store.h"
 #include "engine/physics/layers.h"
 #include "engine/platform/screen.h"
-#include "engine/prefab.h"
-#include "engine/settings_store.h"
+#include "engine/scene/prefab.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/scenes/game_components.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/settings_store.h"
+#include "engine/data/settings_store.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

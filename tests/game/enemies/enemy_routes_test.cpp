@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/settings_store.h"
 #include "engine/log.h"
-#include "engine/settings_store.h"
 #include "game/building/sc_floor.h"
 #include "game/building/sc_step.h"
 #include "game/enemies/enemy_routes.h"

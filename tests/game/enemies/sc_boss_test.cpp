@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/prefab.h"
+#include "engine/scene/prefab.h"
 #include "game/building/sc_elevator.h"
 #include "game/rules/level_tables.h"
 #include "support/alloc_counter.h"

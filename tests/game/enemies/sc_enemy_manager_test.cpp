@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/settings_store.h"
 #include "engine/log.h"
-#include "engine/settings_store.h"
 #include "game/building/sc_floor.h"
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_enemy.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/settings_store.h"
 #include "engine/log.h"
 #include "engine/physics/collider2d.h"
-#include "engine/pool.h"
-#include "engine/settings_store.h"
+#include "engine/scene/pool.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "game/enemies/enemy_gun.h"

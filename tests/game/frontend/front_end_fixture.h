@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/settings_store.h"
 #include "game/scenes/scene_catalog.h"
 #include "support/fixture.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/prefab.h"
+#include "engine/scene/prefab.h"
 #include "support/fight_rig.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/settings_store.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/settings_store.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"

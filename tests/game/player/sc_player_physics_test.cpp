@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/settings_store.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/settings_store.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/building/sc_door.h"
 #include "game/building/sc_elevator.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/field_io.h"
-#include "engine/published.h"
+#include "engine/data/field_io.h"
+#include "engine/data/published.h"
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_enemy.h"
 #include "game/enemies/sc_enemy_manager.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "engine/pool.h"
-#include "engine/world.h"
+#include "engine/scene/pool.h"
+#include "engine/scene/world.h"
 #include "game/scenes/scene_catalog.h"
 #include "support/alloc_counter.h"
 #include "support/fixture.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/ads/ad_service.h"
+#include "engine/data/published.h"
 #include "engine/engine.h"
-#include "engine/published.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/skeleton/skeleton_pose.h"

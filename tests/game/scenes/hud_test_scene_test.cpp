@@ -4,9 +4,9 @@
 
 #include <sstream>
 
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/script_driver.h"
-#include "engine/settings_store.h"
+#include "engine/script/script_driver.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"

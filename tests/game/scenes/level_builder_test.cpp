@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/data_file.h"
+#include "engine/data/data_file.h"
 #include "engine/engine.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/layers.h"

@@ -9,8 +9,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "engine/data_directory.h"
-#include "engine/data_file.h"
+#include "engine/data/data_directory.h"
+#include "engine/data/data_file.h"
 #include "game/scenes/level_data.h"
 
 namespace {

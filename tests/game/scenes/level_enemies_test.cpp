@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/data_file.h"
+#include "engine/data/data_file.h"
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/settings_store.h"
 #include "game/building/sc_dynamite.h"
 #include "game/building/sc_dynamite_manager.h"
 #include "game/building/sc_floor.h"

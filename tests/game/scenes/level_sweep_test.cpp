@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_file.h"
+#include "engine/data/data_file.h"
 #include "engine/engine.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_data.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/ads/ad_service.h"
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/settings_store.h"
 #include "game/services/sc_ad_banner.h"
 #include "support/fixture.h"
 

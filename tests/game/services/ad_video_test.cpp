@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/ads/ad_service.h"
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/control/sc_game_manager.h"

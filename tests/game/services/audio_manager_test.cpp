@@ -9,8 +9,8 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/recording_backend.h"
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/settings_store.h"
 #include "game/scenes/game_components.h"
 #include "game/services/sc_audio_manager.h"
 #include "support/fixture.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/published.h"
+#include "engine/data/published.h"
 #include "game/enemies/sc_boss.h"
 #include "game/player/sc_player.h"
 

@@ -7,7 +7,7 @@
 /// Ownership: `_Boss` and `_player` are scene references, never owned. Runs in Update on the frame
 /// loop and does its work once.
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/data/settings_store.h"
 #include "engine/engine.h"
-#include "engine/settings_store.h"
 #include "game/player/sc_player.h"
 #include "game/rules/saved_keys.h"
 #include "game/scenes/level_builder.h"

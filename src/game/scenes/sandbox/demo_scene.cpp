@@ -6,11 +6,11 @@
 #include <string>
 
 #include "engine/ads/ad_service.h"
-#include "engine/data_directory.h"
+#include "engine/data/data_directory.h"
+#include "engine/data/published.h"
 #include "engine/engine.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/published.h"
 #include "engine/render/camera.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/sprite_renderer.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/ads/ad_handles.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 class Joystick;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/data_directory.h"
-#include "engine/data_file.h"
+#include "engine/data/data_directory.h"
+#include "engine/data/data_file.h"
 #include "engine/engine.h"
 #include "game/control/sc_game_manager.h"
 #include "game/scenes/level_builder.h"
