@@ -5,7 +5,8 @@
 /// stop up or down. Far from the camera it hurries (speed 9, 0.1 s stops) so the building keeps moving
 /// while nobody watches. The menu scene's decorative elevators use the same component in state "Menu".
 ///
-/// Ownership: every pointer is a scene reference the level data fills in; the elevator owns none of
+/// Ownership: every pointer is a scene reference: its cabin, cable and signs from the level data, the
+/// camera, the agent and the referee handed over by the level builder; the elevator owns none of
 /// them. `Key2` may be null; `_Player` and `_manager` are null in the menu. `posFloor` is built once
 /// at start from `max_Floor` as it stands then and never rebuilt.
 /// Callbacks: UpFloor/DownFloor are called by the agent from his every-frame handler; the travel step

@@ -8,7 +8,8 @@
 /// beaten on the agent, asks the game manager to open the way down, and fades him out.
 ///
 /// Ownership: every pointer is a reference into the scene; the prefab fills the ones below him
-/// (skeleton, colliders, bullet pool, health bar) and Start finds the agent and the game manager.
+/// (skeleton, colliders, bullet pool, health bar) and the level builder hands him the agent and the
+/// referee.
 /// The body colliders carry the tag "Boss"; the dodge sensor is a child tagged "BossBox".
 /// Callbacks: the agent's bullets call CheckHitBulletPlayer and BoxBulletPlayer from their trigger
 /// handler, after the physics step. Everything runs on the frame loop.

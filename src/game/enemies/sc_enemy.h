@@ -6,7 +6,7 @@
 /// until the manager takes him again.
 ///
 /// Ownership: every pointer is a scene reference (the skeleton, colliders and bullet pool on his own
-/// object; the agent and the managers found when he starts if the data leaves them empty); nothing
+/// object; the agent, the referee and the enemy manager handed over by the level builder); nothing
 /// is owned. The gun defaults to DefaultEnemyGun().
 ///
 /// Callbacks, all on the frame loop: Update decides sight, facing and the start of firing,

@@ -6,7 +6,8 @@
 /// stays, channel 2 now and then sends one to the same floor or a neighbouring one. On the boss floor
 /// the boss is brought in, once. Enemies ask SetPosEnemy for their next goal (route tables).
 ///
-/// Ownership: every pointer is a scene reference the level data fills in; the pools' enemies live in
+/// Ownership: every pointer is a scene reference, the agent and the referee handed over by the level
+/// builder, the floors, pools and boss from the level data; the pools' enemies live in
 /// the scene and are only switched on and off. Callbacks: the agent calls MakeEnemy on every change of
 /// floor; a floor's door sequence calls CreateEnemy / CreateEnemy2 / CreateEnemy3 with the door it chose
 /// and its side ("Left" or "Right"); an enemy calls CheckDeath when its death begins and SetPosEnemy

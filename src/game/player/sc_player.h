@@ -2,9 +2,8 @@
 /// The player's agent: where he is in the building, what he is doing, which way he faces and which
 /// skeletal animation he shows. One per level scene.
 ///
-/// Ownership: every pointer below is a scene reference filled in by the scene builder (or, for
-/// `_DynamiteManager`, found when the component starts); the agent owns none of them and they live as
-/// long as the scene. The level data must supply all of them; in a partial scene (a test fixture) a
+/// Ownership: every pointer below is a scene reference filled in by the scene builder; the agent owns
+/// none of them and they live as long as the scene. The level data must supply all of them; in a partial scene (a test fixture) a
 /// missing manager, text, probe, body box or skeleton is skipped, and without a game manager the
 /// joystick is not read.
 ///
