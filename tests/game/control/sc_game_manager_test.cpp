@@ -245,7 +245,7 @@ void WriteGameKeys(engine::SettingsStore& s) {
 // finished one); a restart also starts over from the first level with two spare lives.
 struct LeaveCase {
     const char* name;
-    void (Sc_GameManager::*button)();
+    void (*press)(Sc_GameManager&);
     int health;
     int level;
     const char* scene;
@@ -261,7 +261,7 @@ TEST_P(GameManagerLeaveTest, DropsTheScoreKeepsMoneyAndStocksAndLoadsItsScene) {
     const LeaveCase& c = GetParam();
     Load(WriteGameKeys);
     gm->BtnPause();
-    (gm->*c.button)();
+    c.press(*gm);
     EXPECT_EQ(Prefs().GetInt("Score"), 0);
     EXPECT_EQ(Prefs().GetInt("Health"), c.health);
     EXPECT_EQ(Prefs().GetInt("Level"), c.level);
@@ -276,8 +276,8 @@ TEST_P(GameManagerLeaveTest, DropsTheScoreKeepsMoneyAndStocksAndLoadsItsScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GameManagerLeaveTest,
-                         ::testing::Values(LeaveCase{"Exit", &Sc_GameManager::BtnExit, 1, 3, "SceneMenu"},
-                                           LeaveCase{"Restart", &Sc_GameManager::BtnRestart, 2, 1, "Level1"}),
+                         ::testing::Values(LeaveCase{"Exit", [](Sc_GameManager& m) { m.BtnExit(); }, 1, 3, "SceneMenu"},
+                                           LeaveCase{"Restart", [](Sc_GameManager& m) { m.BtnRestart(); }, 2, 1, "Level1"}),
                          [](const ::testing::TestParamInfo<LeaveCase>& info) { return info.param.name; });
 
 TEST_F(GameManagerTest, DroppedMoneyIsAMoneyTaggedCopyAtThePoint) {
