@@ -112,7 +112,8 @@ public:
     /// The video offer's countdown: one shrink of the number every 0.05 s, `n` counts left.
     engine::Sequence IE_COUNTERVIDEO(int n);
     engine::Sequence IE_Money();
-    /// Enters `sc` into the ten best scores of the current "Name".
+    /// Enters `sc` into the ten best scores of the current "Name" as the game's one entry: the entry
+    /// an earlier game over of the same game made gives way to it.
     void CheckScore(int sc);
     /// Sets the end elevators' lowest stops and, once every door is visited, opens one of them down
     /// to the street.

@@ -59,6 +59,8 @@ void Sc_GameManager::BtnRestart() {
     Prefs().SetInt(keys::kScore, 0);
     Prefs().SetInt(keys::kHealth, 2);
     Prefs().SetInt(keys::kLevel, 1);
+    // The score starts over, so its game over makes an entry of its own in the table.
+    if (Prefs().GetInt(keys::kGameEntry) != 0) Prefs().SetInt(keys::kGameEntry, 0);
     Sc_AudioManager* audio = Audio();
     if (audio) {
         audio->StopGame();

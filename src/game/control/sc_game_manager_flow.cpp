@@ -145,15 +145,26 @@ engine::Sequence Sc_GameManager::IE_COUNTERVIDEO(int n) {
 }
 
 void Sc_GameManager::CheckScore(int sc) {
-    const std::string prefix = Prefs().GetString(keys::kName) + keys::kScoreSlot;
+    engine::SettingsStore& store = Prefs();
+    const std::string prefix = store.GetString(keys::kName) + keys::kScoreSlot;
     auto slot = [&prefix](int j) { return prefix + std::to_string(j); };
+    // A game continued after a game over already has its entry: that one leaves the table (the
+    // slots below move up) so the game is entered once, with its latest score.
+    if (const int own = store.GetInt(keys::kGameEntry); own >= 1 && own <= kScoreSlots) {
+        for (int k = own; k < kScoreSlots; ++k) store.SetInt(slot(k), store.GetInt(slot(k + 1)));
+        store.SetInt(slot(kScoreSlots), 0);
+    }
+    int entered = 0;
     for (int j = 1; j <= kScoreSlots; ++j) {
         // Equal scores keep the older one above; an empty slot reads 0, so 0 is never entered.
-        if (Prefs().GetInt(slot(j)) >= sc) continue;
-        for (int k = kScoreSlots; k > j; --k) Prefs().SetInt(slot(k), Prefs().GetInt(slot(k - 1)));
-        Prefs().SetInt(slot(j), sc);
-        return;
+        if (store.GetInt(slot(j)) >= sc) continue;
+        for (int k = kScoreSlots; k > j; --k) store.SetInt(slot(k), store.GetInt(slot(k - 1)));
+        store.SetInt(slot(j), sc);
+        entered = j;
+        break;
     }
+    // Written only when it changes: a game that never enters the table leaves the store as it was.
+    if (store.GetInt(keys::kGameEntry) != entered) store.SetInt(keys::kGameEntry, entered);
 }
 
 // --- Playing on ------------------------------------------------------------------------------------

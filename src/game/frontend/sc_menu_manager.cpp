@@ -108,6 +108,7 @@ void Sc_MenuManager::BtnGame() {
     store.SetInt(keys::kVideo, 2);
     store.SetInt(keys::kHealth, 2);
     store.SetInt(keys::kLevel, 1);
+    if (store.GetInt(keys::kGameEntry) != 0) store.SetInt(keys::kGameEntry, 0);
     if (_audio) {
         _audio->PlayClick();
         _audio->StopMenu();

@@ -47,6 +47,10 @@ inline constexpr char kHealth[] = "Health";
 inline constexpr char kVideo[] = "Video";
 /// Charges of the shield worn now.
 inline constexpr char kShield[] = "Shield";
+/// The score slot the game in progress took at its last game over, 0 while it holds none: a game
+/// played on after a game over replaces that entry rather than taking a second slot. Every new game
+/// and every restart set it back to 0.
+inline constexpr char kGameEntry[] = "GameEntry";
 
 // --- Stocks and the store's video series ---------------------------------------------------------
 inline constexpr char kShield1[] = "Shield1";

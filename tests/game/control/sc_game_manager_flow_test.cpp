@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/building/sc_elevator.h"
+#include "game/frontend/sc_menu_manager.h"
 #include "game/player/sc_camera.h"
 #include "game/services/sc_ad_video.h"
 #include "support/fight_rig.h"
@@ -282,6 +283,128 @@ TEST(FlowTest, GameOverEntersTheScoreIntoTheCurrentNamesTable) {
         EXPECT_EQ(table, c.after);
         EXPECT_FALSE(r.Prefs().HasKey("PlayerScore1"));
     }
+}
+
+/// How a game goes on after a game over, or gives way to the next game.
+enum class Then { Continue, NextLevel, Restart, NewGameFromMenu };
+
+/// Game overs of Ann's games, with what follows each: the continue and the next level within one
+/// game, the restart and the menu's Play between two. A later level and the menu are scenes of their
+/// own with a fresh referee (or menu): what a real scene change carries over is the store alone.
+class ScoreRun {
+public:
+    ScoreRun() : r({.advert = false}) {
+        r.Prefs().SetString("Name", "Ann");
+        r.Prefs().SetInt("TotalMoeny", 3000);
+        r.Prefs().SetInt("Level", 1);
+        for (const char* name : {"Level1", "Level2"})
+            r.f.e.Scenes().Register(name, [](engine::Engine& e) {
+                e.GetWorld().CreateObject("Manager").AddComponent<game::Sc_GameManager>();
+            });
+        r.f.e.Scenes().Register("SceneMenu", [](engine::Engine& e) {
+            e.GetWorld().CreateObject("Menu").AddComponent<game::Sc_MenuManager>();
+        });
+    }
+    void Table(const std::vector<int>& scores) {
+        for (size_t j = 0; j < scores.size(); ++j)
+            r.Prefs().SetInt("AnnScore" + std::to_string(j + 1), scores[j]);
+    }
+    std::vector<int> Table() {
+        std::vector<int> table;
+        for (int j = 1; j <= 10; ++j)
+            if (int v = r.Prefs().GetInt("AnnScore" + std::to_string(j)); v > 0) table.push_back(v);
+        return table;
+    }
+    void GameOver(int score) {
+        r.Prefs().SetInt("Score", score);
+        r.Prefs().SetInt("Health", 0);
+        Referee().Death();
+        r.Seconds(1.1);
+        ASSERT_TRUE(Referee().panelLose == nullptr || r.Shown(Referee().panelLose));
+    }
+    void Go(Then then) {
+        switch (then) {
+            case Then::Continue:
+                Referee().BtnMoney1();
+                r.Seconds(1.1);
+                break;
+            case Then::NextLevel:
+                Referee().BtnNextLevel();
+                r.Steps(2);
+                EXPECT_EQ(r.f.e.Scenes().ActiveName(), "Level2");
+                break;
+            case Then::Restart:
+                Referee().BtnRestart();
+                r.Steps(2);
+                EXPECT_EQ(r.f.e.Scenes().ActiveName(), "Level1");
+                break;
+            case Then::NewGameFromMenu:
+                Referee().BtnExit();
+                r.Steps(2);
+                ASSERT_NE(r.world().FindObjectOfType<game::Sc_MenuManager>(), nullptr);
+                r.world().FindObjectOfType<game::Sc_MenuManager>()->BtnGame();
+                r.Steps(2);
+                EXPECT_EQ(r.f.e.Scenes().ActiveName(), "Level1");
+                break;
+        }
+    }
+
+private:
+    game::Sc_GameManager& Referee() { return *r.world().FindObjectOfType<game::Sc_GameManager>(); }
+    FlowRig r;
+};
+
+TEST(FlowTest, AGameTakesOneSlotOfTheTableHoweverOftenItIsContinued) {
+    struct Case {
+        const char* what;
+        std::vector<int> overs;   // the score at each game over, in turn
+        std::vector<Then> after;  // what follows each game over but the last
+        std::vector<int> table;
+    };
+    // Ann's table already holds three games.
+    const Case cases[] = {
+        {"one game over", {1700}, {}, {3000, 2000, 1700, 1000}},
+        {"continued, then higher", {1700, 2500}, {Then::Continue}, {3000, 2500, 2000, 1000}},
+        {"continued, then lower", {1700, 900}, {Then::Continue}, {3000, 2000, 1000, 900}},
+        {"continued twice", {1700, 2500, 3200}, {Then::Continue, Then::Continue}, {3200, 3000, 2000, 1000}},
+        {"continued, then lost on the next level",
+         {1700, 2600},
+         {Then::Continue, Then::NextLevel},
+         {3000, 2600, 2000, 1000}},
+        {"a new game from the menu between",
+         {1700, 2500},
+         {Then::NewGameFromMenu},
+         {3000, 2500, 2000, 1700, 1000}},
+        {"a restart between", {1700, 2500}, {Then::Restart}, {3000, 2500, 2000, 1700, 1000}},
+        {"a restart after a continue",
+         {1700, 2500, 1200},
+         {Then::Continue, Then::Restart},
+         {3000, 2500, 2000, 1200, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScoreRun run;
+        run.Table({3000, 2000, 1000});
+        for (size_t i = 0; i < c.overs.size(); ++i) {
+            run.GameOver(c.overs[i]);
+            if (i < c.after.size()) run.Go(c.after[i]);
+        }
+        EXPECT_EQ(run.Table(), c.table);
+    }
+}
+
+TEST(FlowTest, AContinuedGameBelowAFullTableStaysOutUntilItsScoreIsHighEnough) {
+    ScoreRun run;
+    const std::vector<int> full = {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100};
+    run.Table(full);
+    run.GameOver(50);
+    EXPECT_EQ(run.Table(), full);
+    run.Go(Then::Continue);
+    run.GameOver(650);
+    EXPECT_EQ(run.Table(), (std::vector<int>{1000, 900, 800, 700, 650, 600, 500, 400, 300, 200}));
+    run.Go(Then::Continue);
+    run.GameOver(950);
+    EXPECT_EQ(run.Table(), (std::vector<int>{1000, 950, 900, 800, 700, 600, 500, 400, 300, 200}));
 }
 
 // --- The way down and the win ---------------------------------------------------------------------
