@@ -20,7 +20,6 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 START_FLOOR = -0.81
-BET_FLOOR = 2.882
 SLAB = 0.3
 WALL = 7.4
 SLAB_END = 7.55  # slabs run into the outer walls
@@ -33,28 +32,23 @@ BOSS_LEDGE = 11.6  # the boss walks in from x = +-11 along the boss floor's ledg
 POOL_SIZE = 6
 
 
-def height(k):
-    h = START_FLOOR
-    for _ in range(k):
-        h -= BET_FLOOR
-    return h
-
-
 def r3(v):
     return round(v + 0.0, 3)
 
 
 # --- The four towers -----------------------------------------------------------------------------
 #
-# Elevators: (name, x, first floor served, lowest floor of its normal round). The start elevator comes
-# first and waits on the roof; the end elevators' lowest floor is the one above the street, which
-# the way down extends by one stop. Stairs: (upper floor, side). Doors: (floor, x, "Left"/"Right").
+# Seat: the height the game's code seats him at in the car; the street (floor "end") must meet it,
+# so each tower's storey height is chosen from it. Elevators: (name, x, first floor served, lowest
+# floor of its normal round). The start elevator comes first and waits on the roof; the end
+# elevators' lowest floor is the one above the street, which the way down extends by one stop. Stairs: (upper floor, side). Doors: (floor, x, "Left"/"Right").
 # Dynamite: the floor each tower's charge lies on, next to a light pair the blast brings down; the
 # way down passes it inside an elevator, so he is gone before the blast.
 
 LEVELS = {
     "level1": {
         "name": "Level1",
+        "seat": -46.92,
         "end": 16,
         "boss": 14,
         "elevators": [
@@ -74,6 +68,7 @@ LEVELS = {
     },
     "level2": {
         "name": "Level2",
+        "seat": -61.33,
         "end": 21,
         "boss": 19,
         "elevators": [
@@ -95,6 +90,7 @@ LEVELS = {
     },
     "level3": {
         "name": "Level3",
+        "seat": -75.77,
         "end": 26,
         "boss": 24,
         "elevators": [
@@ -113,6 +109,7 @@ LEVELS = {
     },
     "scene_game": {
         "name": "SceneGame",
+        "seat": -90.18,
         "end": 31,
         "boss": 29,
         "elevators": [
@@ -162,6 +159,8 @@ class Tower:
     def __init__(self, plan):
         self.s = plan
         self.end = plan["end"]
+        # Written with three decimals, as the file keeps it, so the heights here are the game's.
+        self.bet = r3((START_FLOOR - plan["seat"]) / self.end)
         self.lifts = []
         for i, (name, x, first, lowest) in enumerate(plan["elevators"]):
             extended = name in plan["endElevators"]
@@ -172,6 +171,12 @@ class Tower:
                 "storeys": range(first, lowest + (2 if extended else 1)),
                 "num": i,
             })
+
+    def height(self, k):
+        h = START_FLOOR
+        for _ in range(k):
+            h -= self.bet
+        return h
 
     def shaft_gaps(self, k):
         return [(l["x"] - SHAFT_HALF, l["x"] + SHAFT_HALF) for l in self.lifts if k in l["gaps"]]
@@ -268,9 +273,9 @@ class Tower:
 
     def walls(self):
         boss = self.s["boss"]
-        bottom = r3(height(self.end - 1) - SLAB)
-        top = r3(height(0) + 0.6)
-        opening_bottom, opening_top = r3(height(boss)), r3(height(boss) + 2.3)
+        bottom = r3(self.height(self.end - 1) - SLAB)
+        top = r3(self.height(0) + 0.6)
+        opening_bottom, opening_top = r3(self.height(boss)), r3(self.height(boss) + 2.3)
         out = []
         for side, x in (("Left", -WALL), ("Right", WALL)):
             # The boss floor is open to the ledge he comes in along.
@@ -278,9 +283,9 @@ class Tower:
                         "prefab": "wall_outer"})
             out.append({"name": "Wall" + side + "Low", "x": x, "bottom": bottom, "top": opening_bottom,
                         "width": SLAB, "prefab": "wall_outer"})
-        ends = [("RoofEnd", height(0), height(0) + 3.3, 10.5),
-                ("LedgeEnd", height(boss), height(boss) + 2.6, BOSS_LEDGE - 0.1),
-                ("StreetEnd", height(self.end), height(self.end) + 3.0, 10.5)]
+        ends = [("RoofEnd", self.height(0), self.height(0) + 3.3, 10.5),
+                ("LedgeEnd", self.height(boss), self.height(boss) + 2.6, BOSS_LEDGE - 0.1),
+                ("StreetEnd", self.height(self.end), self.height(self.end) + 3.0, 10.5)]
         for name, lo, hi, x in ends:
             for side, sign in (("Left", -1), ("Right", 1)):
                 out.append({"name": name + side, "x": r3(sign * x), "bottom": r3(lo), "top": r3(hi),
@@ -294,7 +299,7 @@ class Tower:
 
     def staircase(self, k, side):
         s = 1 if side == "Right" else -1
-        top, low = r3(height(k)), r3(height(k + 1))
+        top, low = r3(self.height(k)), r3(self.height(k + 1))
 
         def path(points, last_z):
             return [[r3(s * x), y, z] for x, y, z in points[:-1]] + [[r3(s * points[-1][0]), points[-1][1], last_z]]
@@ -314,11 +319,11 @@ class Tower:
     def elevator(self, l):
         first = 1 if l["start"] else l["first"]
         max_floor = l["lowest"] - first
-        pos_start = r3(height(first))
+        pos_start = r3(self.height(first))
         return {
             "name": l["name"], "x": l["x"],
-            "cabinY": r3(height(0)) if l["start"] else pos_start,
-            "shaftTop": r3(height(0) + 2.75) if l["start"] else r3(height(first - 1) - SLAB),
+            "cabinY": r3(self.height(0)) if l["start"] else pos_start,
+            "shaftTop": r3(self.height(0) + 2.75) if l["start"] else r3(self.height(first - 1) - SLAB),
             "cabinSize": CABIN,
             "settings": {"Sc_Elevator": {
                 # The storey height, the speeds and first way (data/prefabs/elevator.json) and the
@@ -335,10 +340,10 @@ class Tower:
     def level(self, controls):
         start = self.lifts[0]
         end = self.end
-        last = height(end - 1)
+        last = self.height(end - 1)
         return {
             "name": self.s["name"],
-            "startFloor": START_FLOOR, "betFloor": BET_FLOOR, "endFloor": end,
+            "startFloor": START_FLOOR, "betFloor": self.bet, "endFloor": end,
             "building": {"left": -WALL, "right": WALL, "slabThickness": SLAB},
             "theme": self.theme(),
             "floors": [self.floor(k) for k in range(end + 1)],
@@ -346,17 +351,17 @@ class Tower:
             "entryDoors": [self.door(*d) for d in self.s["doors"]],
             "staircases": [self.staircase(*st) for st in self.s["stairs"]],
             "elevators": [self.elevator(l) for l in self.lifts],
-            "upGround": {"center": [start["x"], r3(height(0) - 0.15)], "size": [r3(2 * SHAFT_HALF), SLAB]},
+            "upGround": {"center": [start["x"], r3(self.height(0) - 0.15)], "size": [r3(2 * SHAFT_HALF), SLAB]},
             "car": {"x": CAR_X},
-            "camera": {"position": [0, r3(height(0) + 1.0), -10], "settings": {"Sc_Camera": {
+            "camera": {"position": [0, r3(self.height(0) + 1.0), -10], "settings": {"Sc_Camera": {
                 "offset": [0, 0.4, -6],
                 # Before the way down opens he cannot get below the last storey; once it is open the
                 # camera may sink a little further, enough to frame the street and the car.
                 "endFloor": r3(last + 0.718), "endFloor2": r3(last + 0.318)}}},
-            "agent": {"prefab": "agent", "position": [1.6, r3(height(0)), -4], "startOnLoad": False,
+            "agent": {"prefab": "agent", "position": [1.6, r3(self.height(0)), -4], "startOnLoad": False,
                       "settings": {"Sc_Player": {
-                          "posStart": [start["x"], r3(height(0)), -4],
-                          "yWin": r3((last + height(end)) / 2), "xCar": X_CAR,
+                          "posStart": [start["x"], r3(self.height(0)), -4],
+                          "yWin": r3((last + self.height(end)) / 2), "xCar": X_CAR,
                           "elStart": "/" + start["name"],
                           "_ElevatorsEndFloor": ["/" + n for n in self.s["agentElevators"]],
                           "gmVelkor": "/Car/Velkor", "_upGround": "/UpGround",

@@ -33,7 +33,7 @@ TEST(BossScript, FoughtOnHisFloorHeDiesAndTheWayDownWaitsForTheLastOfBossAndDoor
                                                   "0.15",
                                                   "0.05",
                                                   "0",
-                                                  "TotalMoeny = 30",
+                                                  "TotalMoeny = 45",
                                                   // The boss first: the way waits for the door.
                                                   "Score = 300",
                                                   "Camera:Sc_GameManager.checkGreenDoors = false",

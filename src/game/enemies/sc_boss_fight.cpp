@@ -1,5 +1,4 @@
 // The boss's fight: the attack rhythm and his shots, the dodges, the hits, the death and the fade.
-#include <algorithm>
 #include <charconv>
 
 #include "engine/physics/collider2d.h"
@@ -153,14 +152,12 @@ void Sc_Boss::Death() {
         _manager->ShowEndFloor();
         _manager->AddScore(kDeathScore);
     }
+    // At his stand by the outer wall the outermost note lies on the ledge past the agent's walk
+    // bound; a note's pick-up box is wide enough to be reached from the bound.
     const engine::Vector3 p = transform().Position();
-    // His stand is right by the outer wall: the fan of notes moves in so the farthest one still lies
-    // where the agent can walk to it.
-    const float reach = Sc_Player::kWalkBound - kMoneySpread;
-    const float x = std::clamp(p.x, -reach, reach);
-    StartCoroutine(IE_Money(1.0f, {x - kMoneySpread, p.y}));
-    StartCoroutine(IE_Money(1.1f, {x, p.y}));
-    StartCoroutine(IE_Money(1.2f, {x + kMoneySpread, p.y}));
+    StartCoroutine(IE_Money(1.0f, {p.x - kMoneySpread, p.y}));
+    StartCoroutine(IE_Money(1.1f, {p.x, p.y}));
+    StartCoroutine(IE_Money(1.2f, {p.x + kMoneySpread, p.y}));
     StartCoroutine(IE_AFTERDIE());
 }
 

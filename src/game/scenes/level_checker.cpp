@@ -30,6 +30,9 @@ constexpr float kControlsBand = 1.5f;  // the advert bar and the controls cover 
 constexpr float kCarHeight = 1.35f;
 constexpr float kCarHalf = 1.8f;
 constexpr float kBossHeight = 2.0f;
+// Seated, he is placed at the table's height; further off the street than this and he sits visibly
+// in it or floats above it.
+constexpr float kSeatOffStreet = 0.005f;
 
 std::string Num(float v) {
     std::ostringstream s;
@@ -54,6 +57,9 @@ public:
         }
         Floors();
         if (!problems.empty()) return problems;  // the rest needs every floor once
+        // From the floor table alone: a street off the seat moves the stairs and elevators with it,
+        // so the build may fail on them, and this line names the cause.
+        StreetAtSeat();
         std::string error;
         const bool built = BuildForCheck(d, s, error);
         if (!built) problems.push_back(error);
@@ -132,13 +138,16 @@ private:
                      "heights");
     }
 
-    void CarSeat() {
+    void StreetAtSeat() {
         const float seat = T::SeatY(level), street = H(d.endFloor);
-        if (std::fabs(seat - street) > 0.05f)
+        if (std::fabs(seat - street) > kSeatOffStreet)
             Fail("endFloor",
                  "the street stands at " + Num(street) + ", but the car seat of this level is at " +
                      Num(seat) + " (startFloor - endFloor x betFloor must meet it)",
                  "car seat");
+    }
+
+    void CarSeat() {
         if (std::fabs(d.carX - T::kSeatX) > 1.0f)
             Fail("car.x", "the seat at x " + Num(T::kSeatX) + " must lie in the car", "car seat");
         const float xCar = s.agent->xCar;

@@ -315,21 +315,26 @@ TEST(BossTest, DeathScoresDropsThreeNotesFadesHimOutAndStillFiresAShotAlreadyUnd
     EXPECT_EQ(b.r.StepsUntil([&] { return b.r.world().FindByPath("Boss") == nullptr; }, 100), 24);
 }
 
-TEST(BossTest, HisNotesFanOutWhereHeFellButNeverBehindTheOuterWall) {
+TEST(BossTest, HisNotesFanOutWhereHeFellAndTheAgentPicksUpAllThreeWalkingToHisBound) {
     struct Case {
         float x;
         float notes[3];
     };
-    // The walls stand at +-7.4 and the agent walks to +-7.0: a note at his stand +- 0.7 would lie
-    // inside the wall, out of reach.
+    // At his stand (+-7) the outermost note lies on the ledge, 0.7 past the agent's walk bound.
     const Case cases[] = {
-        {7.0f, {5.6f, 6.3f, 7.0f}},
-        {-7.0f, {-7.0f, -6.3f, -5.6f}},
-        {3.0f, {2.3f, 3.0f, 3.7f}},
+        {-7.0f, {-7.7f, -7.0f, -6.3f}},
+        {0.0f, {-0.7f, 0.0f, 0.7f}},
+        {7.0f, {6.3f, 7.0f, 7.7f}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE("death at " + std::to_string(c.x));
         BossRig b;
         b.Standing();
+        // Well away from the notes while they drop (his opening walk ends there too); then he walks
+        // across them to his bound.
+        const float side = c.x < 0 ? -1.0f : 1.0f;
+        b.r.p->posStart = {-4 * side, 0, Sc_Player::kWalkZ};
+        b.r.p->transform().SetPosition(b.r.p->posStart);
         const engine::Vector3 at = b.object->transform().Position();
         b.object->transform().SetPosition({c.x, at.y, at.z});
         b.boss->Death();
@@ -337,8 +342,17 @@ TEST(BossTest, HisNotesFanOutWhereHeFellButNeverBehindTheOuterWall) {
         std::vector<float> xs;
         for (const auto& o : b.r.world().Objects())
             if (o->CompareTag("Money")) xs.push_back(o->transform().Position().x);
-        ASSERT_EQ(xs.size(), 3u) << c.x;
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(xs[i], c.notes[i], 1e-4f) << "death at " << c.x;
+        ASSERT_EQ(xs.size(), 3u);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(xs[i], c.notes[i], 1e-4f);
+
+        const int before = b.r.Prefs().GetInt("TotalMoeny");
+        b.r.f.e.Input().SetJoystick(side, 0);
+        const float bound = side * Sc_Player::kWalkBound;
+        ASSERT_GT(b.r.StepsUntil([&] { return b.r.p->transform().Position().x == bound; }), 0);
+        b.r.Steps(5);
+        EXPECT_EQ(b.r.p->transform().Position().x, bound) << "no farther than his bound";
+        EXPECT_EQ(b.Money(), 0) << "every note is within reach of his bound";
+        EXPECT_EQ(b.r.Prefs().GetInt("TotalMoeny"), before + 3 * 15);
     }
 }
 

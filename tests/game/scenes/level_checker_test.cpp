@@ -107,6 +107,8 @@ TEST(LevelChecker, EachBrokenCopyFailsWithItsRule) {
         {"a floor left out", "level1", [](Json& j) { j["floors"].erase(5); }, "floors: floor 5 is missing"},
         {"the street off the car seat", "level2", [](Json& j) { j["name"] = "Level3"; },
          "endFloor: the street stands at -61.33"},
+        {"the street 0.01 below the car seat", "level1", [](Json& j) { j["startFloor"] = -0.818; },
+         "endFloor: the street stands at -46.93, but the car seat of this level is at -46.92"},
         {"the walk to the car ends away from it", "level1",
          [](Json& j) { j["agent"]["settings"]["Sc_Player"]["xCar"] = 2.0; },
          "agent.settings.Sc_Player.xCar: his walk must end at the car (car seat)"},
