@@ -1,5 +1,7 @@
 #include "engine/ads/ad_handles.h"
 
+#include <utility>
+
 #include "engine/ads/ad_service.h"
 
 namespace engine {
@@ -49,6 +51,11 @@ bool RewardedVideoAd::IsLoaded() const {
 
 void RewardedVideoAd::Show() {
     if (m_service) m_service->ShowVideo(m_id);
+}
+
+void RewardedVideoAd::Release(RewardedVideoEvents events) {
+    if (m_service) m_service->ReleaseVideo(m_id, std::move(events));
+    Forget();
 }
 
 }  // namespace engine

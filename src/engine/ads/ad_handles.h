@@ -2,8 +2,9 @@
 /// The game's grip on one advert. The advert itself (its state and callbacks) is owned by the
 /// AdService; a handle names it by id and forwards each operation. Handles are move-only and
 /// destroying one destroys its advert, so a component that keeps its handle as a member can never
-/// be called back after it is gone. A handle must not outlive the Engine whose service made it.
-/// Operations on an empty or destroyed handle do nothing.
+/// be called back after it is gone. A video the player is watching can instead be released to the
+/// service, which keeps it in front until it is closed. A handle must not outlive the Engine whose
+/// service made it. Operations on an empty or destroyed handle do nothing.
 
 #include <cstdint>
 
@@ -75,6 +76,12 @@ public:
     /// Brings the video in front: opening follows on the next frame. A video that is not loaded, or
     /// a show while another video is in front, raises failed-to-show instead.
     void Show();
+    /// Lets go of the video for good, leaving the handle empty. One in front stays there, the
+    /// service's own, until the player closes it, and goes after its closed event; until then
+    /// `events` take the place of its callbacks, so they must not refer to whoever let go. Any other
+    /// video is destroyed, as by Destroy. Not from inside the video's own callbacks, whose
+    /// replacement would free the one running.
+    void Release(RewardedVideoEvents events);
 
 private:
     friend class AdService;

@@ -172,6 +172,8 @@ void AdService::Deliver(Event& event) {
         case EventKind::Closed:
             log.Note("Advert: video closed");
             if (on.onClosed) on.onClosed();
+            // Nobody can show a released video again; erased at the end of this Tick.
+            if (v->released) v->destroyed = true;
             break;
         case EventKind::LeavingApplication:
             break;  // a video never sends the player away
@@ -308,6 +310,17 @@ void AdService::ShowVideo(uint32_t id) {
         UpdateHold();
         Queue(true, id, EventKind::Opening);
     }
+}
+
+void AdService::ReleaseVideo(uint32_t id, RewardedVideoEvents events) {
+    VideoSlot* v = FindVideo(id);
+    if (!v || v->destroyed) return;
+    if (id != m_frontVideo) {
+        Destroy(id);
+        return;
+    }
+    v->events = std::move(events);
+    v->released = true;
 }
 
 // --- The video in front --------------------------------------------------------------------------------

@@ -5,7 +5,10 @@
 /// marked as a test advert, and nothing ever leaves the game.
 ///
 /// Ownership: the Engine owns the service (`engine.Ads()`); the service owns every advert, and the
-/// game holds move-only handles (ad_handles.h) that destroy their advert when they go.
+/// game holds move-only handles (ad_handles.h) that destroy their advert when they go. A video in
+/// front whose handle is released stays in front with the callbacks handed over at the release,
+/// and goes once its closed event is delivered: what the player is watching outlives the scene
+/// that asked for it.
 ///
 /// Events: every operation only queues its outcome. Tick — called by the Engine in the input phase
 /// of each frame with the real frame time — advances loads and the video in front, then delivers
@@ -135,6 +138,7 @@ private:
         double secondsLeft = 0;
         double watched = 0;
         bool finished = false;
+        bool released = false;  // no handle left: it goes once its close is delivered
         bool destroyed = false;
     };
     struct Event {
@@ -154,6 +158,7 @@ private:
     void LoadVideo(uint32_t id);
     bool VideoLoaded(uint32_t id) const;
     void ShowVideo(uint32_t id);
+    void ReleaseVideo(uint32_t id, RewardedVideoEvents events);
 
     BannerSlot* FindBanner(uint32_t id) const;
     VideoSlot* FindVideo(uint32_t id) const;

@@ -231,7 +231,9 @@ void Sc_GameManager::BtnNextLevel() {
     const int level = Prefs().GetInt(keys::kLevel) + 1;
     Prefs().SetInt(keys::kLevel, level);
     LoadScene(level == 2 ? "Level2" : level == 3 ? "Level3" : "SceneGame");
-    // The load happens next frame; the between-levels video is asked of this scene's advert.
+    // The load happens next frame; the between-levels video is asked of this scene's advert, which
+    // leaves it in front of the next level until the player closes it. The game is held meanwhile,
+    // so that level's start panel keeps its timings for after the close.
     if (auto* video = FindObjectOfType<Sc_AdVideo>()) video->ShowVideo(false);
 }
 

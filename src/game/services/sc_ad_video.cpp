@@ -10,6 +10,26 @@
 
 namespace game {
 
+namespace {
+const char* kOpeningLine = "HandleRewardedAdOpening event received";
+const char* kClosedLine = "HandleRewardedAdClosed event received";
+
+std::string RewardLine(const engine::AdReward& reward) {
+    return "HandleRewardedAdRewarded event received for " + engine::FormatValue(reward.amount) + " " +
+           reward.type;
+}
+
+/// What is left of the handlers once their component has gone: the log, which outlives any scene.
+/// A video in front can only open, pay out and close; nothing can load or show it again.
+engine::RewardedVideoEvents LinesOnly(engine::Log& log) {
+    return {
+        .onOpening = [&log] { log.Note(kOpeningLine); },
+        .onUserEarnedReward = [&log](const engine::AdReward& reward) { log.Note(RewardLine(reward)); },
+        .onClosed = [&log] { log.Note(kClosedLine); },
+    };
+}
+}  // namespace
+
 void Sc_AdVideo::Start() {
     if (TESTADS) {
         appId = kAdTestAppId;
@@ -78,7 +98,7 @@ void Sc_AdVideo::HandleRewardedAdFailedToLoad(const std::string& message) {
 }
 
 void Sc_AdVideo::HandleRewardedAdOpening() {
-    Print("HandleRewardedAdOpening event received");
+    Print(kOpeningLine);
 }
 
 void Sc_AdVideo::HandleRewardedAdFailedToShow(const std::string& message) {
@@ -88,8 +108,7 @@ void Sc_AdVideo::HandleRewardedAdFailedToShow(const std::string& message) {
 }
 
 void Sc_AdVideo::HandleUserEarnedReward(const engine::AdReward& reward) {
-    Print("HandleRewardedAdRewarded event received for " + engine::FormatValue(reward.amount) + " " +
-          reward.type);
+    Print(RewardLine(reward));
     CreateAndLoadRewardedAd();
     if (!_rewards) return;
     if (state)
@@ -99,12 +118,22 @@ void Sc_AdVideo::HandleUserEarnedReward(const engine::AdReward& reward) {
 }
 
 void Sc_AdVideo::HandleRewardedAdClosed() {
-    Print("HandleRewardedAdClosed event received");
+    Print(kClosedLine);
     m_showing = false;
     if (state && _rewards) _rewards->ContinueVideoClosed();
     CreateAndLoadRewardedAd();
     // The closed video has said its last; safe to drop from inside its own callback.
     m_inFront.Destroy();
+}
+
+void Sc_AdVideo::OnDestroy() {
+    // The video between levels is asked for the frame before its scene goes. Whatever is in front
+    // stays for the player to watch and close, its events still logged; the reward, the close and
+    // the next load were this scene's business and go with it. Whichever handle holds the video in
+    // front keeps it there; the other one's video is destroyed.
+    const engine::RewardedVideoEvents lines = LinesOnly(engine().GetLog());
+    m_inFront.Release(lines);
+    rewardedAd.Release(lines);
 }
 
 void Sc_AdVideo::Trace(std::string_view marker, std::string_view message) {

@@ -4,8 +4,10 @@
 /// loads a video when it starts.
 ///
 /// Ownership: the component owns its videos through handles, so destroying it destroys them and
-/// no callback reaches a dead component. A watched video stays owned until its closed event even
-/// after the reward has asked for a fresh one. Callbacks run in the frame's input phase. The reward
+/// no callback reaches a dead component — except a video in front, which it releases to the advert
+/// service as it goes: the player still watches and closes it, and its events are still logged,
+/// but it rewards nobody. A watched video stays owned until its closed event even after the reward
+/// has asked for a fresh one. Callbacks run in the frame's input phase. The reward
 /// and close are raised to `_rewards`, which the scene's builder names (the level's referee, the
 /// menu's store); without one a video pays nothing. `txVideo` and `_rewards` are not owned and may
 /// be null.
@@ -67,6 +69,7 @@ public:
     void HandleRewardedAdClosed();
 
     void Start() override;
+    void OnDestroy() override;
     void Inspect(engine::Inspector& in) override;
 
 private:

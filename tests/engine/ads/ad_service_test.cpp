@@ -429,6 +429,41 @@ TEST_F(AdServiceTest, HandlesOwnTheirAdvert) {
     EXPECT_TRUE(got.empty()) << "its queued opening is dropped with it";
 }
 
+// What the player is watching outlives its handle when the handle lets go of it: the service keeps
+// it in front, holding the game, with the callbacks handed over at the release — the opening already
+// queued included — and drops it after its close. A released video not in front simply goes.
+TEST_F(AdServiceTest, AReleasedVideoInFrontStaysUntilClosedThenGoes) {
+    engine::RewardedVideoAd waiting = LoadedVideo();
+    engine::RewardedVideoAd shown = LoadedVideo();
+    shown.Show();
+    const engine::RewardedVideoEvents left{
+        .onOpening = [this] { got.push_back("left opening"); },
+        .onUserEarnedReward = [this](const engine::AdReward& r) { got.push_back("left reward " + r.type); },
+        .onClosed = [this] { got.push_back("left closed"); },
+    };
+    shown.Release(left);
+    waiting.Release(left);
+    EXPECT_FALSE(shown.Valid());
+    EXPECT_FALSE(waiting.Valid());
+    EXPECT_TRUE(ads().VideoInFront());
+    EXPECT_TRUE(e.IsHeld());
+    Frames(1);
+    EXPECT_EQ(got, Events({"left opening"}));
+    EXPECT_EQ(ads().VideoStatus(), "showing 0.98");
+
+    ASSERT_TRUE(ads().FinishVideo());
+    Frames(1);
+    const uint64_t mark = e.GetLog().NextIndex();
+    EXPECT_TRUE(ads().HandlePointer(ads().VideoOverlay().closeRect.Center()));
+    EXPECT_FALSE(e.IsHeld());
+    Frames(1);
+    EXPECT_EQ(got, Events({"left opening", "left reward gems", "left closed"}));
+    EXPECT_EQ(e.GetLog().Since(mark), std::vector<std::string>{"Advert: video closed"});
+    EXPECT_EQ(ads().VideoStatus(), "none") << "neither video is left once the released one has closed";
+    Frames(2);
+    EXPECT_EQ(got.size(), 3u);
+}
+
 TEST_F(AdServiceTest, SteadyFramesWithABannerUpAndAVideoCountingDownAllocateNothing) {
     SKIP_ALLOCATION_CHECK_UNDER_SANITIZER();
     engine::BannerView banner = ads().CreateBanner("banner-unit", Record());

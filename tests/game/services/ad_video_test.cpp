@@ -218,6 +218,34 @@ INSTANTIATE_TEST_SUITE_P(
                                 -1}),
     [](const ::testing::TestParamInfo<VideoCase>& info) { return info.param.name; });
 
+// The video between levels is asked for the frame before its scene goes. The player still watches
+// and closes it in the next scene, its events logged as any video's; the payout and the next load
+// went with the scene that asked. A continue video left in front the same way (its scene left by a
+// control pressed by name) pays the gone game manager nothing.
+TEST_F(AdVideoTest, AVideoInFrontOutlivesTheSceneThatAskedForIt) {
+    for (const bool forContinue : {false, true}) {
+        SCOPED_TRACE(forContinue ? "continue video" : "between levels");
+        Load();
+        f.e.Store().SetInt("Health", -1);
+        f.Frames(1);
+        video->ShowVideo(forContinue);
+        f.Load([](engine::World& w) { w.CreateObject("NextScene"); }, "Next");
+        gm = nullptr;
+        video = nullptr;
+        ASSERT_TRUE(Ads().VideoInFront());
+        EXPECT_TRUE(f.e.IsHeld());
+        f.Frames(2);
+        ASSERT_TRUE(Ads().FinishVideo());
+        f.Frames(2);
+        ASSERT_TRUE(Ads().CloseVideo());
+        f.Frames(2);
+        EXPECT_FALSE(f.e.IsHeld());
+        EXPECT_EQ(Lines(), (std::vector<std::string>{kLoaded, kOpening, kRewarded, kClosed}));
+        EXPECT_EQ(Ads().VideoStatus(), "none") << "the next video was the gone scene's to ask for";
+        EXPECT_EQ(f.e.Store().GetInt("Health"), -1) << "nobody is left to put back";
+    }
+}
+
 TEST_F(AdVideoTest, StoreVideoInAStoreSceneWithoutATraceTextRunsItsWholeLife) {
     Load(true);
     ASSERT_EQ(video->txVideo, nullptr);
