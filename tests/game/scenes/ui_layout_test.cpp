@@ -29,6 +29,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_system.h"
+#include "game/rules/diagnostics.h"
 #include "game/rules/saved_keys.h"
 #include "game/scenes/scene_catalog.h"
 #include "game/scenes/ui_builder.h"
@@ -231,6 +232,30 @@ TEST_F(UiLayoutTest, EveryTowerAtItsStartAndWithEachPanelShown) {
         }
     }
     EXPECT_TRUE(faults.empty()) << Listed(faults);
+}
+
+// The diagnostic read-out is written every frame, but drawn only when a tester asks for it: by the
+// saved switch or by the command line for one run.
+TEST_F(UiLayoutTest, TheReadoutIsWrittenEveryFrameAndDrawnOnlyForATester) {
+    const auto readout = [this] {
+        engine::GameObject* o = e.GetWorld().FindByPath("LevelControls/Readout");
+        return o ? o->GetComponent<engine::Text>() : nullptr;
+    };
+    Load("Level1", 5);
+    ASSERT_NE(readout(), nullptr);
+    EXPECT_EQ(readout()->GetText(), "0  Idle  0  idle  -1");
+    EXPECT_FALSE(readout()->IsActiveAndEnabled());
+    e.Store().SetInt(game::keys::kDiagnostics, 1);
+    e.RunFrame(1.0 / 60);
+    EXPECT_TRUE(readout()->IsActiveAndEnabled());
+    e.Store().SetInt(game::keys::kDiagnostics, 0);
+    game::ShowDiagnosticsThisRun(true);
+    e.RunFrame(1.0 / 60);
+    EXPECT_TRUE(readout()->IsActiveAndEnabled());
+    game::ShowDiagnosticsThisRun(false);
+    e.RunFrame(1.0 / 60);
+    EXPECT_FALSE(readout()->IsActiveAndEnabled());
+    EXPECT_FALSE(readout()->GetText().empty());
 }
 
 // Broken copies of the real UI files, each with one slip a hand edit could make: the check names
