@@ -3,6 +3,7 @@
 // at least 120 canvas pixels on its smaller side, and every text fits the width of its box as the
 // game's own fonts set it. A fault names the scene, the object path and the rectangles.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include "engine/data/data_file.h"
 #include "engine/data/settings_store.h"
 #include "engine/engine.h"
+#include "engine/input/input_state.h"
+#include "engine/input/sdl_input.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/text_cache.h"
 #include "engine/scene/game_object.h"
@@ -29,6 +32,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_system.h"
+#include "game/player/sc_player.h"
 #include "game/rules/diagnostics.h"
 #include "game/rules/saved_keys.h"
 #include "game/scenes/scene_catalog.h"
@@ -256,6 +260,45 @@ TEST_F(UiLayoutTest, TheReadoutIsWrittenEveryFrameAndDrawnOnlyForATester) {
     e.RunFrame(1.0 / 60);
     EXPECT_FALSE(readout()->IsActiveAndEnabled());
     EXPECT_FALSE(readout()->GetText().empty());
+}
+
+// Two thumbs on the tower's own controls where they are drawn: one holds the stick to the right, the
+// other taps FIRE; the agent fires and keeps walking, and the stick stays with the first thumb.
+TEST_F(UiLayoutTest, TheStickAndFireWorkHeldTogether) {
+    Load("Level1", 1);
+    auto* player = e.GetWorld().FindObjectOfType<game::Sc_Player>();
+    ASSERT_NE(player, nullptr);
+    // Past the start panel and the opening walk: the way-down hint shows once the stick drives him.
+    const engine::GameObject* hint = e.GetWorld().FindByPath("LevelControls/Down");
+    ASSERT_TRUE(testing_support::FramesUntil(
+        e, [&] { return hint->ActiveInHierarchy(); }, 20));
+    const auto centre = [this](const char* path) {
+        return e.GetWorld().FindByPath(path)->GetComponent<engine::RectTransform>()->CanvasRect().Center();
+    };
+    const engine::Vector2 stick = centre("LevelControls/Joystick"), fire = centre("LevelControls/Fire");
+    engine::SdlInput input(e, 1920, 1080);
+    const auto finger = [&](Uint32 type, SDL_FingerID id, engine::Vector2 at) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.tfinger.touchId = 7;
+        ev.tfinger.fingerId = id;
+        ev.tfinger.x = at.x / 1920;
+        ev.tfinger.y = at.y / 1080;
+        input.Handle(ev);
+    };
+    const float startX = player->transform().Position().x;
+    finger(SDL_FINGERDOWN, 1, stick);
+    finger(SDL_FINGERMOTION, 1, {stick.x + 200, stick.y});
+    for (int i = 0; i < 20; ++i) e.RunFrame(1.0 / 60);
+    finger(SDL_FINGERDOWN, 2, fire);
+    finger(SDL_FINGERUP, 2, fire);
+    e.RunFrame(1.0 / 60);
+    EXPECT_TRUE(player->attack) << "FIRE took the second thumb";
+    EXPECT_FLOAT_EQ(e.Input().Horizontal(), 1) << "the stick stayed with the first";
+    for (int i = 0; i < 40; ++i) e.RunFrame(1.0 / 60);
+    EXPECT_GT(player->transform().Position().x, startX + 0.5f) << "and the agent walked on";
+    finger(SDL_FINGERUP, 1, {stick.x + 200, stick.y});
+    EXPECT_FLOAT_EQ(e.Input().Horizontal(), 0);
 }
 
 // Broken copies of the real UI files, each with one slip a hand edit could make: the check names
