@@ -34,7 +34,7 @@ inline constexpr char kMoeny[] = "Moeny";
 /// Banner switch: while 0 a banner stays hidden until its advert has loaded.
 inline constexpr char kAdsShow[] = "adsShow";
 /// 1 draws the diagnostic read-out over the play field; absent or 0 keeps it hidden (it is still
-/// written every frame). Nothing in the game sets it: a tester sets it in the saved settings.
+/// written every frame). Set by the switch on the menu's Settings panel.
 inline constexpr char kDiagnostics[] = "Diagnostics";
 
 // --- The game in progress ------------------------------------------------------------------------

@@ -239,20 +239,40 @@ TEST_F(UiLayoutTest, EveryTowerAtItsStartAndWithEachPanelShown) {
 }
 
 // The diagnostic read-out is written every frame, but drawn only when a tester asks for it: by the
-// saved switch or by the command line for one run.
+// switch on the menu's Settings panel, which is saved, or by the command line for one run.
 TEST_F(UiLayoutTest, TheReadoutIsWrittenEveryFrameAndDrawnOnlyForATester) {
     const auto readout = [this] {
         engine::GameObject* o = e.GetWorld().FindByPath("LevelControls/Readout");
         return o ? o->GetComponent<engine::Text>() : nullptr;
     };
+    const auto state = [this] {
+        return e.GetWorld()
+            .FindByPath("SettingPanel/Window/Diagnostics/State")
+            ->GetComponent<engine::Text>()
+            ->GetText();
+    };
     Load("Level1", 5);
     ASSERT_NE(readout(), nullptr);
     EXPECT_EQ(readout()->GetText(), "0  Idle  0  idle  -1");
     EXPECT_FALSE(readout()->IsActiveAndEnabled());
-    e.Store().SetInt(game::keys::kDiagnostics, 1);
-    e.RunFrame(1.0 / 60);
+
+    Load("SceneMenu", 5);
+    ASSERT_TRUE(Press("BtnSetting"));
+    EXPECT_EQ(state(), "OFF");
+    ASSERT_TRUE(Press("BtnDiagnostics"));
+    EXPECT_EQ(state(), "ON");
+    EXPECT_EQ(e.Store().GetInt(game::keys::kDiagnostics), 1);
+    Load("Level1", 5);
     EXPECT_TRUE(readout()->IsActiveAndEnabled());
-    e.Store().SetInt(game::keys::kDiagnostics, 0);
+
+    Load("SceneMenu", 5);
+    ASSERT_TRUE(Press("BtnSetting"));
+    EXPECT_EQ(state(), "ON") << "the switch shows what was saved";
+    ASSERT_TRUE(Press("BtnDiagnostics"));
+    EXPECT_EQ(state(), "OFF");
+    Load("Level1", 5);
+    EXPECT_FALSE(readout()->IsActiveAndEnabled());
+
     game::ShowDiagnosticsThisRun(true);
     e.RunFrame(1.0 / 60);
     EXPECT_TRUE(readout()->IsActiveAndEnabled());
