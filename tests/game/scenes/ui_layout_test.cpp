@@ -1,5 +1,5 @@
 // The screen layout of every scene as a player meets it, and of each panel shown in turn: no two
-// controls a finger can reach overlap, none lies under the advert banner, every tappable control is
+// controls a finger can reach overlap, none touches the advert banner, every tappable control is
 // at least 120 canvas pixels on its smaller side, and every text fits the width of its box as the
 // game's own fonts set it. A fault names the scene, the object path and the rectangles.
 
@@ -7,10 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
