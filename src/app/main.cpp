@@ -26,6 +26,7 @@
 #include "engine/platform/platform_services.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/script/script_driver.h"
+#include "game/rules/diagnostics.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_checker.h"
 #include "game/scenes/scene_catalog.h"
@@ -299,6 +300,7 @@ int main(int argc, char** argv) {
         options.headless ? nullptr : OpenLogFile(LogFile(options)), &std::fclose);
     engine::Engine e(config);
     e.GetLog().SetVerbose(options.verbose);
+    game::ShowDiagnosticsThisRun(options.diagnostics);
     e.GetLog().SetFile(logFile.get());
     game::RegisterScenes(e);
     // A level file becomes a scene of its own, named after the file; its problems are logged as

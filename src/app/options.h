@@ -12,6 +12,8 @@ struct Options {
     bool help = false;
     bool profile = false;
     bool verbose = false;
+    /// --diagnostics: the agent's diagnostic read-out is drawn over the play field for this run.
+    bool diagnostics = false;
     std::optional<int64_t> frames;
     std::optional<uint64_t> seed;
     std::string dataDir;

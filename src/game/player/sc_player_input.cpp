@@ -19,6 +19,7 @@
 #include "game/building/sc_elevator.h"
 #include "game/building/sc_step.h"
 #include "game/player/sc_player.h"
+#include "game/rules/diagnostics.h"
 #include "game/rules/level_tables.h"
 #include "game/rules/saved_keys.h"
 
@@ -62,7 +63,11 @@ void Sc_Player::WriteReadout() {
     if (skA) m_readout.append(skA->CurrentAnimationName(0));
     m_readout.append("  ");
     AppendInt(m_readout, dieReason);
-    if (tx_Test) tx_Test->SetText(m_readout);
+    if (!tx_Test) return;
+    tx_Test->SetText(m_readout);
+    // Drawn only for a tester: the play field stays clear. The component, not the object, is
+    // switched, so the scene's objects are the same with it shown or hidden.
+    tx_Test->SetEnabled(DiagnosticsShown(Prefs()));
 }
 
 void Sc_Player::TrackFloor() {

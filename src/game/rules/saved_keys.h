@@ -33,6 +33,9 @@ inline constexpr char kLose[] = "Lose";
 inline constexpr char kMoeny[] = "Moeny";
 /// Banner switch: while 0 a banner stays hidden until its advert has loaded.
 inline constexpr char kAdsShow[] = "adsShow";
+/// 1 draws the diagnostic read-out over the play field; absent or 0 keeps it hidden (it is still
+/// written every frame). Set by the switch on the menu's Settings panel.
+inline constexpr char kDiagnostics[] = "Diagnostics";
 
 // --- The game in progress ------------------------------------------------------------------------
 /// Score of the game in progress, carried from level to level.

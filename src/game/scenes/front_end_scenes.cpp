@@ -13,6 +13,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/frontend/sc_diagnostics_switch.h"
 #include "game/frontend/sc_menu_manager.h"
 #include "game/frontend/sc_splash.h"
 #include "game/frontend/sc_splash1.h"
@@ -125,6 +126,7 @@ bool BuildMenuScene(engine::Engine& e, std::string& error) {
     // Controls bind to their targets while the UI is built, so the targets come first.
     w.CreateObject("Menu").AddComponent<Sc_MenuManager>();
     w.CreateObject("StorePage").AddComponent<Sc_Velkor>();
+    w.CreateObject("DiagnosticsSwitch").AddComponent<Sc_DiagnosticsSwitch>();
     UiBuilder ui(w);
     if (!ui.BuildFile(UiFile("menu.json"), error)) return false;
     engine::GameObject& store = w.CreateObject("StorePanel");
