@@ -185,12 +185,17 @@ def animations():
         "upper-arm-front": {"rotate": keys((0, 0), (0.05, 8), (0.3, 0))},
     }), "slots": flash(0.03)}
     death = {"duration": 1.0, "bones": {
-        "hips": {"translate": moves((0, 0, 0), (0.4, 0.15, -0.45), (1.0, 0.25, -0.72)),
+        # He topples stiff-legged: the hips come down only as far as the tilt of the legs lets
+        # them, so his shoes stay on the floor he stands on instead of sinking into the storey
+        # below; the legs straighten along the body as he lands.
+        "hips": {"translate": moves((0, 0, 0), (0.2, 0.075, 0.04), (0.4, 0.15, -0.05), (0.6, 0.183, -0.19),
+                                    (0.8, 0.217, -0.38), (1.0, 0.25, -0.6)),
                  "rotate": keys((0, 0), (0.4, 35), (1.0, 80))},
         "head": {"rotate": keys((0, 0), (0.5, 12), (1.0, 18))},
-        "upper-leg-front": {"rotate": keys((0, 0), (0.5, -35), (1.0, -70))},
-        "upper-leg-back": {"rotate": keys((0, 0), (0.5, -20), (1.0, -55))},
+        "upper-leg-front": {"rotate": keys((0, 0), (0.5, 3), (1.0, 6))},
+        "upper-leg-back": {"rotate": keys((0, 0), (0.5, -3), (1.0, 2))},
         "upper-arm-front": {"rotate": keys((0, 0), (0.6, 60), (1.0, 90))},
+        "upper-arm-back": {"rotate": keys((0, 0), (1.0, 40))},
     }}
     return {"idle": idle, "walk": walk, "jump": jump, "sit": sit, "attack": attack, "sit-fire": sit_fire,
             "death": death}

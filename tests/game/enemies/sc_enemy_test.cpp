@@ -13,6 +13,7 @@
 #include "engine/scene/pool.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
+#include "engine/skeleton/skeleton_pose.h"
 #include "game/enemies/enemy_gun.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
@@ -375,6 +376,38 @@ TEST_F(EnemyTest, AskingForTheCurrentAnimationChangesNothing) {
     e->SetAnimation(0, "attack", false);
     EXPECT_FALSE(e->_collider[0]->Enabled());
     EXPECT_TRUE(e->_collider[1]->Enabled());
+}
+
+// The lowest drawn corner of any part but the shadow, in skeleton space (his feet stand at 0).
+float LowestDrawnPoint(const std::shared_ptr<const engine::SkeletonData>& data,
+                       const engine::AnimationData& animation, float t) {
+    engine::SkeletonPose pose(data);
+    pose.ApplyAnimation(animation, t);
+    pose.UpdateWorld();
+    float lowest = 0;
+    for (const engine::DrawItem& d : pose.DrawList()) {
+        if (data->slots[static_cast<size_t>(d.slot)].name == "shadow") continue;
+        const float w = d.attachment->width / 2, h = d.attachment->height / 2;
+        for (float x : {-w, w})
+            for (float y : {-h, h}) lowest = std::min(lowest, d.transform.Apply({x, y}).y);
+    }
+    return lowest;
+}
+
+TEST(GunmanArtTest, ADyingGunmanStaysOnHisFloor) {
+    // His legs once sank most of a metre into the storey below as he fell.
+    for (const char* kind : {"gunman1", "gunman2"}) {
+        SCOPED_TRACE(kind);
+        engine::SkeletonLoadResult r =
+            engine::LoadSkeletonData(std::string(SL_SOURCE_DIR) + "/data/skeletons/" + kind + ".json");
+        ASSERT_TRUE(r) << r.error;
+        const engine::AnimationData* idle = r.data->FindAnimation("idle");
+        const engine::AnimationData* death = r.data->FindAnimation("death");
+        ASSERT_TRUE(idle && death);
+        const float standing = LowestDrawnPoint(r.data, *idle, 0);
+        for (float t = 0; t <= death->duration + 1e-4f; t += 0.02f)
+            EXPECT_GE(LowestDrawnPoint(r.data, *death, t), standing - 0.01f) << "at " << t << " s";
+    }
 }
 
 }  // namespace
