@@ -47,6 +47,31 @@ Affine2 ProjectedTransform(const Transform& t) {
     return {ax.x * s.x, ay.x * s.y, ax.y * s.x, ay.y * s.y, p.x, p.y};
 }
 
+// A character seen edge-on in the middle of a turn would shrink to a line a pixel wide; he is
+// drawn no thinner than this share of his width, so the turn reads as a quick flip. Only the
+// drawing is held: the turn itself, which the game compares, is left as it is.
+constexpr float kThinnestTurn = 0.25f;
+
+Affine2 CharacterTransform(const Transform& t) {
+    Affine2 m = ProjectedTransform(t);
+    const float sx = t.LossyScale().x;
+    const float width = std::hypot(m.a, m.c), least = kThinnestTurn * std::fabs(sx);
+    if (width >= least) return m;
+    // Exactly edge-on the x axis has no direction left on screen: take the one square to y.
+    float dx = m.a, dy = m.c;
+    if (width > 0) {
+        dx /= width;
+        dy /= width;
+    } else {
+        const float up = std::hypot(m.b, m.d);
+        dx = up > 0 ? m.d / up : 1;
+        dy = up > 0 ? -m.b / up : 0;
+    }
+    m.a = dx * least;
+    m.c = dy * least;
+    return m;
+}
+
 // Length of each local axis after the object's scale, leaving out the turn, so a character
 // turning round or a door swinging keeps one texture for the whole move.
 Vector2 RasterScale(const Transform& t) {
@@ -195,7 +220,7 @@ void Renderer::CollectWorld(Camera*& camera) {
 void Renderer::DrawWorldItem(const WorldItem& item) {
     const Transform& t = item.component->transform();
     Affine2 view{m_view.pixelsPerUnit, 0, 0, -m_view.pixelsPerUnit, m_view.originX, m_view.originY};
-    Affine2 m = view * ProjectedTransform(t);
+    Affine2 m = view * (item.kind == kSkeleton ? CharacterTransform(t) : ProjectedTransform(t));
     Vector2 rs = RasterScale(t) * m_view.pixelsPerUnit;
 
     if (item.kind == kSkeleton) {

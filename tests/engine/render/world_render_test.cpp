@@ -90,6 +90,46 @@ TEST_F(WorldRenderTest, YawSquashesAndMirrorsAndRollRotates) {
     }
 }
 
+TEST_F(WorldRenderTest, ACharacterTurningIsNeverDrawnThinnerThanAQuarterOfHisWidth) {
+    // A 2-unit-wide figure, green on his left half and yellow on his right, like halves.svg.
+    auto data = ParseSkeletonData(R"({
+        "bones": [{"name": "root"}],
+        "slots": [{"name": "front", "bone": "root", "shape": {"type": "rect", "x": -0.5, "w": 1, "h": 1, "color": "#00ff00"}},
+                  {"name": "back", "bone": "root", "shape": {"type": "rect", "x": 0.5, "w": 1, "h": 1, "color": "#ffff00"}}]
+    })",
+                                  "test");
+    ASSERT_TRUE(data) << data.error;
+    struct Case {
+        float yaw;
+        int width;  // drawn columns on the middle row, of 200 unturned
+        Rgba8 left;
+    };
+    const Case cases[] = {
+        {0, 200, kGreen},    {55, 115, kGreen},  // past the floor a turn squashes by cos as ever
+        {80, 50, kGreen},    {89, 50, kGreen},
+        {91, 50, kYellow},   {100, 50, kYellow},  // the other side: the turn reads as a flip
+        {180, 200, kYellow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "yaw " << c.yaw);
+        Show([&](World& w) {
+            w.CreateObject("Cam").AddComponent<Camera>();
+            GameObject& agent = w.CreateObject("Agent");
+            agent.transform().SetEulerAngles({0, c.yaw, 0});
+            agent.AddComponent<SkeletonAnimation>(data.data);
+        });
+        int first = -1, last = -1;
+        for (int x = 700; x < 1220; ++x)
+            if (At(x, 540) != Background()) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        ASSERT_GE(first, 0);
+        EXPECT_NEAR(last - first + 1, c.width, 2);
+        EXPECT_EQ(At(first + 2, 540), c.left);
+    }
+}
+
 TEST_F(WorldRenderTest, ParentTurnAndRollReachTheChild) {
     Show([](World& w) {
         w.CreateObject("Cam").AddComponent<Camera>();
