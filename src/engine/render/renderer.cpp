@@ -193,17 +193,19 @@ void Renderer::CollectWorld(Camera*& camera) {
             Component* c = owned.get();
             if (!c->IsActiveAndEnabled()) continue;
             WorldItem item;
+            float nearer = 0;
             if (auto* g = dynamic_cast<WorldGraphic*>(c)) {
                 if (g->GetColor().a <= 0) continue;
                 item.kind = dynamic_cast<SpriteRenderer*>(c) ? kSprite : kShape;
                 item.order = g->OrderInLayer();
+                nearer = g->DrawNearer();
             } else if (dynamic_cast<SkeletonAnimation*>(c)) {
                 item.kind = kSkeleton;
             } else {
                 if (!camera) camera = dynamic_cast<Camera*>(c);
                 continue;
             }
-            item.z = object->transform().Position().z;
+            item.z = object->transform().Position().z - nearer;
             item.sequence = sequence++;
             item.component = c;
             m_items.push_back(item);

@@ -31,6 +31,11 @@ public:
     int OrderInLayer() const { return m_orderInLayer; }
     void SetOrderInLayer(int order) { m_orderInLayer = order; }
 
+    /// Drawn this much nearer than the object stands, in world z: an overlay that must show over
+    /// scenery its owner is behind (a health bar over a wall) without moving the object.
+    float DrawNearer() const { return m_drawNearer; }
+    void SetDrawNearer(float dz) { m_drawNearer = dz; }
+
     void Inspect(Inspector& in) override;
 
 protected:
@@ -42,6 +47,7 @@ private:
     Color m_color;
     Vector2 m_pivot{0.5f, 0.5f};
     int m_orderInLayer = 0;
+    float m_drawNearer = 0;
 };
 
 }  // namespace engine

@@ -32,19 +32,26 @@ TEST_F(WorldRenderTest, FartherDepthIsDrawnFirstThenOrderInLayerThenCreation) {
         float redZ, blueZ;
         int redOrder, blueOrder;
         Rgba8 onTop;
+        float redNearer = 0;  // drawn nearer than it stands, as a bar over a wall
     };
     const Case cases[] = {
-        {0, 5, 0, 0, kRed},     // blue is farther
-        {5, 0, 0, 0, kBlue},    // red is farther, though created first
-        {2, 2, 1, 0, kRed},     // same depth: the higher order-in-layer wins
-        {2, 2, 0, 3, kBlue},    //
-        {-1, -1, 0, 0, kBlue},  // a full tie: the later object is on top
+        {0, 5, 0, 0, kRed},          // blue is farther
+        {5, 0, 0, 0, kBlue},         // red is farther, though created first
+        {2, 2, 1, 0, kRed},          // same depth: the higher order-in-layer wins
+        {2, 2, 0, 3, kBlue},         //
+        {-1, -1, 0, 0, kBlue},       // a full tie: the later object is on top
+        {0, -6, 0, 0, kRed, 8},      // behind blue, but drawn 8 nearer
+        {0, -6, 5, 0, kBlue, 5},     // 5 nearer is not yet past blue
+        {-6, -6, 0, 3, kRed, 0.5f},  // nearer beats order-in-layer
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "red z " << c.redZ << " blue z " << c.blueZ);
+        SCOPED_TRACE(testing::Message()
+                     << "red z " << c.redZ << " blue z " << c.blueZ << " red nearer " << c.redNearer);
         Show([&](World& w) {
             w.CreateObject("Cam").AddComponent<Camera>();
-            Sprite(w, "red.svg", {0, 0, c.redZ}, {1, 1}, c.redOrder);
+            Sprite(w, "red.svg", {0, 0, c.redZ}, {1, 1}, c.redOrder)
+                .GetComponent<SpriteRenderer>()
+                ->SetDrawNearer(c.redNearer);
             Sprite(w, "blue.svg", {0.3f, 0, c.blueZ}, {1, 1}, c.blueOrder);
         });
         EXPECT_EQ(At(960 + 10, 540), c.onTop);

@@ -10,7 +10,9 @@
 #include "engine/data/settings_store.h"
 #include "engine/log.h"
 #include "engine/physics/collider2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/pool.h"
+#include "engine/scene/prefab.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/skeleton/skeleton_pose.h"
@@ -18,6 +20,7 @@
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
 #include "game/rules/level_tables.h"
+#include "game/scenes/game_components.h"
 #include "support/agent_skeleton.h"
 #include "support/fake_referee.h"
 #include "support/fixture.h"
@@ -378,20 +381,29 @@ TEST_F(EnemyTest, AskingForTheCurrentAnimationChangesNothing) {
     EXPECT_TRUE(e->_collider[1]->Enabled());
 }
 
-// The lowest drawn corner of any part but the shadow, in skeleton space (his feet stand at 0).
-float LowestDrawnPoint(const std::shared_ptr<const engine::SkeletonData>& data,
-                       const engine::AnimationData& animation, float t) {
+// How far the drawn parts but the shadow reach, in skeleton space: his feet stand at 0 and the
+// art faces left, so his back is on the right.
+struct DrawnReach {
+    float lowest = 0;
+    float rightmost = -1e9f;
+};
+DrawnReach Reach(const std::shared_ptr<const engine::SkeletonData>& data,
+                 const engine::AnimationData& animation, float t) {
     engine::SkeletonPose pose(data);
     pose.ApplyAnimation(animation, t);
     pose.UpdateWorld();
-    float lowest = 0;
+    DrawnReach reach;
     for (const engine::DrawItem& d : pose.DrawList()) {
         if (data->slots[static_cast<size_t>(d.slot)].name == "shadow") continue;
         const float w = d.attachment->width / 2, h = d.attachment->height / 2;
         for (float x : {-w, w})
-            for (float y : {-h, h}) lowest = std::min(lowest, d.transform.Apply({x, y}).y);
+            for (float y : {-h, h}) {
+                const engine::Vector2 p = d.transform.Apply({x, y});
+                reach.lowest = std::min(reach.lowest, p.y);
+                reach.rightmost = std::max(reach.rightmost, p.x);
+            }
     }
-    return lowest;
+    return reach;
 }
 
 TEST(GunmanArtTest, ADyingGunmanStaysOnHisFloor) {
@@ -404,10 +416,54 @@ TEST(GunmanArtTest, ADyingGunmanStaysOnHisFloor) {
         const engine::AnimationData* idle = r.data->FindAnimation("idle");
         const engine::AnimationData* death = r.data->FindAnimation("death");
         ASSERT_TRUE(idle && death);
-        const float standing = LowestDrawnPoint(r.data, *idle, 0);
+        const float standing = Reach(r.data, *idle, 0).lowest;
         for (float t = 0; t <= death->duration + 1e-4f; t += 0.02f)
-            EXPECT_GE(LowestDrawnPoint(r.data, *death, t), standing - 0.01f) << "at " << t << " s";
+            EXPECT_GE(Reach(r.data, *death, t).lowest, standing - 0.01f) << "at " << t << " s";
     }
+}
+
+TEST(BossArtTest, AtHisStandHeIsDrawnInsideTheTowerWallAndHisBarOverIt) {
+    // He once stood with his back in the wall pillar, fell out through it, and his bar slid under
+    // the wall above the boss floor's opening.
+    constexpr float kWallX = 7.4f;  // the towers' outer wall line
+    testing_support::EngineFixture f;
+    game::RegisterGameComponents(f.e.Components());
+    GameObject* boss = nullptr;
+    GameObject* wall = nullptr;
+    f.Load([&](engine::World& w) {
+        std::string error;
+        for (auto [name, out] : {std::pair{"boss", &boss}, std::pair{"wall_outer", &wall}}) {
+            auto prefab = w.engine().Prefabs().Get(name, error);
+            ASSERT_TRUE(prefab) << error;
+            *out = prefab->Instantiate(w, nullptr, error, false);
+            ASSERT_NE(*out, nullptr) << error;
+        }
+    });
+    ASSERT_TRUE(boss && wall);
+    boss->transform().SetPosition({game::level_tables::kBossStandX, 0, 0});  // facing left, as drawn
+    wall->transform().SetPosition({kWallX, 0, wall->transform().Position().z});
+
+    const auto* pillar = wall->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(pillar, nullptr);
+    const float wallZ = wall->transform().Position().z - pillar->DrawNearer();
+    const float innerFace = kWallX - pillar->Size().x * pillar->Pivot().x;
+    const engine::Transform* bar = boss->transform().Find("HealthBar");
+    ASSERT_NE(bar, nullptr);
+    int parts = 0;
+    for (int i = 0; i < bar->ChildCount(); ++i) {
+        const engine::Transform* part = bar->GetChild(i);
+        const auto* sprite = part->gameObject().GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_LT(part->Position().z - sprite->DrawNearer(), wallZ) << part->gameObject().Name();
+        ++parts;
+    }
+    EXPECT_EQ(parts, 4);
+
+    const auto& art = boss->GetComponent<engine::SkeletonAnimation>()->Pose().DataPtr();
+    for (const engine::AnimationData& animation : art->animations)
+        for (float t = 0; t <= animation.duration + 1e-4f; t += 0.02f)
+            EXPECT_LE(game::level_tables::kBossStandX + Reach(art, animation, t).rightmost, innerFace + 0.05f)
+                << animation.name << " at " << t << " s";
 }
 
 }  // namespace
