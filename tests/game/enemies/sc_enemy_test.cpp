@@ -419,6 +419,8 @@ TEST(GunmanArtTest, ADyingGunmanStaysOnHisFloor) {
         const float standing = Reach(r.data, *idle, 0).lowest;
         for (float t = 0; t <= death->duration + 1e-4f; t += 0.02f)
             EXPECT_GE(Reach(r.data, *death, t).lowest, standing - 0.01f) << "at " << t << " s";
+        // Lying, he keeps clear of the outer wall behind a man shot where the gunmen go nearest it.
+        EXPECT_LE(Reach(r.data, *death, death->duration).rightmost, 0.7f);
     }
 }
 
