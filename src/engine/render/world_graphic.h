@@ -1,10 +1,10 @@
 #pragma once
 /// What every world drawable made of one picture or shape shares: a size in world units, a colour
 /// multiplier with alpha, a pivot and an order-in-layer tiebreak. The renderer finds these on
-/// active objects each frame and draws them sorted by depth: larger world z first (farther), then
-/// lower order-in-layer first, then object creation order. The object's world transform places
-/// the graphic; a turn about the vertical axis shows as a horizontal squash by cos(yaw), so 180°
-/// mirrors it. Nothing here touches SDL.
+/// active objects each frame and draws them sorted by depth: larger world z (less the graphic's
+/// draw-nearer offset) first, as farther, then lower order-in-layer first, then object creation
+/// order. The object's world transform places the graphic; a turn about the vertical axis shows as
+/// a horizontal squash by cos(yaw), so 180° mirrors it. Nothing here touches SDL.
 
 #include "engine/math.h"
 #include "engine/scene/component.h"
