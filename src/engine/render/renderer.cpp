@@ -222,11 +222,13 @@ void Renderer::CollectWorld(Camera*& camera) {
 void Renderer::DrawWorldItem(const WorldItem& item) {
     const Transform& t = item.component->transform();
     Affine2 view{m_view.pixelsPerUnit, 0, 0, -m_view.pixelsPerUnit, m_view.originX, m_view.originY};
-    Affine2 m = view * (item.kind == kSkeleton ? CharacterTransform(t) : ProjectedTransform(t));
     Vector2 rs = RasterScale(t) * m_view.pixelsPerUnit;
 
     if (item.kind == kSkeleton) {
         auto* skeleton = static_cast<SkeletonAnimation*>(item.component);
+        const SkeletonAnimation::DrawPlacement& placed = skeleton->GetDrawPlacement();
+        const Affine2 m = view * Affine2{1, 0, 0, 1, placed.offset.x, placed.offset.y} *
+                          CharacterTransform(t) * Affine2::Scale(placed.mirrored ? -1.0f : 1.0f, 1);
         for (const DrawItem& d : skeleton->Pose().DrawList()) {
             const AttachmentData& a = *d.attachment;
             if (d.color.a <= 0) continue;
@@ -253,6 +255,7 @@ void Renderer::DrawWorldItem(const WorldItem& item) {
         return;
     }
 
+    const Affine2 m = view * ProjectedTransform(t);
     auto* g = static_cast<WorldGraphic*>(item.component);
     Vector2 size = g->Size();
     Vector2 pivot = g->Pivot();

@@ -137,6 +137,43 @@ TEST_F(WorldRenderTest, ACharacterTurningIsNeverDrawnThinnerThanAQuarterOfHisWid
     }
 }
 
+TEST_F(WorldRenderTest, ASkeletonsDrawPlacementShiftsAndMirrorsOnlyItsDrawing) {
+    auto data = ParseSkeletonData(R"({
+        "bones": [{"name": "root"}],
+        "slots": [{"name": "front", "bone": "root", "shape": {"type": "rect", "x": -0.5, "w": 1, "h": 1, "color": "#00ff00"}},
+                  {"name": "back", "bone": "root", "shape": {"type": "rect", "x": 0.5, "w": 1, "h": 1, "color": "#ffff00"}}]
+    })",
+                                  "test");
+    ASSERT_TRUE(data) << data.error;
+    struct Case {
+        float yaw;
+        SkeletonAnimation::DrawPlacement placed;
+        Rgba8 at910, at1010, at1110;  // on the middle row; the object stands at 960
+    };
+    const Case cases[] = {
+        {0, {{0, 0}, false}, kGreen, kYellow, Background()},
+        {0, {{1, 0}, false}, Background(), kGreen, kYellow},   // a unit to the right
+        {0, {{0, 0}, true}, kYellow, kGreen, Background()},    // mirrored about where he stands
+        {180, {{0, 0}, true}, kGreen, kYellow, Background()},  // turned and mirrored: as drawn
+        {180, {{-1, 0}, false}, kGreen, Background(), Background()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << " shift " << c.placed.offset.x << " mirrored "
+                                        << c.placed.mirrored);
+        GameObject* agent = nullptr;
+        Show([&](World& w) {
+            w.CreateObject("Cam").AddComponent<Camera>();
+            agent = &w.CreateObject("Agent");
+            agent->transform().SetEulerAngles({0, c.yaw, 0});
+            agent->AddComponent<SkeletonAnimation>(data.data).SetDrawPlacement(c.placed);
+        });
+        EXPECT_EQ(At(910, 540), c.at910);
+        EXPECT_EQ(At(1010, 540), c.at1010);
+        EXPECT_EQ(At(1110, 540), c.at1110);
+        EXPECT_EQ(agent->transform().Position().x, 0) << "the object stays where it stands";
+    }
+}
+
 TEST_F(WorldRenderTest, ParentTurnAndRollReachTheChild) {
     Show([](World& w) {
         w.CreateObject("Cam").AddComponent<Camera>();

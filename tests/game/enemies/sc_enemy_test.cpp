@@ -17,6 +17,7 @@
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/skeleton/skeleton_pose.h"
 #include "game/enemies/enemy_gun.h"
+#include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
 #include "game/rules/level_tables.h"
@@ -424,9 +425,9 @@ TEST(GunmanArtTest, ADyingGunmanStaysOnHisFloor) {
     }
 }
 
-TEST(BossArtTest, AtHisStandHeIsDrawnInsideTheTowerWallAndHisBarOverIt) {
-    // He once stood with his back in the wall pillar, fell out through it, and his bar slid under
-    // the wall above the boss floor's opening.
+TEST(BossArtTest, HeStandsAndFallsDrawnInsideTheTowerAndHisBarOverTheWall) {
+    // He once stood half in the wall's line, fell out through it, and his bar slid under the wall
+    // above the boss floor's opening.
     constexpr float kWallX = 7.4f;  // the towers' outer wall line
     testing_support::EngineFixture f;
     game::RegisterGameComponents(f.e.Components());
@@ -461,11 +462,46 @@ TEST(BossArtTest, AtHisStandHeIsDrawnInsideTheTowerWallAndHisBarOverIt) {
     }
     EXPECT_EQ(parts, 4);
 
+    // Standing and fallen, facing the middle or (with the agent unseen) the way he came in, on
+    // either side. His gun arm points where he faces, out through the boss floor's opening when
+    // he faces out; the rest of him stays inside.
     const auto& art = boss->GetComponent<engine::SkeletonAnimation>()->Pose().DataPtr();
-    for (const engine::AnimationData& animation : art->animations)
-        for (float t = 0; t <= animation.duration + 1e-4f; t += 0.02f)
-            EXPECT_LE(game::level_tables::kBossStandX + Reach(art, animation, t).rightmost, innerFace + 0.05f)
-                << animation.name << " at " << t << " s";
+    const auto gunArm = [&](const engine::DrawItem& d) {
+        const std::string& slot = art->slots[static_cast<size_t>(d.slot)].name;
+        return slot == "gun" || slot == "muzzle" || slot.rfind("arm-front", 0) == 0;
+    };
+    for (float side : {1.0f, -1.0f})
+        for (bool facesMiddle : {true, false})
+            for (const char* name : {"idle", "death"}) {
+                SCOPED_TRACE(testing::Message()
+                             << "side " << side << (facesMiddle ? ", facing in, " : ", facing out, ")
+                             << name);
+                const float x = side * game::level_tables::kBossStandX;
+                const bool facesLeft = facesMiddle == (side > 0);
+                const game::Sc_Boss::Drawn drawn =
+                    game::Sc_Boss::InsideTower(x, facesLeft ? 1.0f : -1.0f, name[0] == 'd');
+                // Art x to world x: mirrored by his turn to the right, and again by the drawing.
+                const float artToWorld = (facesLeft ? 1.0f : -1.0f) * (drawn.mirrored ? -1.0f : 1.0f);
+                const engine::AnimationData* animation = art->FindAnimation(name);
+                ASSERT_NE(animation, nullptr);
+                engine::SkeletonPose pose(art);
+                float outermost = -1e9f;
+                for (float t = 0; t <= animation->duration + 1e-4f; t += 0.02f) {
+                    pose.ApplyAnimation(*animation, t);
+                    pose.UpdateWorld();
+                    for (const engine::DrawItem& d : pose.DrawList()) {
+                        if (art->slots[static_cast<size_t>(d.slot)].name == "shadow" || gunArm(d)) continue;
+                        const float w = d.attachment->width / 2, h = d.attachment->height / 2;
+                        for (float cx : {-w, w})
+                            for (float cy : {-h, h}) {
+                                const float worldX =
+                                    x + drawn.shiftX + artToWorld * d.transform.Apply({cx, cy}).x;
+                                outermost = std::max(outermost, side * worldX);
+                            }
+                    }
+                }
+                EXPECT_LE(outermost, innerFace + 0.05f);
+            }
 }
 
 }  // namespace
