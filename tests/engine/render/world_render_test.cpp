@@ -27,6 +27,16 @@ GameObject& Sprite(World& w, const char* part, Vector3 pos, Vector2 size = {1, 1
     return o;
 }
 
+// A 2-unit-wide figure on his root, green on his left half and yellow on his right, like halves.svg.
+SkeletonLoadResult TwoHalvesFigure() {
+    return ParseSkeletonData(R"({
+        "bones": [{"name": "root"}],
+        "slots": [{"name": "front", "bone": "root", "shape": {"type": "rect", "x": -0.5, "w": 1, "h": 1, "color": "#00ff00"}},
+                  {"name": "back", "bone": "root", "shape": {"type": "rect", "x": 0.5, "w": 1, "h": 1, "color": "#ffff00"}}]
+    })",
+                             "test");
+}
+
 TEST_F(WorldRenderTest, FartherDepthIsDrawnFirstThenOrderInLayerThenCreation) {
     struct Case {
         float redZ, blueZ;
@@ -98,13 +108,7 @@ TEST_F(WorldRenderTest, YawSquashesAndMirrorsAndRollRotates) {
 }
 
 TEST_F(WorldRenderTest, ACharacterTurningIsNeverDrawnThinnerThanAQuarterOfHisWidth) {
-    // A 2-unit-wide figure, green on his left half and yellow on his right, like halves.svg.
-    auto data = ParseSkeletonData(R"({
-        "bones": [{"name": "root"}],
-        "slots": [{"name": "front", "bone": "root", "shape": {"type": "rect", "x": -0.5, "w": 1, "h": 1, "color": "#00ff00"}},
-                  {"name": "back", "bone": "root", "shape": {"type": "rect", "x": 0.5, "w": 1, "h": 1, "color": "#ffff00"}}]
-    })",
-                                  "test");
+    const SkeletonLoadResult data = TwoHalvesFigure();
     ASSERT_TRUE(data) << data.error;
     struct Case {
         float yaw;
@@ -138,12 +142,7 @@ TEST_F(WorldRenderTest, ACharacterTurningIsNeverDrawnThinnerThanAQuarterOfHisWid
 }
 
 TEST_F(WorldRenderTest, ASkeletonsDrawPlacementShiftsAndMirrorsOnlyItsDrawing) {
-    auto data = ParseSkeletonData(R"({
-        "bones": [{"name": "root"}],
-        "slots": [{"name": "front", "bone": "root", "shape": {"type": "rect", "x": -0.5, "w": 1, "h": 1, "color": "#00ff00"}},
-                  {"name": "back", "bone": "root", "shape": {"type": "rect", "x": 0.5, "w": 1, "h": 1, "color": "#ffff00"}}]
-    })",
-                                  "test");
+    const SkeletonLoadResult data = TwoHalvesFigure();
     ASSERT_TRUE(data) << data.error;
     struct Case {
         float yaw;
