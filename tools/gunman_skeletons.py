@@ -185,12 +185,20 @@ def animations():
         "upper-arm-front": {"rotate": keys((0, 0), (0.05, 8), (0.3, 0))},
     }), "slots": flash(0.03)}
     death = {"duration": 1.0, "bones": {
-        "hips": {"translate": moves((0, 0, 0), (0.4, 0.15, -0.45), (1.0, 0.25, -0.72)),
+        # He pitches forward and his knees fold under him as he goes down: the hips come down only
+        # as far as the legs let them, so his shoes stay on the floor he stands on instead of
+        # sinking into the storey below, and the folded legs keep a man shot by the outer wall
+        # from lying through it.
+        "hips": {"translate": moves((0, 0, 0), (0.2, 0.02, 0.04), (0.4, 0.04, -0.05), (0.6, 0.05, -0.2),
+                                    (0.8, 0.05, -0.42), (1.0, 0.05, -0.6)),
                  "rotate": keys((0, 0), (0.4, 35), (1.0, 80))},
         "head": {"rotate": keys((0, 0), (0.5, 12), (1.0, 18))},
-        "upper-leg-front": {"rotate": keys((0, 0), (0.5, -35), (1.0, -70))},
-        "upper-leg-back": {"rotate": keys((0, 0), (0.5, -20), (1.0, -55))},
+        "upper-leg-front": {"rotate": keys((0, 0), (0.4, 5), (0.6, 20), (0.8, 40), (1.0, 55))},
+        "lower-leg-front": {"rotate": keys((0, 0), (0.4, 0), (0.6, -40), (0.8, -95), (1.0, -135))},
+        "upper-leg-back": {"rotate": keys((0, 0), (0.4, 0), (0.6, 12), (0.8, 30), (1.0, 45))},
+        "lower-leg-back": {"rotate": keys((0, 0), (0.4, 0), (0.6, -30), (0.8, -80), (1.0, -120))},
         "upper-arm-front": {"rotate": keys((0, 0), (0.6, 60), (1.0, 90))},
+        "upper-arm-back": {"rotate": keys((0, 0), (1.0, 40))},
     }}
     return {"idle": idle, "walk": walk, "jump": jump, "sit": sit, "attack": attack, "sit-fire": sit_fire,
             "death": death}

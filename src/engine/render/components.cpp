@@ -34,6 +34,7 @@ void WorldGraphic::Inspect(Inspector& in) {
     in.Field("alpha", m_color.a);
     in.Field("pivot", m_pivot);
     in.Field("orderInLayer", m_orderInLayer);
+    in.Field("drawNearer", m_drawNearer);
 }
 
 void SpriteRenderer::Inspect(Inspector& in) {

@@ -47,6 +47,31 @@ Affine2 ProjectedTransform(const Transform& t) {
     return {ax.x * s.x, ay.x * s.y, ax.y * s.x, ay.y * s.y, p.x, p.y};
 }
 
+// A character seen edge-on in the middle of a turn would shrink to a line a pixel wide; he is
+// drawn no thinner than this share of his width, so the turn reads as a quick flip. Only the
+// drawing is held: the turn itself, which the game compares, is left as it is.
+constexpr float kThinnestTurn = 0.25f;
+
+Affine2 CharacterTransform(const Transform& t) {
+    Affine2 m = ProjectedTransform(t);
+    const float sx = t.LossyScale().x;
+    const float width = std::hypot(m.a, m.c), least = kThinnestTurn * std::fabs(sx);
+    if (width >= least) return m;
+    // Exactly edge-on the x axis has no direction left on screen: take the one square to y.
+    float dx = m.a, dy = m.c;
+    if (width > 0) {
+        dx /= width;
+        dy /= width;
+    } else {
+        const float up = std::hypot(m.b, m.d);
+        dx = up > 0 ? m.d / up : 1;
+        dy = up > 0 ? -m.b / up : 0;
+    }
+    m.a = dx * least;
+    m.c = dy * least;
+    return m;
+}
+
 // Length of each local axis after the object's scale, leaving out the turn, so a character
 // turning round or a door swinging keeps one texture for the whole move.
 Vector2 RasterScale(const Transform& t) {
@@ -168,17 +193,19 @@ void Renderer::CollectWorld(Camera*& camera) {
             Component* c = owned.get();
             if (!c->IsActiveAndEnabled()) continue;
             WorldItem item;
+            float nearer = 0;
             if (auto* g = dynamic_cast<WorldGraphic*>(c)) {
                 if (g->GetColor().a <= 0) continue;
                 item.kind = dynamic_cast<SpriteRenderer*>(c) ? kSprite : kShape;
                 item.order = g->OrderInLayer();
+                nearer = g->DrawNearer();
             } else if (dynamic_cast<SkeletonAnimation*>(c)) {
                 item.kind = kSkeleton;
             } else {
                 if (!camera) camera = dynamic_cast<Camera*>(c);
                 continue;
             }
-            item.z = object->transform().Position().z;
+            item.z = object->transform().Position().z - nearer;
             item.sequence = sequence++;
             item.component = c;
             m_items.push_back(item);
@@ -195,11 +222,13 @@ void Renderer::CollectWorld(Camera*& camera) {
 void Renderer::DrawWorldItem(const WorldItem& item) {
     const Transform& t = item.component->transform();
     Affine2 view{m_view.pixelsPerUnit, 0, 0, -m_view.pixelsPerUnit, m_view.originX, m_view.originY};
-    Affine2 m = view * ProjectedTransform(t);
     Vector2 rs = RasterScale(t) * m_view.pixelsPerUnit;
 
     if (item.kind == kSkeleton) {
         auto* skeleton = static_cast<SkeletonAnimation*>(item.component);
+        const SkeletonAnimation::DrawPlacement& placed = skeleton->GetDrawPlacement();
+        const Affine2 m = view * Affine2{1, 0, 0, 1, placed.offset.x, placed.offset.y} *
+                          CharacterTransform(t) * Affine2::Scale(placed.mirrored ? -1.0f : 1.0f, 1);
         for (const DrawItem& d : skeleton->Pose().DrawList()) {
             const AttachmentData& a = *d.attachment;
             if (d.color.a <= 0) continue;
@@ -226,6 +255,7 @@ void Renderer::DrawWorldItem(const WorldItem& item) {
         return;
     }
 
+    const Affine2 m = view * ProjectedTransform(t);
     auto* g = static_cast<WorldGraphic*>(item.component);
     Vector2 size = g->Size();
     Vector2 pivot = g->Pivot();

@@ -1,10 +1,10 @@
 #pragma once
 /// What every world drawable made of one picture or shape shares: a size in world units, a colour
 /// multiplier with alpha, a pivot and an order-in-layer tiebreak. The renderer finds these on
-/// active objects each frame and draws them sorted by depth: larger world z first (farther), then
-/// lower order-in-layer first, then object creation order. The object's world transform places
-/// the graphic; a turn about the vertical axis shows as a horizontal squash by cos(yaw), so 180°
-/// mirrors it. Nothing here touches SDL.
+/// active objects each frame and draws them sorted by depth: larger world z (less the graphic's
+/// draw-nearer offset) first, as farther, then lower order-in-layer first, then object creation
+/// order. The object's world transform places the graphic; a turn about the vertical axis shows as
+/// a horizontal squash by cos(yaw), so 180° mirrors it. Nothing here touches SDL.
 
 #include "engine/math.h"
 #include "engine/scene/component.h"
@@ -31,6 +31,11 @@ public:
     int OrderInLayer() const { return m_orderInLayer; }
     void SetOrderInLayer(int order) { m_orderInLayer = order; }
 
+    /// Drawn this much nearer than the object stands, in world z: an overlay that must show over
+    /// scenery its owner is behind (a health bar over a wall) without moving the object.
+    float DrawNearer() const { return m_drawNearer; }
+    void SetDrawNearer(float dz) { m_drawNearer = dz; }
+
     void Inspect(Inspector& in) override;
 
 protected:
@@ -42,6 +47,7 @@ private:
     Color m_color;
     Vector2 m_pivot{0.5f, 0.5f};
     int m_orderInLayer = 0;
+    float m_drawNearer = 0;
 };
 
 }  // namespace engine

@@ -68,6 +68,16 @@ public:
     }
     const SkeletonData& Data() const { return m_state->Data(); }
 
+    /// Where the renderer draws the skeleton against its object: shifted by `offset` world units
+    /// and, when `mirrored`, mirrored about the object's vertical axis. Drawing only: the bones,
+    /// the object and its colliders stay where they are.
+    struct DrawPlacement {
+        Vector2 offset;
+        bool mirrored = false;
+    };
+    void SetDrawPlacement(DrawPlacement placement) { m_placement = placement; }
+    const DrawPlacement& GetDrawPlacement() const { return m_placement; }
+
     void AdvanceAnimation(float dt) override;
     void Inspect(Inspector& in) override;
 
@@ -87,6 +97,7 @@ private:
     mutable bool m_poseStale = false;  // the tracks advanced since the pose was applied
     mutable bool m_poseSeen = false;   // someone draws this pose
     std::string m_file;
+    DrawPlacement m_placement;
     std::vector<Handler> m_onStart, m_onEnd, m_onComplete;
 };
 

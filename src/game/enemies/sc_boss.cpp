@@ -22,6 +22,8 @@ constexpr std::array<std::string_view, 9> kStateNames{"Idle",      "Walk", "Jump
 constexpr float kFirstAttack = 5.0f;
 // Close enough to his stand to stop walking and plant his feet on it.
 constexpr float kArrived = 0.1f;
+// How far his drawing is held in from his stand, so his back or chest stays inside the wall.
+constexpr float kDrawnInside = 0.35f;
 
 }  // namespace
 
@@ -71,7 +73,19 @@ void Sc_Boss::FixedUpdate() {
     transform().SetPosition({_vWalkStart.x, _vWalkStart.y, 0});
 }
 
+Sc_Boss::Drawn Sc_Boss::InsideTower(float x, float facingCos, bool dead) {
+    const float toMiddle = x > 0 ? -1.0f : x < 0 ? 1.0f : 0.0f;
+    const float ahead = facingCos > 0 ? -1.0f : 1.0f;  // the art faces left
+    return {toMiddle * kDrawnInside, dead && ahead * toMiddle < 0};
+}
+
 void Sc_Boss::Update() {
+    if (skA) {
+        const Drawn d =
+            InsideTower(transform().Position().x, (transform().Rotation() * engine::Vector3{1, 0, 0}).x,
+                        _State == ItemState::Die);
+        skA->SetDrawPlacement({{d.shiftX, 0}, d.mirrored});
+    }
     if (!_Player) return;
     const float px = _Player->transform().Position().x;
     const float x = transform().Position().x;

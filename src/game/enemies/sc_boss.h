@@ -132,6 +132,16 @@ public:
     /// "Idle", "SitAttack", ...
     static std::string_view StateName(ItemState s);
 
+    /// How his skeleton is drawn against where he stands at `x`, his turn's cosine `facingCos`
+    /// (above 0 he faces left, as the art does): shifted `shiftX` toward the building's middle,
+    /// since his stand is at the outer wall, and once dead mirrored to face the middle, so he falls
+    /// onto his floor and not out of the tower. Drawing only: nothing he stands or collides by moves.
+    struct Drawn {
+        float shiftX = 0;
+        bool mirrored = false;
+    };
+    static Drawn InsideTower(float x, float facingCos, bool dead);
+
 private:
     void SetColliders(bool standing, bool crouched);
     void StandIdle();

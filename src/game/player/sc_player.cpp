@@ -126,7 +126,9 @@ void Sc_Player::HandleEvent(engine::TrackEntry&) {
     }
     if (!attack) return;
     if (sit) {
-        CrouchReset();
+        // A death in the crouched shot's first moments ends the replaced "sit" only now; kneeling
+        // again here would hide the death pose until the game-over panel.
+        if (_State != ItemState::Die) CrouchReset();
     } else if (bfire == 1) {
         bfire = 2;
         StartCoroutine(IE_FIRE2());

@@ -27,24 +27,41 @@ GameObject& Sprite(World& w, const char* part, Vector3 pos, Vector2 size = {1, 1
     return o;
 }
 
+// A 2-unit-wide figure on his root, green on his left half and yellow on his right, like halves.svg.
+SkeletonLoadResult TwoHalvesFigure() {
+    return ParseSkeletonData(R"({
+        "bones": [{"name": "root"}],
+        "slots": [{"name": "front", "bone": "root", "shape": {"type": "rect", "x": -0.5, "w": 1, "h": 1, "color": "#00ff00"}},
+                  {"name": "back", "bone": "root", "shape": {"type": "rect", "x": 0.5, "w": 1, "h": 1, "color": "#ffff00"}}]
+    })",
+                             "test");
+}
+
 TEST_F(WorldRenderTest, FartherDepthIsDrawnFirstThenOrderInLayerThenCreation) {
     struct Case {
         float redZ, blueZ;
         int redOrder, blueOrder;
         Rgba8 onTop;
+        float redNearer = 0;  // drawn nearer than it stands, as a bar over a wall
     };
     const Case cases[] = {
-        {0, 5, 0, 0, kRed},     // blue is farther
-        {5, 0, 0, 0, kBlue},    // red is farther, though created first
-        {2, 2, 1, 0, kRed},     // same depth: the higher order-in-layer wins
-        {2, 2, 0, 3, kBlue},    //
-        {-1, -1, 0, 0, kBlue},  // a full tie: the later object is on top
+        {0, 5, 0, 0, kRed},          // blue is farther
+        {5, 0, 0, 0, kBlue},         // red is farther, though created first
+        {2, 2, 1, 0, kRed},          // same depth: the higher order-in-layer wins
+        {2, 2, 0, 3, kBlue},         //
+        {-1, -1, 0, 0, kBlue},       // a full tie: the later object is on top
+        {0, -6, 0, 0, kRed, 8},      // behind blue, but drawn 8 nearer
+        {0, -6, 5, 0, kBlue, 5},     // 5 nearer is not yet past blue
+        {-6, -6, 0, 3, kRed, 0.5f},  // nearer beats order-in-layer
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "red z " << c.redZ << " blue z " << c.blueZ);
+        SCOPED_TRACE(testing::Message()
+                     << "red z " << c.redZ << " blue z " << c.blueZ << " red nearer " << c.redNearer);
         Show([&](World& w) {
             w.CreateObject("Cam").AddComponent<Camera>();
-            Sprite(w, "red.svg", {0, 0, c.redZ}, {1, 1}, c.redOrder);
+            Sprite(w, "red.svg", {0, 0, c.redZ}, {1, 1}, c.redOrder)
+                .GetComponent<SpriteRenderer>()
+                ->SetDrawNearer(c.redNearer);
             Sprite(w, "blue.svg", {0.3f, 0, c.blueZ}, {1, 1}, c.blueOrder);
         });
         EXPECT_EQ(At(960 + 10, 540), c.onTop);
@@ -87,6 +104,72 @@ TEST_F(WorldRenderTest, YawSquashesAndMirrorsAndRollRotates) {
         });
         EXPECT_EQ(At(c.leftX, 540), c.left);
         EXPECT_EQ(At(c.rightX, 540), c.right);
+    }
+}
+
+TEST_F(WorldRenderTest, ACharacterTurningIsNeverDrawnThinnerThanAQuarterOfHisWidth) {
+    const SkeletonLoadResult data = TwoHalvesFigure();
+    ASSERT_TRUE(data) << data.error;
+    struct Case {
+        float yaw;
+        int width;  // drawn columns on the middle row, of 200 unturned
+        Rgba8 left;
+    };
+    const Case cases[] = {
+        {0, 200, kGreen},    {55, 115, kGreen},  // past the floor a turn squashes by cos as ever
+        {80, 50, kGreen},    {89, 50, kGreen},
+        {91, 50, kYellow},   {100, 50, kYellow},  // the other side: the turn reads as a flip
+        {180, 200, kYellow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "yaw " << c.yaw);
+        Show([&](World& w) {
+            w.CreateObject("Cam").AddComponent<Camera>();
+            GameObject& agent = w.CreateObject("Agent");
+            agent.transform().SetEulerAngles({0, c.yaw, 0});
+            agent.AddComponent<SkeletonAnimation>(data.data);
+        });
+        int first = -1, last = -1;
+        for (int x = 700; x < 1220; ++x)
+            if (At(x, 540) != Background()) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        ASSERT_GE(first, 0);
+        EXPECT_NEAR(last - first + 1, c.width, 2);
+        EXPECT_EQ(At(first + 2, 540), c.left);
+    }
+}
+
+TEST_F(WorldRenderTest, ASkeletonsDrawPlacementShiftsAndMirrorsOnlyItsDrawing) {
+    const SkeletonLoadResult data = TwoHalvesFigure();
+    ASSERT_TRUE(data) << data.error;
+    struct Case {
+        float yaw;
+        SkeletonAnimation::DrawPlacement placed;
+        Rgba8 at910, at1010, at1110;  // on the middle row; the object stands at 960
+    };
+    const Case cases[] = {
+        {0, {{0, 0}, false}, kGreen, kYellow, Background()},
+        {0, {{1, 0}, false}, Background(), kGreen, kYellow},   // a unit to the right
+        {0, {{0, 0}, true}, kYellow, kGreen, Background()},    // mirrored about where he stands
+        {180, {{0, 0}, true}, kGreen, kYellow, Background()},  // turned and mirrored: as drawn
+        {180, {{-1, 0}, false}, kGreen, Background(), Background()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << " shift " << c.placed.offset.x << " mirrored "
+                                        << c.placed.mirrored);
+        GameObject* agent = nullptr;
+        Show([&](World& w) {
+            w.CreateObject("Cam").AddComponent<Camera>();
+            agent = &w.CreateObject("Agent");
+            agent->transform().SetEulerAngles({0, c.yaw, 0});
+            agent->AddComponent<SkeletonAnimation>(data.data).SetDrawPlacement(c.placed);
+        });
+        EXPECT_EQ(At(910, 540), c.at910);
+        EXPECT_EQ(At(1010, 540), c.at1010);
+        EXPECT_EQ(At(1110, 540), c.at1110);
+        EXPECT_EQ(agent->transform().Position().x, 0) << "the object stays where it stands";
     }
 }
 

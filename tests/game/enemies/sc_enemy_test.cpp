@@ -10,13 +10,18 @@
 #include "engine/data/settings_store.h"
 #include "engine/log.h"
 #include "engine/physics/collider2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/pool.h"
+#include "engine/scene/prefab.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
+#include "engine/skeleton/skeleton_pose.h"
 #include "game/enemies/enemy_gun.h"
+#include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
 #include "game/rules/level_tables.h"
+#include "game/scenes/game_components.h"
 #include "support/agent_skeleton.h"
 #include "support/fake_referee.h"
 #include "support/fixture.h"
@@ -375,6 +380,128 @@ TEST_F(EnemyTest, AskingForTheCurrentAnimationChangesNothing) {
     e->SetAnimation(0, "attack", false);
     EXPECT_FALSE(e->_collider[0]->Enabled());
     EXPECT_TRUE(e->_collider[1]->Enabled());
+}
+
+// How far the drawn parts but the shadow reach, in skeleton space: his feet stand at 0 and the
+// art faces left, so his back is on the right.
+struct DrawnReach {
+    float lowest = 0;
+    float rightmost = -1e9f;
+};
+DrawnReach Reach(const std::shared_ptr<const engine::SkeletonData>& data,
+                 const engine::AnimationData& animation, float t) {
+    engine::SkeletonPose pose(data);
+    pose.ApplyAnimation(animation, t);
+    pose.UpdateWorld();
+    DrawnReach reach;
+    for (const engine::DrawItem& d : pose.DrawList()) {
+        if (data->slots[static_cast<size_t>(d.slot)].name == "shadow") continue;
+        const float w = d.attachment->width / 2, h = d.attachment->height / 2;
+        for (float x : {-w, w})
+            for (float y : {-h, h}) {
+                const engine::Vector2 p = d.transform.Apply({x, y});
+                reach.lowest = std::min(reach.lowest, p.y);
+                reach.rightmost = std::max(reach.rightmost, p.x);
+            }
+    }
+    return reach;
+}
+
+TEST(GunmanArtTest, ADyingGunmanStaysOnHisFloor) {
+    // His legs once sank most of a metre into the storey below as he fell.
+    for (const char* kind : {"gunman1", "gunman2"}) {
+        SCOPED_TRACE(kind);
+        engine::SkeletonLoadResult r =
+            engine::LoadSkeletonData(std::string(SL_SOURCE_DIR) + "/data/skeletons/" + kind + ".json");
+        ASSERT_TRUE(r) << r.error;
+        const engine::AnimationData* idle = r.data->FindAnimation("idle");
+        const engine::AnimationData* death = r.data->FindAnimation("death");
+        ASSERT_TRUE(idle && death);
+        const float standing = Reach(r.data, *idle, 0).lowest;
+        for (float t = 0; t <= death->duration + 1e-4f; t += 0.02f)
+            EXPECT_GE(Reach(r.data, *death, t).lowest, standing - 0.01f) << "at " << t << " s";
+        // Lying, he keeps clear of the outer wall behind a man shot where the gunmen go nearest it.
+        EXPECT_LE(Reach(r.data, *death, death->duration).rightmost, 0.7f);
+    }
+}
+
+TEST(BossArtTest, HeStandsAndFallsDrawnInsideTheTowerAndHisBarOverTheWall) {
+    // He once stood half in the wall's line, fell out through it, and his bar slid under the wall
+    // above the boss floor's opening.
+    constexpr float kWallX = 7.4f;  // the towers' outer wall line
+    testing_support::EngineFixture f;
+    game::RegisterGameComponents(f.e.Components());
+    GameObject* boss = nullptr;
+    GameObject* wall = nullptr;
+    f.Load([&](engine::World& w) {
+        std::string error;
+        for (auto [name, out] : {std::pair{"boss", &boss}, std::pair{"wall_outer", &wall}}) {
+            auto prefab = w.engine().Prefabs().Get(name, error);
+            ASSERT_TRUE(prefab) << error;
+            *out = prefab->Instantiate(w, nullptr, error, false);
+            ASSERT_NE(*out, nullptr) << error;
+        }
+    });
+    ASSERT_TRUE(boss && wall);
+    boss->transform().SetPosition({game::level_tables::kBossStandX, 0, 0});  // facing left, as drawn
+    wall->transform().SetPosition({kWallX, 0, wall->transform().Position().z});
+
+    const auto* pillar = wall->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(pillar, nullptr);
+    const float wallZ = wall->transform().Position().z - pillar->DrawNearer();
+    const float innerFace = kWallX - pillar->Size().x * pillar->Pivot().x;
+    const engine::Transform* bar = boss->transform().Find("HealthBar");
+    ASSERT_NE(bar, nullptr);
+    int parts = 0;
+    for (int i = 0; i < bar->ChildCount(); ++i) {
+        const engine::Transform* part = bar->GetChild(i);
+        const auto* sprite = part->gameObject().GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_LT(part->Position().z - sprite->DrawNearer(), wallZ) << part->gameObject().Name();
+        ++parts;
+    }
+    EXPECT_EQ(parts, 4);
+
+    // Standing and fallen, facing the middle or (with the agent unseen) the way he came in, on
+    // either side. His gun arm points where he faces, out through the boss floor's opening when
+    // he faces out; the rest of him stays inside.
+    const auto& art = boss->GetComponent<engine::SkeletonAnimation>()->Pose().DataPtr();
+    const auto gunArm = [&](const engine::DrawItem& d) {
+        const std::string& slot = art->slots[static_cast<size_t>(d.slot)].name;
+        return slot == "gun" || slot == "muzzle" || slot.rfind("arm-front", 0) == 0;
+    };
+    for (float side : {1.0f, -1.0f})
+        for (bool facesMiddle : {true, false})
+            for (const char* name : {"idle", "death"}) {
+                SCOPED_TRACE(testing::Message()
+                             << "side " << side << (facesMiddle ? ", facing in, " : ", facing out, ")
+                             << name);
+                const float x = side * game::level_tables::kBossStandX;
+                const bool facesLeft = facesMiddle == (side > 0);
+                const game::Sc_Boss::Drawn drawn =
+                    game::Sc_Boss::InsideTower(x, facesLeft ? 1.0f : -1.0f, name[0] == 'd');
+                // Art x to world x: mirrored by his turn to the right, and again by the drawing.
+                const float artToWorld = (facesLeft ? 1.0f : -1.0f) * (drawn.mirrored ? -1.0f : 1.0f);
+                const engine::AnimationData* animation = art->FindAnimation(name);
+                ASSERT_NE(animation, nullptr);
+                engine::SkeletonPose pose(art);
+                float outermost = -1e9f;
+                for (float t = 0; t <= animation->duration + 1e-4f; t += 0.02f) {
+                    pose.ApplyAnimation(*animation, t);
+                    pose.UpdateWorld();
+                    for (const engine::DrawItem& d : pose.DrawList()) {
+                        if (art->slots[static_cast<size_t>(d.slot)].name == "shadow" || gunArm(d)) continue;
+                        const float w = d.attachment->width / 2, h = d.attachment->height / 2;
+                        for (float cx : {-w, w})
+                            for (float cy : {-h, h}) {
+                                const float worldX =
+                                    x + drawn.shiftX + artToWorld * d.transform.Apply({cx, cy}).x;
+                                outermost = std::max(outermost, side * worldX);
+                            }
+                    }
+                }
+                EXPECT_LE(outermost, innerFace + 0.05f);
+            }
 }
 
 }  // namespace

@@ -94,6 +94,32 @@ TEST(PlayerHitsTest, WithoutAShieldABulletKillsOnceAndAnotherDuringTheDeathIsIgn
     }
 }
 
+TEST(PlayerHitsTest, KilledAsACrouchedShotBeginsHeStillShowsHisDeath) {
+    // The shot's pose mixes in over the shown "sit" for a tenth of a second; "sit" ends only when
+    // that mix is over, which is after a death at any of these moments.
+    for (int afterPress : {0, 2, 4}) {
+        for (bool dynamite : {false, true}) {
+            SCOPED_TRACE(testing::Message() << afterPress << " steps, dynamite " << dynamite);
+            FightRig r;
+            r.Prefs().SetInt("Shield", 0);
+            r.Prefs().SetInt("Health", 3);
+            r.Crouch();
+            r.Seconds(0.3);
+            r.p->Fire();
+            ASSERT_EQ(r.Showing(), "sit-fire2");
+            r.Steps(afterPress);
+            if (dynamite) {
+                r.p->DeatchDynamite();
+            } else {
+                r.p->CheckDeathBullet({0, 0.5f}, true, "Sit");
+            }
+            r.Seconds(0.45);  // up to the respawn
+            EXPECT_EQ(r.Showing(), "death");
+            EXPECT_EQ(r.p->_State, State::Die);
+        }
+    }
+}
+
 TEST(PlayerHitsTest, DynamiteKillsOffTheStairsOnly) {
     for (const char* step : {"", "UP", "DOWN", "Door1"}) {
         SCOPED_TRACE(step);
