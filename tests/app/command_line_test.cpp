@@ -38,7 +38,7 @@ TEST(CommandLine, BadInputNamesTheValidChoicesAndFails) {
     const Case cases[] = {
         {"--headless --frames 1 --scene NoSuchScene", "the scenes are: SceneOpening, SceneMenu, Level1"},
         {"--headless --frames 1 --scene NoSuchScene", "BuildingTest"},
-        {"--play-sound nosuch", "the sounds are: bonus500, click"},
+        {"--play-sound nosuch", "the sounds are: bonus500, boss_shot, click"},
         {"--write-sound nosuch out.wav", "music_menu, shot"},
         {"--headless --frames -1", "--frames needs a whole number from 0 to"},
         {"--headless --frames 99999999999999999999", "--frames is at most"},

@@ -2,11 +2,14 @@
 
 #include "engine/data/published.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/services/sc_audio_manager.h"
 
 namespace game {
 
 void Sc_Door::SetStart() {
     if (!door) return;
+    // Heard each time it swings open: as the agent goes in and as he comes out.
+    if (Sc_AudioManager* audio = Sc_AudioManager::instance) audio->PlayDoor();
     engine::Transform& leaf = door->transform();
     leaf.SetLocalPosition({posXdoor, leaf.LocalPosition().y, 0});
     leaf.SetLocalEulerAngles({0, kOpenAngle, 0});

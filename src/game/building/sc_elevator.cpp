@@ -6,10 +6,15 @@
 #include "engine/time/game_time.h"
 #include "game/building/building_agent.h"
 #include "game/building/level_referee.h"
+#include "game/services/sc_audio_manager.h"
 
 namespace game {
 
 namespace {
+void PlayElevator(void (Sc_AudioManager::*sound)()) {
+    if (Sc_AudioManager* audio = Sc_AudioManager::instance) (audio->*sound)();
+}
+
 constexpr float kFirstWaitMin = 0.1f;
 constexpr float kFirstWaitMax = 3.0f;
 constexpr float kSignUp = 0.0f;
@@ -49,6 +54,8 @@ void Sc_Elevator::Update() {
     if (!_manager || !_manager->PlayMoves() || state != "Idle" || !move) return;
     if (!StepCabin(dt)) return;
     move = false;
+    // Only a move the agent called is heard stopping; the cabins' own cycle runs in silence.
+    if (!clk) PlayElevator(&Sc_AudioManager::PlayElevatorStop);
     clk = true;
     if (stop && index_Floor == max_Floor && _Player) _Player->ReachGround();
     StartCoroutine(IE_STOPFLOOR(timeElevator));
@@ -101,6 +108,7 @@ void Sc_Elevator::UpFloor() {
     StopAllCoroutines();
     move = true;
     index_Floor -= 1;
+    PlayElevator(&Sc_AudioManager::PlayElevatorStart);
 }
 
 void Sc_Elevator::DownFloor() {
@@ -116,6 +124,7 @@ void Sc_Elevator::DownFloor() {
     StopAllCoroutines();
     move = true;
     index_Floor += 1;
+    PlayElevator(&Sc_AudioManager::PlayElevatorStart);
 }
 
 engine::Sequence Sc_Elevator::IE_STOPFLOOR(float time) {
@@ -167,7 +176,8 @@ void Sc_Elevator::Inspect(engine::Inspector& in) {
     in.Property("addCol", addCol, normal(addCol, addCol1));
     in.Property("sp", sp, [normalSpeed = normal(sp, sp1)](float v) -> std::string {
         if (!(v >= kLeastSpeed && v <= kMostSpeed))
-            return "must be from " + engine::FormatValue(kLeastSpeed) + " to " + engine::FormatValue(kMostSpeed);
+            return "must be from " + engine::FormatValue(kLeastSpeed) + " to " +
+                   engine::FormatValue(kMostSpeed);
         normalSpeed(v);
         return {};
     });

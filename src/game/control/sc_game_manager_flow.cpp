@@ -117,6 +117,7 @@ engine::Sequence Sc_GameManager::IE_LOSE() {
         Show(panelLose2, false);
     }
     Show(panelLose, true);
+    if (Sc_AudioManager* audio = Audio()) audio->PlayGameOver();
 }
 
 engine::Sequence Sc_GameManager::IE_COUNTERVIDEO(int n) {
@@ -216,7 +217,10 @@ void Sc_GameManager::Win() {
 
 engine::Sequence Sc_GameManager::IE_WIN() {
     co_await engine::WaitForSeconds{kWinPanelAfter};
-    if (Sc_AudioManager* audio = Audio()) audio->StopGame();
+    if (Sc_AudioManager* audio = Audio()) {
+        audio->StopGame();
+        audio->PlayWin();
+    }
     if (txWScore) txWScore->SetText(std::to_string(Prefs().GetInt(keys::kScore)));
     Show(panelWin, true);
 }

@@ -19,7 +19,6 @@ void BulletFlight::Awake() {
 }
 
 void BulletFlight::Launch(bool Dir, engine::Vector2 at) {
-    if (_audio) _audio->PlayFire();
     rb = GetComponent<engine::Rigidbody2D>();
     _Parent = transform().Parent();
     transform().SetPosition({at.x, at.y, 0});
@@ -65,11 +64,13 @@ void Sc_Bullet::SetStart(bool Dir, std::string_view st) {
     state.assign(st);
     const engine::Transform* pool = transform().Parent();
     const engine::Vector3 at = pool ? pool->Position() : transform().Position();
+    if (_audio) _audio->PlayFire();
     Launch(Dir, {at.x, at.y});
 }
 
 void Sc_Bullet::SetStartBack(bool Dir, std::string_view st, engine::Vector2 pos) {
     state.assign(st);
+    if (_audio) _audio->PlayFire();
     Launch(Dir, pos);
 }
 
@@ -120,6 +121,7 @@ void Sc_BulletEnemy::SetStart(bool Dir, std::string_view str, int e) {
     _enemy = e;
     const engine::Transform* pool = transform().Parent();
     const engine::Vector3 at = pool ? pool->Position() : transform().Position();
+    if (_audio) _audio->PlayFireEnemy();
     Launch(Dir, {at.x, at.y});
 }
 
@@ -144,6 +146,7 @@ void Sc_BulletBoss::SetStart(bool Dir, std::string_view str) {
     _state.assign(str);
     const engine::Transform* pool = transform().Parent();
     const engine::Vector3 at = pool ? pool->Position() : transform().Position();
+    if (_audio) _audio->PlayFireBoss();
     Launch(Dir, {at.x, at.y});
 }
 

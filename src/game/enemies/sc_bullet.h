@@ -52,7 +52,8 @@ public:
     void ReturnToPool();
 
 protected:
-    /// Set-up steps shared by every shooter: sound, body, pool, place at `at` (z 0), detach, direction.
+    /// Set-up steps shared by every shooter: body, pool, place at `at` (z 0), detach, direction. Each
+    /// bullet plays its shooter's own sound before it.
     void Launch(bool Dir, engine::Vector2 at);
     /// The agent behind a contact, when the other collider is his.
     static Sc_Player* PlayerOf(engine::Collider2D& other);

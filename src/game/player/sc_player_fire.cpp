@@ -7,6 +7,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/player/agent_bullet.h"
 #include "game/player/sc_player.h"
+#include "game/services/sc_audio_manager.h"
 
 namespace game {
 
@@ -104,6 +105,7 @@ void Sc_Player::Jump() {
         if (rb) rb->SetBodyType(engine::BodyType2D::Static);
         jumpElevator = true;
     }
+    if (Sc_AudioManager* audio = Sc_AudioManager::instance) audio->PlayJump();
     SetAnimation(0, "jump", false);
     jump = true;
     _State = ItemState::Jump;

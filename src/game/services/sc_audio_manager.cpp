@@ -80,6 +80,34 @@ void Sc_AudioManager::PlayDynamiteBomb() {
     PlayEffect(_DynamiteBomb);
 }
 
+void Sc_AudioManager::PlayHit() {
+    PlayEffect(_Hit);
+}
+void Sc_AudioManager::PlayFireEnemy() {
+    PlayEffect(_FireEnemy);
+}
+void Sc_AudioManager::PlayFireBoss() {
+    PlayEffect(_FireBoss);
+}
+void Sc_AudioManager::PlayElevatorStart() {
+    PlayEffect(_ElevatorStart);
+}
+void Sc_AudioManager::PlayElevatorStop() {
+    PlayEffect(_ElevatorStop);
+}
+void Sc_AudioManager::PlayDoor() {
+    PlayEffect(_Door);
+}
+void Sc_AudioManager::PlayJump() {
+    PlayEffect(_Jump);
+}
+void Sc_AudioManager::PlayWin() {
+    PlayEffect(_Win);
+}
+void Sc_AudioManager::PlayGameOver() {
+    PlayEffect(_GameOver);
+}
+
 void Sc_AudioManager::PlayMenu() {
     if (Prefs().GetInt(keys::kMusic) == 0) PlaySource(kMenuMusic);
 }
@@ -133,6 +161,15 @@ void Sc_AudioManager::Inspect(engine::Inspector& in) {
     in.Clip("_500", _500);
     in.Clip("_DynamiteSiren", _DynamiteSiren);
     in.Clip("_DynamiteBomb", _DynamiteBomb);
+    in.Clip("_Hit", _Hit);
+    in.Clip("_FireEnemy", _FireEnemy);
+    in.Clip("_FireBoss", _FireBoss);
+    in.Clip("_ElevatorStart", _ElevatorStart);
+    in.Clip("_ElevatorStop", _ElevatorStop);
+    in.Clip("_Door", _Door);
+    in.Clip("_Jump", _Jump);
+    in.Clip("_Win", _Win);
+    in.Clip("_GameOver", _GameOver);
     in.RefList("_Audio", _Audio);
     in.Value("instance", instance == this);
     in.Value("sources", static_cast<int>(_Audio.size()));

@@ -31,6 +31,15 @@ public:
     const engine::AudioClip* _500 = nullptr;
     const engine::AudioClip* _DynamiteSiren = nullptr;
     const engine::AudioClip* _DynamiteBomb = nullptr;
+    const engine::AudioClip* _Hit = nullptr;
+    const engine::AudioClip* _FireEnemy = nullptr;
+    const engine::AudioClip* _FireBoss = nullptr;
+    const engine::AudioClip* _ElevatorStart = nullptr;
+    const engine::AudioClip* _ElevatorStop = nullptr;
+    const engine::AudioClip* _Door = nullptr;
+    const engine::AudioClip* _Jump = nullptr;
+    const engine::AudioClip* _Win = nullptr;
+    const engine::AudioClip* _GameOver = nullptr;
     /// The sources on this object in their order there; filled at Awake.
     std::vector<engine::AudioSource*> _Audio;
     /// The surviving manager, or null before the first one wakes and after it is destroyed.
@@ -46,6 +55,18 @@ public:
     void Play500();
     void PlayDynamite();
     void PlayDynamiteBomb();
+    /// The agent struck by a bullet, whether his shield takes it or not.
+    void PlayHit();
+    void PlayFireEnemy();
+    void PlayFireBoss();
+    /// A cabin the agent called starting off, and arriving.
+    void PlayElevatorStart();
+    void PlayElevatorStop();
+    /// The agent stepping into an entry door.
+    void PlayDoor();
+    void PlayJump();
+    void PlayWin();
+    void PlayGameOver();
 
     // --- Music -----------------------------------------------------------------------------------
     /// Starts the menu music (source 1) when "Music" is 0.
