@@ -37,7 +37,9 @@ public:
 
     explicit FightRig(const Extra& extra = {}, int poolSize = 3) {
         audio = RecordingAudio(recorder);
-        AddShortClips(*audio, {"shot", "light", "lose", "money", "click", "music_game", "music_menu"});
+        AddShortClips(*audio, {"shot", "light", "lose", "money", "click", "music_game", "music_menu", "hit",
+                               "enemy_shot", "boss_shot", "elevator_start", "elevator_stop", "door", "jump",
+                               "level_won", "game_over"});
         f.e.SetAudio(audio.get());
         game::RegisterGameComponents(f.e.Components());
         auto skeletonData = AgentTestSkeleton();

@@ -86,9 +86,34 @@ TEST(AudioSynthTest, EveryShippedRecipeRendersAudiblyToItsLengthAndPeak) {
             EXPECT_EQ(clip.samples.back(), 0) << clip.name << " ends on a cut";
         }
     }
-    for (const char* wanted : {"click", "shot", "light", "lose", "enemy_death", "money", "bonus500",
-                               "dynamite_beep", "explosion", "music_menu", "music_game"})
+    for (const char* wanted : {"click",         "shot",     "light",         "lose",      "enemy_death",
+                               "money",         "bonus500", "dynamite_beep", "explosion", "music_menu",
+                               "music_game",    "hit",      "enemy_shot",    "boss_shot", "elevator_start",
+                               "elevator_stop", "door",     "jump",          "level_won", "game_over"})
         EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
+}
+
+// The sounds of the fight and of the building can all land in one moment (a shot, the hit it makes,
+// the boss answering, a door, the cabin stopping, the level's end): each keeps a decibel under full
+// scale alone, and so does their sum started on the same sample, so the mixer never has to clip.
+TEST(AudioSynthTest, FightAndBuildingEffectsKeepHeadroomAloneAndAllTogether) {
+    constexpr double kCeilingDb = -1.0;
+    std::vector<int32_t> mix;
+    for (const char* name : {"hit", "enemy_shot", "boss_shot", "elevator_start", "elevator_stop", "door",
+                             "jump", "level_won", "game_over"}) {
+        SCOPED_TRACE(name);
+        const engine::SynthResult r = engine::SynthesizeFile(kAudioDir / (std::string(name) + ".json"));
+        ASSERT_TRUE(r) << r.error;
+        const engine::AudioClip& clip = *r.clip;
+        ASSERT_EQ(clip.channels, 1);
+        EXPECT_GT(Rms(clip), 0.03) << "heard at all";
+        EXPECT_LE(PeakDb(clip), kCeilingDb);
+        if (mix.size() < clip.samples.size()) mix.resize(clip.samples.size());
+        for (size_t i = 0; i < clip.samples.size(); ++i) mix[i] += clip.samples[i];
+    }
+    int32_t peak = 0;
+    for (int32_t s : mix) peak = std::max(peak, std::abs(s));
+    EXPECT_LE(20 * std::log10(peak / 32767.0), kCeilingDb);
 }
 
 // A pad held to the very end of the bar with a long release: only folding the tail back over the

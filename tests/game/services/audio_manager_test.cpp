@@ -11,8 +11,13 @@
 #include "engine/audio/recording_backend.h"
 #include "engine/data/settings_store.h"
 #include "engine/engine.h"
+#include "engine/scene/pool.h"
+#include "game/building/sc_door.h"
+#include "game/building/sc_elevator.h"
+#include "game/enemies/sc_bullet.h"
 #include "game/scenes/game_components.h"
 #include "game/services/sc_audio_manager.h"
+#include "support/fight_rig.h"
 #include "support/fixture.h"
 #include "support/recorded_audio.h"
 
@@ -27,8 +32,9 @@ struct AudioManagerTest : ::testing::Test {
     AudioManagerTest() {
         audio = testing_support::RecordingAudio(rec);
         f.e.SetAudio(audio.get());
-        for (const char* name :
-             {"click", "shot", "light", "lose", "enemy_death", "money", "bonus500", "dynamite_beep"})
+        for (const char* name : {"click", "shot", "light", "lose", "enemy_death", "money", "bonus500",
+                                 "dynamite_beep", "hit", "enemy_shot", "boss_shot", "elevator_start",
+                                 "elevator_stop", "door", "jump", "level_won", "game_over"})
             audio->AddClip(Silence(name, 0.2));
         audio->AddClip(Silence("explosion", 3.0));  // long enough to be cut off mid-way
         audio->AddClip(Silence("music_menu", 20));
@@ -109,6 +115,15 @@ TEST_F(AudioManagerTest, EveryEffectPlaysOnceOnTheEffectsSourceAtFullVolumeUnles
         {&Sc_AudioManager::Play500, "bonus500"},
         {&Sc_AudioManager::PlayDynamite, "dynamite_beep"},
         {&Sc_AudioManager::PlayDynamiteBomb, "explosion"},
+        {&Sc_AudioManager::PlayHit, "hit"},
+        {&Sc_AudioManager::PlayFireEnemy, "enemy_shot"},
+        {&Sc_AudioManager::PlayFireBoss, "boss_shot"},
+        {&Sc_AudioManager::PlayElevatorStart, "elevator_start"},
+        {&Sc_AudioManager::PlayElevatorStop, "elevator_stop"},
+        {&Sc_AudioManager::PlayDoor, "door"},
+        {&Sc_AudioManager::PlayJump, "jump"},
+        {&Sc_AudioManager::PlayWin, "level_won"},
+        {&Sc_AudioManager::PlayGameOver, "game_over"},
     };
     Enter("Level");
     for (const Case& c : cases) {
@@ -221,6 +236,134 @@ TEST_F(AudioManagerTest, MusicSwitchOnRestartsTheTuneOfTheSceneAtItsBuildPositio
             Manager().PlayGame();
             EXPECT_TRUE(Playing(2));
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// --- Each event of play heard from the component that owns it -------------------------------------
+
+using testing_support::FightRig;
+
+struct EventCase {
+    const char* clip;
+    std::function<void(FightRig&)> act;
+    double seconds;  // how long after the act the sound is due at the latest
+};
+
+template <typename T>
+T* FromPool(engine::World& w, const char* prefab) {
+    engine::GameObject& pool = w.CreateObject(std::string("Pool ") + prefab);
+    pool.AddComponent<engine::Pool>(prefab, 1);
+    engine::GameObject* bullet = engine::TakeFromPool(&pool);
+    if (!bullet) return nullptr;
+    bullet->SetActive(true);
+    return bullet->GetComponent<T>();
+}
+
+// A cabin standing at stop 2 of four, left to its own cycle.
+game::Sc_Elevator& Cabin(engine::World& w, game::Sc_GameManager& manager) {
+    engine::GameObject& shaft = w.CreateObject("Shaft");
+    engine::GameObject& cabin = w.CreateObject("Cabin", &shaft);
+    cabin.transform().SetLocalPosition({0, -6, 0});
+    auto& e = shaft.AddComponent<game::Sc_Elevator>();
+    e.Elevator = &cabin.transform();
+    e.sp = 5;
+    e.bet_Floor = 3;
+    e.max_Floor = 3;
+    e.index_Floor = 2;
+    e._Dir = "Down";
+    e._manager = &manager;
+    return e;
+}
+
+void Door(FightRig& r) {
+    engine::GameObject& o = r.world().CreateObject("Door");
+    auto& door = o.AddComponent<game::Sc_Door>();
+    door.door = &r.world().CreateObject("Leaf", &o);
+    door.SetStart();
+}
+
+const std::vector<EventCase>& Events() {
+    static const std::vector<EventCase> cases{
+        {"shot", [](FightRig& r) { r.p->Fire(); }, 0.3},
+        {"enemy_shot",
+         [](FightRig& r) {
+             if (auto* b = FromPool<game::Sc_BulletEnemy>(r.world(), "bullet_enemy"))
+                 b->SetStart(true, "Stand", 1);
+         },
+         0},
+        {"boss_shot",
+         [](FightRig& r) {
+             if (auto* b = FromPool<game::Sc_BulletBoss>(r.world(), "bullet_boss")) b->SetStart(true, "Jump");
+         },
+         0},
+        {"hit",
+         [](FightRig& r) {
+             r.p->CheckDeathBullet({0, 1}, true, "Stand");
+         },
+         0},
+        {"jump", [](FightRig& r) { r.p->Jump(); }, 0},
+        {"door", Door, 0},
+        {"level_won", [](FightRig& r) { r.manager->Win(); }, 1.2},
+        {"game_over",
+         [](FightRig& r) {
+             r.Prefs().SetInt("Health", 0);
+             r.manager->Death();
+         },
+         1.2},
+    };
+    return cases;
+}
+
+TEST(AudioEventsTest, EachEventPlaysItsOwnSoundOnceAndNoneWithSoundOff) {
+    for (const EventCase& c : Events()) {
+        for (const int sfx : {0, 1}) {
+            SCOPED_TRACE(std::string(c.clip) + (sfx ? " with sound off" : ""));
+            FightRig r;
+            r.Prefs().SetInt("SFX", sfx);
+            c.act(r);
+            r.Seconds(c.seconds + FightRig::kStep);
+            EXPECT_EQ(r.Played(c.clip), sfx == 0 ? 1 : 0);
+            if (sfx == 1) {
+                EXPECT_TRUE(testing_support::OneShots(*r.recorder).empty());
+            }
+        }
+    }
+}
+
+TEST(AudioEventsTest, AShieldedHitIsHeardAsAHitAndTheReturnedShot) {
+    FightRig r;
+    r.Prefs().SetInt("Shield", 1);
+    r.p->CheckDeathBullet({0, 1}, true, "Stand");
+    EXPECT_EQ(r.Played("hit"), 1);
+    EXPECT_EQ(r.Played("shot"), 1);
+}
+
+// The cabins of a tower shuttle all the time; only the agent's own call is heard, once as it
+// starts and once as it arrives.
+TEST(AudioEventsTest, AnElevatorIsHeardOnlyOnAMoveTheAgentCalled) {
+    for (const int sfx : {0, 1}) {
+        SCOPED_TRACE(sfx ? "sound off" : "sound on");
+        game::Sc_Elevator* e = nullptr;
+        FightRig r([&](engine::World& w, FightRig& rig) { e = &Cabin(w, *rig.manager); });
+        r.Prefs().SetInt("SFX", sfx);
+        r.Seconds(8);  // its own cycle: at least one move of its own
+        ASSERT_TRUE(r.StepsUntil([&] { return !e->move; }) >= 0);
+        EXPECT_EQ(r.Played("elevator_start") + r.Played("elevator_stop"), 0);
+
+        if (e->index_Floor > 0)
+            e->UpFloor();
+        else
+            e->DownFloor();
+        ASSERT_TRUE(e->move);
+        EXPECT_EQ(r.Played("elevator_start"), sfx == 0 ? 1 : 0);
+        EXPECT_EQ(r.Played("elevator_stop"), 0) << "not before it arrives";
+        ASSERT_GE(r.StepsUntil([&] { return !e->move; }), 0);
+        EXPECT_EQ(r.Played("elevator_stop"), sfx == 0 ? 1 : 0);
+        EXPECT_EQ(r.Played("elevator_start"), sfx == 0 ? 1 : 0);
     }
 }
 
