@@ -117,8 +117,8 @@ bool BuildMenuScene(engine::Engine& e, std::string& error) {
     engine::GameObject& figure = w.CreateObject("Figure");
     // He stands on the street in the dark gap left of the tower, clear of every lit window: seen
     // through a window, his translucency read as a fault in the drawing rather than a ghost.
-    figure.transform().SetPosition({-1.68f, -4.94f, 0});
-    figure.transform().SetLocalScale({1.4f, 1.4f, 1});
+    figure.transform().SetPosition({-1.64f, -4.94f, 0});
+    figure.transform().SetLocalScale({1.25f, 1.25f, 1});
     figure.transform().SetRotation(engine::Quaternion::Euler(0, 180, 0));
     auto& skeleton = figure.AddComponent<engine::SkeletonAnimation>();
     if (std::string why; !skeleton.SetSkeletonFile("skeletons/agent.json", why)) return error = why, false;
