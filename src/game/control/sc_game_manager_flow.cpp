@@ -113,9 +113,8 @@ engine::Sequence Sc_GameManager::IE_LOSE() {
     }
     // Out of reach, the caption beside the paid continue says why instead of offering it.
     if (engine::Text* caption = ChildText(panelLose1, "Caption"))
-        caption->SetText(Prefs().GetInt(keys::kTotalMoeny) < kContinuePrice
-                             ? std::to_string(kContinuePrice) + " COINS NEEDED\nTO PLAY ON"
-                             : "PAY " + std::to_string(kContinuePrice) + " COINS\nTO PLAY ON");
+        caption->SetText(Prefs().GetInt(keys::kTotalMoeny) < kContinuePrice ? "300 COINS NEEDED\nTO PLAY ON"
+                                                                            : "PAY 300 COINS\nTO PLAY ON");
     SetTimeScale(1);
     const auto* video = FindObjectOfType<Sc_AdVideo>();
     if (video && video->CheckLoad && Prefs().GetInt(keys::kVideo) >= 1) {
