@@ -2,6 +2,7 @@
 // play on (300 money, or a video while the game's videos last), the score table at game over; and
 // the win: the level-complete panel and the next level's scene.
 #include <string>
+#include <string_view>
 
 #include "engine/data/settings_store.h"
 #include "engine/engine.h"
@@ -30,6 +31,18 @@ constexpr int kScoreSlots = 10;
 
 void Show(engine::GameObject* o, bool shown) {
     if (o) o->SetActive(shown);
+}
+
+engine::Text* ChildText(engine::GameObject* parent, std::string_view name) {
+    engine::Transform* child = parent ? parent->transform().Find(name) : nullptr;
+    return child ? child->gameObject().GetComponent<engine::Text>() : nullptr;
+}
+
+// The shrinking number keeps the offer's time; the video control itself says what the count is for
+// and carries the same number at a size that still reads at "1".
+void LabelCount(engine::GameObject* offer, int n) {
+    if (engine::Text* label = ChildText(offer, "Video/Label"))
+        label->SetText("WATCH A VIDEO\nTO PLAY ON \u2014 " + std::to_string(n));
 }
 }  // namespace
 
@@ -98,6 +111,10 @@ engine::Sequence Sc_GameManager::IE_LOSE() {
         if (engine::Transform* price = t.GetChild(1))
             if (auto* text = price->gameObject().GetComponent<engine::Text>()) text->SetColor(tint);
     }
+    // Out of reach, the caption beside the paid continue says why instead of offering it.
+    if (engine::Text* caption = ChildText(panelLose1, "Caption"))
+        caption->SetText(Prefs().GetInt(keys::kTotalMoeny) < kContinuePrice ? "300 COINS NEEDED\nTO PLAY ON"
+                                                                            : "PAY 300 COINS\nTO PLAY ON");
     SetTimeScale(1);
     const auto* video = FindObjectOfType<Sc_AdVideo>();
     if (video && video->CheckLoad && Prefs().GetInt(keys::kVideo) >= 1) {
@@ -111,6 +128,7 @@ engine::Sequence Sc_GameManager::IE_LOSE() {
             if (auto* text = txCounter->GetComponent<engine::Text>())
                 text->SetText(std::to_string(kVideoCount));
         }
+        LabelCount(panelLose2, kVideoCount);
         m_countdown = StartCoroutine(IE_COUNTERVIDEO(kVideoCount));
     } else {
         Show(panelLose1, true);
@@ -135,6 +153,7 @@ engine::Sequence Sc_GameManager::IE_COUNTERVIDEO(int n) {
             }
             t.SetLocalScale({1, 1, 1});
             if (auto* text = txCounter->GetComponent<engine::Text>()) text->SetText(std::to_string(n));
+            LabelCount(panelLose2, n);
         }
     }
     if (n >= 1) {

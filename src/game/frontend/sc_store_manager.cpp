@@ -23,14 +23,21 @@ struct Series {
     const char* reward;
     int amount;
     const char* ending;  // of its offer line
+    const char* gives;   // what the series pays, as the reward line names it
 };
 
 constexpr std::array<Series, 4> kSeries{{
-    {"Shield1", keys::kVideoShield1, 3, keys::kShield1, 1, " Videos and get 1 Shield"},
-    {"Shield2", keys::kVideoShield2, 5, keys::kShield2, 1, " Videos and get 1 Shield"},
-    {"Invisible", keys::kVideoInvisible, 3, keys::kInvisible, 1, " Videos and get 1 Invisibility"},
-    {"Money", keys::kVideoMoney, 3, keys::kTotalMoeny, 1200, " Videos and get $1200"},
+    {"Shield1", keys::kVideoShield1, 3, keys::kShield1, 1, " Videos and get 1 Shield", "1 blue shield"},
+    {"Shield2", keys::kVideoShield2, 5, keys::kShield2, 1, " Videos and get 1 Shield", "1 gold shield"},
+    {"Invisible", keys::kVideoInvisible, 3, keys::kInvisible, 1, " Videos and get 1 Invisibility",
+     "1 invisibility"},
+    {"Money", keys::kVideoMoney, 3, keys::kTotalMoeny, 1200, " Videos and get $1200", "$1200"},
 }};
+
+// "3 videos: 1 blue shield", "1 video: $1200": what the videos still to watch pay, counted right.
+std::string RewardLine(int videos, const Series& s) {
+    return std::to_string(videos) + (videos == 1 ? " video: " : " videos: ") + s.gives;
+}
 
 void Dim(engine::Button* control, bool dim) {
     if (!control) return;
@@ -68,8 +75,11 @@ void Sc_StoreManager::CheckMoney() {
     put(txcountInvisible, invisible);
 
     const std::array<engine::Text*, 4> lines{txShield1, txShield2, txInvisible, txBuyDollar};
-    for (size_t i = 0; i < kSeries.size(); ++i)
-        put(lines[i], "Watch " + std::to_string(store.GetInt(kSeries[i].counter)) + kSeries[i].ending);
+    for (size_t i = 0; i < kSeries.size(); ++i) {
+        const int left = store.GetInt(kSeries[i].counter);
+        put(lines[i], "Watch " + std::to_string(left) + kSeries[i].ending);
+        if (i < txRewards.size()) put(txRewards[i], RewardLine(left, kSeries[i]));
+    }
 
     const int money = store.GetInt(keys::kTotalMoeny);
     put(txMoney, BalanceText(store));
@@ -184,6 +194,7 @@ void Sc_StoreManager::Inspect(engine::Inspector& in) {
     in.Ref("txcountShield1", txcountShield1);
     in.Ref("txcountShield2", txcountShield2);
     in.Ref("txcountInvisible", txcountInvisible);
+    in.RefList("txRewards", txRewards);
     in.Ref("_audio", _audio);
     in.Field("statevideo", statevideo);
     in.Operation("CheckMoney", [this] { CheckMoney(); });

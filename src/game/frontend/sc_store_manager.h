@@ -43,6 +43,10 @@ public:
     engine::Text* txcountShield1 = nullptr;
     engine::Text* txcountShield2 = nullptr;
     engine::Text* txcountInvisible = nullptr;
+    /// Beside each offer line, in the same order (first-kind shield, second-kind shield,
+    /// invisibility, money): how many videos are left and exactly what they pay, in the singular
+    /// where one.
+    std::vector<engine::Text*> txRewards;
     Sc_AudioManager* _audio = nullptr;
     std::string statevideo;
 

@@ -115,8 +115,10 @@ bool BuildMenuScene(engine::Engine& e, std::string& error) {
     backdrop.transform().SetPosition({0, 0, 10});
     backdrop.AddComponent<engine::SpriteRenderer>("ui/front/menu_bg.svg", engine::Vector2{19.2f, 10.8f});
     engine::GameObject& figure = w.CreateObject("Figure");
-    figure.transform().SetPosition({1.55f, -4.94f, 0});
-    figure.transform().SetLocalScale({2.2f, 2.2f, 1});
+    // He stands on the street in the dark gap left of the tower, clear of every lit window: seen
+    // through a window, his translucency read as a fault in the drawing rather than a ghost.
+    figure.transform().SetPosition({-1.64f, -4.94f, 0});
+    figure.transform().SetLocalScale({1.25f, 1.25f, 1});
     figure.transform().SetRotation(engine::Quaternion::Euler(0, 180, 0));
     auto& skeleton = figure.AddComponent<engine::SkeletonAnimation>();
     if (std::string why; !skeleton.SetSkeletonFile("skeletons/agent.json", why)) return error = why, false;

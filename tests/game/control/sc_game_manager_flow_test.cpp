@@ -30,6 +30,8 @@ struct Options {
 /// What the scene build hands back; it is filled while the base rig is still being made.
 struct FlowParts {
     engine::Text* counter = nullptr;
+    engine::Text* countLabel = nullptr;
+    engine::Text* payCaption = nullptr;
     engine::Image* payImage = nullptr;
     engine::Image* coin = nullptr;
     engine::Text* price = nullptr;
@@ -74,6 +76,9 @@ private:
             m.panelLose2 = panel("VideoOffer", m.panelLose);
             m.txCounter = &w.CreateObject("Counter", m.panelLose2);
             ui->counter = &m.txCounter->AddComponent<engine::Text>("5");
+            ui->countLabel =
+                &w.CreateObject("Label", &w.CreateObject("Video", m.panelLose2)).AddComponent<engine::Text>();
+            ui->payCaption = &w.CreateObject("Caption", m.panelLose1).AddComponent<engine::Text>();
             m.panelWin = panel("Win");
             m.txlScore = &w.CreateObject("LoseScore").AddComponent<engine::Text>();
             m.txWScore = &w.CreateObject("WinScore").AddComponent<engine::Text>();
@@ -158,6 +163,9 @@ TEST(FlowTest, PayingToPlayOnNeedsThreeHundredAndGivesExactlyOneLife) {
         EXPECT_EQ(r.ui->payImage->GetColor(), (engine::Color{1, 1, 1, alpha}));
         EXPECT_EQ(r.ui->coin->GetColor(), (engine::Color{1, 1, 1, alpha}));
         EXPECT_EQ(r.ui->price->GetColor(), (engine::Color{1, 1, 1, alpha}));
+        // Out of reach, the caption says why rather than offering the continue.
+        EXPECT_EQ(r.ui->payCaption->GetText(),
+                  money < 300 ? "300 COINS NEEDED\nTO PLAY ON" : "PAY 300 COINS\nTO PLAY ON");
 
         r.manager->BtnMoney1();
         if (money < 300) {
@@ -210,15 +218,23 @@ TEST(FlowTest, TheOfferCountsDownFourThreeTwoOneAndIsWithdrawnAfterFiveCounts) {
     r.Die();
     ASSERT_GT(r.StepsUntil([&] { return r.Shown(r.manager->panelLose2); }), 0);
     std::vector<std::string> shown{r.ui->counter->GetText()};
+    std::vector<std::string> labels{r.ui->countLabel->GetText()};
     // At the game's own 60 frames a second, where each 0.05 s shrink takes three frames.
     int frames = 0;
     while (r.Shown(r.manager->panelLose2) && frames < 600) {
         r.f.Frames(1);
         ++frames;
         if (r.ui->counter->GetText() != shown.back()) shown.push_back(r.ui->counter->GetText());
+        if (r.ui->countLabel->GetText() != labels.back()) labels.push_back(r.ui->countLabel->GetText());
     }
     const double withdrawn = frames / 60.0;
     EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+    // The video control counts with the number, unshrunk, so its last count still reads.
+    std::vector<std::string> expected;
+    for (const char* n : {"5", "4", "3", "2", "1"})
+        expected.push_back(std::string("WATCH A VIDEO\nTO PLAY ON \u2014 ") + n);
+    EXPECT_EQ(labels, expected);
+    EXPECT_EQ(r.ui->countLabel->gameObject().transform().LocalScale().x, 1.0f);
     EXPECT_NEAR(withdrawn, 4.25, 0.1);
     EXPECT_TRUE(r.Shown(r.manager->panelLose1));
     EXPECT_TRUE(r.Shown(r.manager->panelLose));

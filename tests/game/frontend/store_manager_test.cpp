@@ -115,6 +115,40 @@ TEST_F(StoreTest, VideoSeriesCountDownPayOutAndStartAgain) {
     EXPECT_EQ(Key("Shield1"), 1);
 }
 
+TEST_F(StoreTest, EachRewardLineCountsTheVideosLeftAndNamesWhatTheyPay) {
+    Open(0);
+    ASSERT_EQ(store->txRewards.size(), 4u);
+    struct Case {
+        const char* counter;
+        int left;
+        size_t line;
+        const char* reads;
+    };
+    const Case cases[] = {
+        {"VideoShield1", 3, 0, "3 videos: 1 blue shield"},
+        {"VideoShield1", 1, 0, "1 video: 1 blue shield"},
+        {"VideoShield2", 5, 1, "5 videos: 1 gold shield"},
+        {"VideoShield2", 2, 1, "2 videos: 1 gold shield"},
+        {"VideoShield2", 1, 1, "1 video: 1 gold shield"},
+        {"VideoInvisible", 1, 2, "1 video: 1 invisibility"},
+        {"VideoInvisible", 3, 2, "3 videos: 1 invisibility"},
+        {"VideoMoney", 2, 3, "2 videos: $1200"},
+        {"VideoMoney", 1, 3, "1 video: $1200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reads);
+        f.Store().SetInt(c.counter, c.left);
+        store->CheckMoney();
+        EXPECT_EQ(store->txRewards[c.line]->GetText(), c.reads);
+    }
+    // The shields are named as their cards name them.
+    const auto card = [&](const char* path) {
+        return f.e.GetWorld().FindByPath(path)->GetComponent<engine::Text>()->GetText();
+    };
+    EXPECT_EQ(card("StorePanel/Window/CardShield1/Name"), "Blue shield");
+    EXPECT_EQ(card("StorePanel/Window/CardShield2/Name"), "Gold shield");
+}
+
 TEST_F(StoreTest, OnlyARewardCountsAndItCountsForTheSeriesChosenLast) {
     Open(0);
     ASSERT_TRUE(f.Until([&] { return f.Find<game::Sc_AdVideo>()->CheckLoad; }, 5));
