@@ -10,6 +10,7 @@
 #include "game/player/agent_bullet.h"
 #include "game/player/sc_player.h"
 #include "game/rules/saved_keys.h"
+#include "game/services/hit_feedback.h"
 
 namespace game {
 
@@ -76,6 +77,7 @@ void Sc_Player::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void Sc_Player::CheckDeathBullet(engine::Vector2 pos, bool _d, std::string st) {
+    feedback::Hit(skA);
     const int shield = Prefs().GetInt(keys::kShield);
     if (shield <= 0) return Death();
     Prefs().SetInt(keys::kShield, shield - 1);
@@ -99,6 +101,7 @@ void Sc_Player::Death() {
     _State = ItemState::Die;
     whyDie = "Bullet";
     dieReason = 4;
+    feedback::AgentDeath(gameObject().world());
     if (_manager) _manager->Death();
 }
 
@@ -112,6 +115,7 @@ void Sc_Player::DeatchDynamite() {
     _State = ItemState::Die;
     whyDie = "Dynamite";
     dieReason = 5;
+    feedback::AgentDeath(gameObject().world());
     if (_manager) _manager->Death();
 }
 
