@@ -18,8 +18,8 @@ constexpr float kExplosionShake = 0.18f, kExplosionShakeSeconds = 0.6f;  // worl
 constexpr float kDeathShake = 0.08f, kDeathShakeSeconds = 0.35f;
 // A warm yellow: reads on the night sky and on every wall colour of the towers.
 constexpr engine::Color kScoreColor{1.0f, 0.9f, 0.35f, 1.0f};
-// The text starts a little above the point scored (a character's feet), at his chest.
-constexpr float kScoreRaise = 1.4f;
+// The point scored is a character's feet: the text starts over his head, clear of his flash.
+constexpr float kScoreRaise = 2.3f;
 
 engine::Camera* MainCamera(engine::World& world) {
     return world.FindObjectOfType<engine::Camera>();
