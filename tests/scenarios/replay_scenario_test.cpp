@@ -59,18 +59,27 @@ uint64_t RecordScript(const fs::path& file) {
     return hash;
 }
 
+/// Plays `recording` into `e` to its end, calling `eachFrame` after every frame.
+template <typename EachFrame>
+void PlayBack(engine::Engine& e, replay::Recording recording, EachFrame eachFrame) {
+    replay::Replayer player(e, std::move(recording));
+    std::string error;
+    EXPECT_TRUE(player.Start(error)) << error;
+    double dt = 0;
+    while (player.NextFrame(dt)) {
+        e.RunFrame(dt);
+        eachFrame();
+    }
+    EXPECT_EQ(player.FramesPlayed(), player.Played().frames);
+}
+
 /// Plays `recording` into a fresh engine whose store first gets `prepare`; gives the final hash.
 template <typename Prepare>
 uint64_t Replay(replay::Recording recording, Prepare prepare, fs::path dataDir = {}) {
     engine::Engine e(Quiet(99, std::move(dataDir)));
     game::RegisterScenes(e);
     prepare(e.Store());
-    replay::Replayer player(e, std::move(recording));
-    std::string error;
-    EXPECT_TRUE(player.Start(error)) << error;
-    double dt = 0;
-    while (player.NextFrame(dt)) e.RunFrame(dt);
-    EXPECT_EQ(player.FramesPlayed(), player.Played().frames);
+    PlayBack(e, std::move(recording), [] {});
     return replay::StateHash(e);
 }
 
@@ -166,13 +175,8 @@ FeedbackSeen ReplayWatchingFeedback(const replay::Recording& recording, bool fee
     game::feedback::SetEnabled(feedbackOn);
     engine::Engine e(Quiet(99));
     game::RegisterScenes(e);
-    replay::Replayer player(e, recording);
-    std::string error;
-    EXPECT_TRUE(player.Start(error)) << error;
     FeedbackSeen seen;
-    double dt = 0;
-    while (player.NextFrame(dt)) {
-        e.RunFrame(dt);
+    PlayBack(e, recording, [&] {
         bool flash = false, score = false;
         for (auto* sk : e.GetWorld().FindObjectsOfType<engine::SkeletonAnimation>())
             flash = flash || sk->FlashAmount() > 0;
@@ -181,7 +185,7 @@ FeedbackSeen ReplayWatchingFeedback(const replay::Recording& recording, bool fee
                 score = score || (entry.Live() && entry.Text().starts_with("+"));
         seen.flashFrames += flash ? 1 : 0;
         seen.scoreFrames += score ? 1 : 0;
-    }
+    });
     game::feedback::SetEnabled(true);
     seen.hash = replay::StateHash(e);
     return seen;
