@@ -24,6 +24,8 @@ namespace {
 enum Kind : uint8_t { kSprite, kShape, kSkeleton, kTexts };
 // World texts are drawn this much nearer than their object: over every character and wall.
 constexpr float kTextsNearer = 1000.0f;
+// A hit's flash drawn as a plain copy: the part's white silhouette, faded by its alpha.
+constexpr int kFlashUpright = SpriteCache::kSilhouette | 2;
 
 constexpr int kEllipseSegments = 40;
 
@@ -332,8 +334,8 @@ void Renderer::DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH,
         // copy of a raster mirrored once in the cache. Geometry would cost a temporary copy of the
         // quad's pixels in the software renderer, every draw.
         const SDL_Color c = ToSdl(color);
-        const int tint =
-            SpriteCache::TintClassOf(c.r, c.g, c.b, c.a) | (silhouette ? SpriteCache::kSilhouette : 0);
+        // A flash fades from its first frame: its silhouette is always drawn alpha-modulated.
+        const int tint = silhouette ? kFlashUpright : SpriteCache::TintClassOf(c.r, c.g, c.b, c.a);
         const SDL_FRect dst{std::min(tl.x, br.x), std::min(tl.y, br.y), std::fabs(br.x - tl.x),
                             std::fabs(br.y - tl.y)};
         if (m_sprites.Tiled(part, dst.w, dst.h)) {
@@ -344,7 +346,10 @@ void Renderer::DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH,
         if (!texture) return;
         // A character turns round sooner or later: his other side is rasterized with this one, not
         // in the middle of play.
-        if (bothFacings) m_sprites.Texture(part, rasterW, rasterH, !(m.a < 0), m.d > 0, tint);
+        if (bothFacings) {
+            m_sprites.Texture(part, rasterW, rasterH, !(m.a < 0), m.d > 0, tint);
+            FlashAhead(part, rasterW, rasterH, m.d > 0);
+        }
         ++m_stats.drawCalls;
         CopyTinted(texture, dst, color);
         return;
@@ -355,6 +360,7 @@ void Renderer::DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH,
     if (bothFacings) {
         // Turned now, upright and facing either way later.
         m_sprites.Texture(part, rasterW, rasterH, true, false);
+        FlashAhead(part, rasterW, rasterH, false);
     }
     ++m_stats.drawCalls;
     SDL_Color c = ToSdl(color);
@@ -366,6 +372,12 @@ void Renderer::DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH,
                        {{bl.x, bl.y}, c, {0, 1}}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(m_target, texture, v, 4, kIndices, 6);
+}
+
+void Renderer::FlashAhead(SpriteCache::Part& part, float rasterW, float rasterH, bool flipY) {
+    m_sprites.Texture(part, rasterW, rasterH, false, flipY, kFlashUpright);
+    m_sprites.Texture(part, rasterW, rasterH, true, flipY, kFlashUpright);
+    m_sprites.Texture(part, rasterW, rasterH, false, false, SpriteCache::kSilhouette);
 }
 
 void Renderer::DrawTiles(SpriteCache::Part& part, const SDL_FRect& dst, bool flipX, bool flipY, int tint,

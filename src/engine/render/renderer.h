@@ -109,6 +109,9 @@ private:
     void DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH, const Affine2& m, float x0,
                     float y0, float x1, float y1, Color color, bool bothFacings = false,
                     bool silhouette = false);
+    /// A character's part is drawn white when he is hit: its silhouettes are made with his first
+    /// drawing, facing either way, so a hit takes nothing from the heap.
+    void FlashAhead(SpriteCache::Part& part, float rasterW, float rasterH, bool flipY);
     /// An upright picture larger than the output, as the tiles of it that reach the clip.
     void DrawTiles(SpriteCache::Part& part, const SDL_FRect& dst, bool flipX, bool flipY, int tint,
                    SDL_Color c);

@@ -9,6 +9,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "render_fixture.h"
+#include "support/alloc_counter.h"
 
 namespace engine {
 namespace {
@@ -41,8 +42,15 @@ TEST_F(FeedbackRenderTest, AHitFlashesEveryPartWhiteAndFadesBackLeavingTheTintAl
     EXPECT_EQ(At(960, 540), kRed);
     const Color tint = figure->Tint();
 
+    // His silhouettes were made with his first drawing: the hit rasterizes nothing.
+    const uint64_t rasters = renderer->Get().Sprites().Rasterizations();
     figure->Flash(0.2f);
+    const uint64_t heap = testing_support::ThisThreadAllocationCount();
     renderer->Draw();
+    if (testing_support::kSteadyFramesAreAllocationFree) {
+        EXPECT_EQ(testing_support::ThisThreadAllocationCount(), heap);
+    }
+    EXPECT_EQ(renderer->Get().Sprites().Rasterizations(), rasters);
     EXPECT_EQ(At(960, 540), kWhite);
     EXPECT_EQ(At(810, 540), kWhite);
     EXPECT_EQ(At(1110, 540), kWhite);
