@@ -245,7 +245,8 @@ SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx, boo
             r.lastUse = m_uses;
             return r.texture;
         }
-    ++part.sizesSeen;
+    // A silhouette is another look at a size already seen, not a new size.
+    if (!(tint & kSilhouette)) ++part.sizesSeen;
     return Rasterize(part, w, h, key, flipX, flipY, (tint & kSilhouette) != 0);
 }
 
@@ -257,8 +258,10 @@ SDL_Texture* SpriteCache::Rasterize(Part& part, int w, int h, uint64_t key, bool
     if (rw) SDL_RWclose(rw);
     SDL_Texture* texture = Upload(part, surface, flipX, flipY, silhouette);
     if (!texture) return m_placeholder;
-    const size_t cap = part.shared ? kRastersPerSharedPart : kRastersPerPart;
-    if (part.rasters.capacity() == 0) part.rasters.reserve(cap);
+    part.flashes = part.flashes || silhouette;
+    const size_t cap =
+        (part.shared ? kRastersPerSharedPart : kRastersPerPart) + (part.flashes ? kSilhouetteRoom : 0);
+    if (part.rasters.capacity() < cap) part.rasters.reserve(cap);
     if (part.rasters.size() < cap) {
         part.rasters.push_back({key, texture, m_uses});
     } else {

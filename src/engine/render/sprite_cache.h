@@ -47,6 +47,9 @@ public:
     static constexpr int kMaxTextureSide = 4096;
     static constexpr size_t kRastersPerPart = 12;
     static constexpr size_t kRastersPerSharedPart = 48;
+    /// Room kept besides, in a part that has white silhouettes, for three of them at two sizes, so
+    /// that making them ahead never pushes out a raster the part is drawn with.
+    static constexpr size_t kSilhouetteRoom = 6;
     /// Once a part has had this many sizes, sides longer than kStretchStep pixels snap up to a
     /// power of two.
     static constexpr int kStretchyAfter = 8;
@@ -87,6 +90,7 @@ public:
         // Many shapes' stand-in (the disc every ellipse is drawn from): each size is a different
         // shape rather than one picture growing, so sizes are kept exact, and more of them.
         bool shared = false;
+        bool flashes = false;  // a character's part, with white silhouettes besides (kSilhouetteRoom)
     };
 
     /// The part by name, read on first use; never null.
