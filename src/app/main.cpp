@@ -30,6 +30,7 @@
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_checker.h"
 #include "game/scenes/scene_catalog.h"
+#include "game/services/hit_feedback.h"
 
 namespace {
 
@@ -301,6 +302,7 @@ int main(int argc, char** argv) {
     engine::Engine e(config);
     e.GetLog().SetVerbose(options.verbose);
     game::ShowDiagnosticsThisRun(options.diagnostics);
+    game::feedback::SetEnabled(!options.noFeedback);
     e.GetLog().SetFile(logFile.get());
     game::RegisterScenes(e);
     // A level file becomes a scene of its own, named after the file; its problems are logged as

@@ -28,6 +28,7 @@ const char* const kUsage =
     "  --profile          print the time spent in each phase of the frame at exit\n"
     "  --verbose          also print the game's running commentary (advert events and the like)\n"
     "  --diagnostics      draw the agent's diagnostic read-out over the play field\n"
+    "  --no-feedback      draw no hit flashes, shakes or score texts\n"
     "  --play-sound NAME  play one of the game's sounds once and exit\n"
     "  --write-sound NAME FILE  render one of the game's sounds to a WAV file\n"
     "  --check-level FILE check a level file against the game's tables; lists every problem\n"
@@ -73,6 +74,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.profile = true;
         } else if (a == "--diagnostics") {
             o.diagnostics = true;
+        } else if (a == "--no-feedback") {
+            o.noFeedback = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--frames") {

@@ -14,6 +14,8 @@ struct Options {
     bool verbose = false;
     /// --diagnostics: the agent's diagnostic read-out is drawn over the play field for this run.
     bool diagnostics = false;
+    /// --no-feedback: no hit flashes, shakes or score texts (they are drawn only, so play is the same).
+    bool noFeedback = false;
     std::optional<int64_t> frames;
     std::optional<uint64_t> seed;
     std::string dataDir;

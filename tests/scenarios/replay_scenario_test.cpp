@@ -14,13 +14,17 @@
 
 #include "engine/data/settings_store.h"
 #include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/world_texts.h"
 #include "engine/replay/build_id.h"
 #include "engine/replay/recorder.h"
 #include "engine/replay/replayer.h"
 #include "engine/replay/state_hash.h"
 #include "engine/script/script_driver.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "game/player/sc_player.h"
 #include "game/scenes/scene_catalog.h"
+#include "game/services/hit_feedback.h"
 #include "support/script_run.h"
 
 namespace {
@@ -55,18 +59,27 @@ uint64_t RecordScript(const fs::path& file) {
     return hash;
 }
 
+/// Plays `recording` into `e` to its end, calling `eachFrame` after every frame.
+template <typename EachFrame>
+void PlayBack(engine::Engine& e, replay::Recording recording, EachFrame eachFrame) {
+    replay::Replayer player(e, std::move(recording));
+    std::string error;
+    EXPECT_TRUE(player.Start(error)) << error;
+    double dt = 0;
+    while (player.NextFrame(dt)) {
+        e.RunFrame(dt);
+        eachFrame();
+    }
+    EXPECT_EQ(player.FramesPlayed(), player.Played().frames);
+}
+
 /// Plays `recording` into a fresh engine whose store first gets `prepare`; gives the final hash.
 template <typename Prepare>
 uint64_t Replay(replay::Recording recording, Prepare prepare, fs::path dataDir = {}) {
     engine::Engine e(Quiet(99, std::move(dataDir)));
     game::RegisterScenes(e);
     prepare(e.Store());
-    replay::Replayer player(e, std::move(recording));
-    std::string error;
-    EXPECT_TRUE(player.Start(error)) << error;
-    double dt = 0;
-    while (player.NextFrame(dt)) e.RunFrame(dt);
-    EXPECT_EQ(player.FramesPlayed(), player.Played().frames);
+    PlayBack(e, std::move(recording), [] {});
     return replay::StateHash(e);
 }
 
@@ -150,6 +163,70 @@ TEST(ReplayScenario, TheProgramRecordsAScriptAndReplaysItOverChangedSaves) {
     EXPECT_NE(refused.out.find("street-level: the recording " + rec + " is damaged"), std::string::npos)
         << refused.out;
     EXPECT_EQ(HashLine(refused.out), "");
+}
+
+/// What the drawn feedback showed over a replay: flashes and score texts seen in any frame.
+struct FeedbackSeen {
+    int flashFrames = 0, scoreFrames = 0;
+    uint64_t hash = 0;
+};
+
+FeedbackSeen ReplayWatchingFeedback(const replay::Recording& recording, bool feedbackOn) {
+    game::feedback::SetEnabled(feedbackOn);
+    engine::Engine e(Quiet(99));
+    game::RegisterScenes(e);
+    FeedbackSeen seen;
+    PlayBack(e, recording, [&] {
+        bool flash = false, score = false;
+        for (auto* sk : e.GetWorld().FindObjectsOfType<engine::SkeletonAnimation>())
+            flash = flash || sk->FlashAmount() > 0;
+        for (auto* texts : e.GetWorld().FindObjectsOfType<engine::WorldTexts>())
+            for (const auto& entry : texts->Entries())
+                score = score || (entry.Live() && entry.Text().starts_with("+"));
+        seen.flashFrames += flash ? 1 : 0;
+        seen.scoreFrames += score ? 1 : 0;
+    });
+    game::feedback::SetEnabled(true);
+    seen.hash = replay::StateHash(e);
+    return seen;
+}
+
+TEST(ReplayScenario, HitFlashesAndScoreTextsAreDrawnOnlyAndLeaveTheStateAsItWas) {
+    const fs::path file = fs::path(testing::TempDir()) / testing_support::Own("replay_feedback.rec");
+    const uint64_t recorded = RecordScript(file);
+    replay::Recording rec;
+    std::string error;
+    ASSERT_TRUE(replay::LoadRecording(file.string(), replay::BuildId(), rec, error)) << error;
+    const FeedbackSeen on = ReplayWatchingFeedback(rec, true);
+    const FeedbackSeen off = ReplayWatchingFeedback(rec, false);
+    // The fight's hits flashed, over frames, and only with the feedback on (its score is set, not won).
+    EXPECT_GT(on.flashFrames, 0);
+    EXPECT_EQ(off.flashFrames, 0);
+    EXPECT_EQ(off.scoreFrames, 0);
+    EXPECT_EQ(on.hash, recorded);
+    EXPECT_EQ(off.hash, recorded);
+}
+
+TEST(ReplayScenario, PointsWonRiseAsATextOnTheCamerasObjectAndNoObjectIsMade) {
+    engine::Engine e(Quiet(1));
+    engine::GameObject& eye = e.GetWorld().CreateObject("Camera");
+    eye.AddComponent<engine::Camera>();
+    const size_t objects = e.GetWorld().Objects().size();
+    game::feedback::SetEnabled(false);
+    game::feedback::Score(e.GetWorld(), 100, {1, 2, 0});
+    EXPECT_EQ(eye.GetComponent<engine::WorldTexts>(), nullptr);
+    game::feedback::SetEnabled(true);
+    game::feedback::Score(e.GetWorld(), 500, {1, 2, 0});
+    auto* texts = eye.GetComponent<engine::WorldTexts>();
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->LiveCount(), 1);
+    EXPECT_EQ(texts->Entries()[0].Text(), "+500");
+    EXPECT_EQ(e.GetWorld().Objects().size(), objects);
+    // It rises and is gone after its second.
+    texts->AdvanceAnimation(0.5f);
+    EXPECT_GT(texts->Entries()[0].Position().y, 2.0f);
+    texts->AdvanceAnimation(0.6f);
+    EXPECT_EQ(texts->LiveCount(), 0);
 }
 
 }  // namespace

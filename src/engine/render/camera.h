@@ -34,9 +34,20 @@ public:
     Vector2 WorldToCanvas(Vector3 world) const;
     Vector3 CanvasToWorld(Vector2 canvas) const;
 
+    /// A shake of the picture, `amplitude` world units at its start and dying away over `seconds`
+    /// of animation time; a stronger one under way is not weakened. Drawn only: the renderer looks
+    /// through the camera shifted by DrawOffset(), while the camera's object, WorldToCanvas() and
+    /// whatever reads the camera's position stay where they are.
+    void Shake(float amplitude, float seconds);
+    /// Where the picture is drawn from against the camera's position now.
+    Vector2 DrawOffset() const;
+    bool Shaking() const { return m_shakeLeft > 0; }
+
+    void AdvanceAnimation(float dt) override;
     void Inspect(Inspector& in) override;
 
 private:
+    float m_shakeAmplitude = 0, m_shakeLength = 0, m_shakeLeft = 0, m_shakeTime = 0;
     Color m_background = kDefaultBackground;
     float m_orthographicSize = kDefaultOrthographicSize;
 };

@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/world_texts.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/rect_transform.h"
@@ -20,7 +21,11 @@ namespace engine {
 
 namespace {
 
-enum Kind : uint8_t { kSprite, kShape, kSkeleton };
+enum Kind : uint8_t { kSprite, kShape, kSkeleton, kTexts };
+// World texts are drawn this much nearer than their object: over every character and wall.
+constexpr float kTextsNearer = 1000.0f;
+// A hit's flash drawn as a plain copy: the part's white silhouette, faded by its alpha.
+constexpr int kFlashUpright = SpriteCache::kSilhouette | 2;
 
 constexpr int kEllipseSegments = 40;
 
@@ -125,6 +130,11 @@ void Renderer::Draw() {
     Camera* camera = nullptr;
     CollectWorld(camera);
     Vector3 eye = camera ? camera->transform().Position() : Vector3{};
+    if (camera) {
+        const Vector2 shake = camera->DrawOffset();
+        eye.x += shake.x;
+        eye.y += shake.y;
+    }
     float ppu = (camera ? camera->PixelsPerUnit() : 100.0f) * m_letterbox.Scale();
     // The camera's eye sits at the canvas centre; world y runs up, target y down.
     Vector2 centre = m_letterbox.CanvasToWindow({kCanvasWidth * 0.5f, kCanvasHeight * 0.5f});
@@ -201,6 +211,10 @@ void Renderer::CollectWorld(Camera*& camera) {
                 nearer = g->DrawNearer();
             } else if (dynamic_cast<SkeletonAnimation*>(c)) {
                 item.kind = kSkeleton;
+            } else if (auto* texts = dynamic_cast<WorldTexts*>(c)) {
+                if (texts->LiveCount() == 0) continue;
+                item.kind = kTexts;
+                nearer = kTextsNearer;  // over everything else in the world
             } else {
                 if (!camera) camera = dynamic_cast<Camera*>(c);
                 continue;
@@ -224,16 +238,20 @@ void Renderer::DrawWorldItem(const WorldItem& item) {
     Affine2 view{m_view.pixelsPerUnit, 0, 0, -m_view.pixelsPerUnit, m_view.originX, m_view.originY};
     Vector2 rs = RasterScale(t) * m_view.pixelsPerUnit;
 
+    if (item.kind == kTexts) return DrawWorldTexts(*static_cast<WorldTexts*>(item.component));
     if (item.kind == kSkeleton) {
         auto* skeleton = static_cast<SkeletonAnimation*>(item.component);
         const SkeletonAnimation::DrawPlacement& placed = skeleton->GetDrawPlacement();
         const Affine2 m = view * Affine2{1, 0, 0, 1, placed.offset.x, placed.offset.y} *
                           CharacterTransform(t) * Affine2::Scale(placed.mirrored ? -1.0f : 1.0f, 1);
+        const float flash = skeleton->FlashAmount();
         for (const DrawItem& d : skeleton->Pose().DrawList()) {
             const AttachmentData& a = *d.attachment;
             if (d.color.a <= 0) continue;
             Affine2 part = m * d.transform;
             float w = a.width, h = a.height;
+            // Each part, then its white over it: a flash shows the figure's own outline.
+            const Color white{1, 1, 1, d.color.a * flash};
             switch (a.type) {
                 case AttachmentType::Sprite: {
                     SpriteCache::Part& p = m_sprites.Find(a.sprite);
@@ -241,14 +259,20 @@ void Renderer::DrawWorldItem(const WorldItem& item) {
                     if (h <= 0) h = p.naturalSize.y / 100.0f;
                     DrawSprite(p, w * rs.x, h * rs.y, part, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, d.color,
                                /*bothFacings=*/true);
+                    if (flash > 0)
+                        DrawSprite(p, w * rs.x, h * rs.y, part, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f,
+                                   white,
+                                   /*bothFacings=*/false, /*silhouette=*/true);
                     break;
                 }
                 case AttachmentType::Rect:
                     FillQuad(part, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, d.color);
+                    if (flash > 0) FillQuad(part, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, white);
                     break;
                 case AttachmentType::Ellipse:
                 case AttachmentType::Circle:
                     FillEllipse(part, 0, 0, w * 0.5f, h * 0.5f, d.color);
+                    if (flash > 0) FillEllipse(part, 0, 0, w * 0.5f, h * 0.5f, white);
                     break;
             }
         }
@@ -276,9 +300,31 @@ void Renderer::DrawWorldItem(const WorldItem& item) {
         FillEllipse(m, x0 + size.x * 0.5f, y0 + size.y * 0.5f, size.x * 0.5f, size.y * 0.5f, g->GetColor());
 }
 
+void Renderer::DrawWorldTexts(const WorldTexts& texts) {
+    const float k = m_letterbox.Scale();
+    const Rect vp = m_letterbox.Viewport();
+    for (int i = 0; i < WorldTexts::kCapacity; ++i) {
+        const WorldTexts::Entry& e = texts.Entries()[static_cast<size_t>(i)];
+        if (!e.Live()) continue;
+        const Vector3 p = e.Position();
+        const float cx = (m_view.originX + p.x * m_view.pixelsPerUnit - vp.x) / k;
+        const float cy = (m_view.originY - p.y * m_view.pixelsPerUnit - vp.y) / k;
+        constexpr float kBoxW = 320, kBoxH = 80;
+        const Rect box{cx - kBoxW * 0.5f, cy - kBoxH * 0.5f, kBoxW, kBoxH};
+        Color c = e.color;
+        c.a *= e.Alpha();
+        // A dark copy a few pixels down and right first, so the text reads on a light wall too.
+        const Rect shadow{box.x + 3, box.y + 3, kBoxW, kBoxH};
+        DrawCanvasText(m_popupShadows[i], e.Text(), WorldTexts::kCanvasSize, TextAlign::Centre,
+                       TextVAlign::Middle, shadow, {1, 1}, {0, 0, 0, c.a * 0.8f});
+        DrawCanvasText(m_popups[i], e.Text(), WorldTexts::kCanvasSize, TextAlign::Centre, TextVAlign::Middle,
+                       box, {1, 1}, c);
+    }
+}
+
 // Local rect (x0, y0)-(x1, y1) with y UP: the texture's top row lies at y1.
 void Renderer::DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH, const Affine2& m, float x0,
-                          float y0, float x1, float y1, Color color, bool bothFacings) {
+                          float y0, float x1, float y1, Color color, bool bothFacings, bool silhouette) {
     Vector2 tl = m.Apply({x0, y1}), tr = m.Apply({x1, y1}), bl = m.Apply({x0, y0}), br = m.Apply({x1, y0});
     // Turned by a multiple of half a turn, give or take what sine and cosine leave over (a sign
     // flipped over, an arrow pointing down): upright as far as any pixel can tell.
@@ -288,24 +334,33 @@ void Renderer::DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH,
         // copy of a raster mirrored once in the cache. Geometry would cost a temporary copy of the
         // quad's pixels in the software renderer, every draw.
         const SDL_Color c = ToSdl(color);
-        const int tint = SpriteCache::TintClassOf(c.r, c.g, c.b, c.a);
+        // A flash fades from its first frame: its silhouette is always drawn alpha-modulated.
+        const int tint = silhouette ? kFlashUpright : SpriteCache::TintClassOf(c.r, c.g, c.b, c.a);
         const SDL_FRect dst{std::min(tl.x, br.x), std::min(tl.y, br.y), std::fabs(br.x - tl.x),
                             std::fabs(br.y - tl.y)};
-        if (m_sprites.Tiled(part, dst.w, dst.h)) return DrawTiles(part, dst, m.a<0, m.d> 0, tint, c);
+        if (m_sprites.Tiled(part, dst.w, dst.h)) {
+            if (silhouette) return;
+            return DrawTiles(part, dst, m.a<0, m.d> 0, tint, c);
+        }
         SDL_Texture* texture = m_sprites.Texture(part, rasterW, rasterH, m.a<0, m.d> 0, tint);
         if (!texture) return;
         // A character turns round sooner or later: his other side is rasterized with this one, not
         // in the middle of play.
-        if (bothFacings) m_sprites.Texture(part, rasterW, rasterH, !(m.a < 0), m.d > 0, tint);
+        if (bothFacings) {
+            m_sprites.Texture(part, rasterW, rasterH, !(m.a < 0), m.d > 0, tint);
+            FlashAhead(part, rasterW, rasterH, m.d > 0);
+        }
         ++m_stats.drawCalls;
         CopyTinted(texture, dst, color);
         return;
     }
-    SDL_Texture* texture = m_sprites.Texture(part, rasterW, rasterH);
+    SDL_Texture* texture =
+        m_sprites.Texture(part, rasterW, rasterH, false, false, silhouette ? SpriteCache::kSilhouette : 0);
     if (!texture) return;
     if (bothFacings) {
         // Turned now, upright and facing either way later.
         m_sprites.Texture(part, rasterW, rasterH, true, false);
+        FlashAhead(part, rasterW, rasterH, false);
     }
     ++m_stats.drawCalls;
     SDL_Color c = ToSdl(color);
@@ -317,6 +372,12 @@ void Renderer::DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH,
                        {{bl.x, bl.y}, c, {0, 1}}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(m_target, texture, v, 4, kIndices, 6);
+}
+
+void Renderer::FlashAhead(SpriteCache::Part& part, float rasterW, float rasterH, bool flipY) {
+    m_sprites.Texture(part, rasterW, rasterH, false, flipY, kFlashUpright);
+    m_sprites.Texture(part, rasterW, rasterH, true, flipY, kFlashUpright);
+    m_sprites.Texture(part, rasterW, rasterH, false, false, SpriteCache::kSilhouette);
 }
 
 void Renderer::DrawTiles(SpriteCache::Part& part, const SDL_FRect& dst, bool flipX, bool flipY, int tint,

@@ -24,6 +24,7 @@
 #include "engine/math.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/text_cache.h"
+#include "engine/render/world_texts.h"
 
 struct SDL_Color;
 struct SDL_FRect;
@@ -88,6 +89,7 @@ private:
 
     void CollectWorld(Camera*& camera);
     void DrawWorldItem(const WorldItem& item);
+    void DrawWorldTexts(const WorldTexts& texts);
     void DrawUi();
     void DrawUiItem(const UiDrawItem& item);
     void DrawAdverts();
@@ -102,9 +104,14 @@ private:
     // Primitives in target pixels; `m` maps local units to target pixels.
     /// The part drawn into the local rect through `m`, rasterized at rasterW × rasterH pixels; an
     /// upright or mirrored quad is a plain copy of a (mirrored) raster, anything else geometry.
-    /// `bothFacings` keeps the raster mirrored left-right ready too.
+    /// `bothFacings` keeps the raster mirrored left-right ready too; `silhouette` draws the part's
+    /// shape in white (SpriteCache::kSilhouette), never tiled.
     void DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH, const Affine2& m, float x0,
-                    float y0, float x1, float y1, Color color, bool bothFacings = false);
+                    float y0, float x1, float y1, Color color, bool bothFacings = false,
+                    bool silhouette = false);
+    /// A character's part is drawn white when he is hit: its silhouettes are made with his first
+    /// drawing, facing either way, so a hit takes nothing from the heap.
+    void FlashAhead(SpriteCache::Part& part, float rasterW, float rasterH, bool flipY);
     /// An upright picture larger than the output, as the tiles of it that reach the clip.
     void DrawTiles(SpriteCache::Part& part, const SDL_FRect& dst, bool flipX, bool flipY, int tint,
                    SDL_Color c);
@@ -133,6 +140,7 @@ private:
     View m_view;
     RenderStats m_stats;
     std::vector<WorldItem> m_items;
+    TextSlot m_popups[WorldTexts::kCapacity], m_popupShadows[WorldTexts::kCapacity];
     TextSlot m_bannerLabel, m_videoTitle, m_videoCount, m_closeLabel;
     char m_countBuffer[48] = {};
     uint64_t m_aheadFor = ~uint64_t{0};  // the scene load SceneAhead() last ran for

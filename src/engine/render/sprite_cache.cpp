@@ -245,19 +245,23 @@ SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx, boo
             r.lastUse = m_uses;
             return r.texture;
         }
-    ++part.sizesSeen;
-    return Rasterize(part, w, h, key, flipX, flipY);
+    // A silhouette is another look at a size already seen, not a new size.
+    if (!(tint & kSilhouette)) ++part.sizesSeen;
+    return Rasterize(part, w, h, key, flipX, flipY, (tint & kSilhouette) != 0);
 }
 
-SDL_Texture* SpriteCache::Rasterize(Part& part, int w, int h, uint64_t key, bool flipX, bool flipY) {
+SDL_Texture* SpriteCache::Rasterize(Part& part, int w, int h, uint64_t key, bool flipX, bool flipY,
+                                    bool silhouette) {
     ++m_rasterizations;
     SDL_RWops* rw = SDL_RWFromConstMem(part.svg.data(), static_cast<int>(part.svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
-    SDL_Texture* texture = Upload(part, surface, flipX, flipY);
+    SDL_Texture* texture = Upload(part, surface, flipX, flipY, silhouette);
     if (!texture) return m_placeholder;
-    const size_t cap = part.shared ? kRastersPerSharedPart : kRastersPerPart;
-    if (part.rasters.capacity() == 0) part.rasters.reserve(cap);
+    part.flashes = part.flashes || silhouette;
+    const size_t cap =
+        (part.shared ? kRastersPerSharedPart : kRastersPerPart) + (part.flashes ? kSilhouetteRoom : 0);
+    if (part.rasters.capacity() < cap) part.rasters.reserve(cap);
     if (part.rasters.size() < cap) {
         part.rasters.push_back({key, texture, m_uses});
     } else {
@@ -271,8 +275,17 @@ SDL_Texture* SpriteCache::Rasterize(Part& part, int w, int h, uint64_t key, bool
     return texture;
 }
 
-SDL_Texture* SpriteCache::Upload(Part& part, SDL_Surface* surface, bool flipX, bool flipY) {
+SDL_Texture* SpriteCache::Upload(Part& part, SDL_Surface* surface, bool flipX, bool flipY, bool silhouette) {
     SDL_Texture* texture = nullptr;
+    if (surface && silhouette && surface->format->BytesPerPixel == 4 && SDL_LockSurface(surface) == 0) {
+        const uint32_t white = surface->format->Rmask | surface->format->Gmask | surface->format->Bmask;
+        auto* px = static_cast<uint8_t*>(surface->pixels);
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(px + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) row[x] |= white;
+        }
+        SDL_UnlockSurface(surface);
+    }
     if (surface && (flipX || flipY) && surface->format->BytesPerPixel == 4 && SDL_LockSurface(surface) == 0) {
         // Mirrored once here, so a character facing the other way is a plain copy when drawn.
         auto* px = static_cast<uint8_t*>(surface->pixels);

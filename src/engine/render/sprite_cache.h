@@ -47,6 +47,9 @@ public:
     static constexpr int kMaxTextureSide = 4096;
     static constexpr size_t kRastersPerPart = 12;
     static constexpr size_t kRastersPerSharedPart = 48;
+    /// Room kept besides, in a part that has white silhouettes, for three of them at two sizes, so
+    /// that making them ahead never pushes out a raster the part is drawn with.
+    static constexpr size_t kSilhouetteRoom = 6;
     /// Once a part has had this many sizes, sides longer than kStretchStep pixels snap up to a
     /// power of two.
     static constexpr int kStretchyAfter = 8;
@@ -74,7 +77,7 @@ public:
             uint64_t key = 0;  // width, height and mirroring packed by Key()
             SDL_Texture* texture = nullptr;
             uint64_t lastUse = 0;
-            int w = 0, h = 0;  // a tile texture's size; a tile takes one at least its size
+            int w = 0, h = 0;     // a tile texture's size; a tile takes one at least its size
             bool opaque = false;  // a tile texture copied without blending: its tile hides what is under it
         };
         std::vector<Raster> rasters;            // at most kRastersPerPart; reserved up front
@@ -87,6 +90,7 @@ public:
         // Many shapes' stand-in (the disc every ellipse is drawn from): each size is a different
         // shape rather than one picture growing, so sizes are kept exact, and more of them.
         bool shared = false;
+        bool flashes = false;  // a character's part, with white silhouettes besides (kSilhouetteRoom)
     };
 
     /// The part by name, read on first use; never null.
@@ -117,6 +121,8 @@ public:
     /// to fill pixelW × pixelH; empty when `svg` has no root element.
     static std::string Crop(std::string_view svg, double x, double y, double w, double h, int pixelW,
                             int pixelH);
+    /// Added to a tint class: the picture's shape in plain white, its alpha kept (a hit's flash).
+    static constexpr int kSilhouette = 4;
     /// 0 for white and opaque, else which of colour and alpha modulate the copy (1, 2 or 3).
     static int TintClassOf(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
         return ((r != 255 || g != 255 || b != 255) ? 1 : 0) | (a != 255 ? 2 : 0);
@@ -164,13 +170,14 @@ private:
     /// set-up for copying it is done now; null on failure.
     SDL_Texture* PoolTexture(int w, int h, int tint);
     static uint64_t Key(int w, int h, bool flipX, bool flipY, int tint) {
-        return static_cast<uint64_t>(w) << 32 | static_cast<uint64_t>(h) << 4 |
-               static_cast<uint64_t>(tint & 3) << 2 | (flipX ? 1u : 0u) | (flipY ? 2u : 0u);
+        return static_cast<uint64_t>(w) << 32 | static_cast<uint64_t>(h) << 5 |
+               static_cast<uint64_t>(tint & 7) << 2 | (flipX ? 1u : 0u) | (flipY ? 2u : 0u);
     }
-    SDL_Texture* Rasterize(Part& part, int w, int h, uint64_t key, bool flipX, bool flipY);
-    /// The surface's texture, mirrored as asked, blending; null (and the part marked missing) when
-    /// either fails. Frees the surface.
-    SDL_Texture* Upload(Part& part, SDL_Surface* surface, bool flipX, bool flipY);
+    SDL_Texture* Rasterize(Part& part, int w, int h, uint64_t key, bool flipX, bool flipY,
+                           bool silhouette = false);
+    /// The surface's texture, mirrored as asked (and made a white silhouette when asked), blending;
+    /// null (and the part marked missing) when either fails. Frees the surface.
+    SDL_Texture* Upload(Part& part, SDL_Surface* surface, bool flipX, bool flipY, bool silhouette = false);
     void Report(const Part& part, std::string_view what);
 
     SDL_Renderer* m_renderer;

@@ -40,6 +40,7 @@ bool SkeletonAnimation::SetSkeletonFile(const std::string& file, std::string& er
 void SkeletonAnimation::AdvanceAnimation(float dt) {
     m_state->Update(dt);
     m_poseStale = true;
+    if (m_flashLeft > 0) m_flashLeft = dt < m_flashLeft ? m_flashLeft - dt : 0;
 }
 
 // Handlers are walked by index: one may register another, which then hears the next notification.

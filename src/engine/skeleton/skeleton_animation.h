@@ -45,6 +45,13 @@ public:
     }
     Color Tint() const { return m_pose->Tint(); }
 
+    /// A white flash over the whole figure that fades out over `seconds` of animation time. Drawn
+    /// only, over whatever the tint makes of the figure (a fading agent flashes faintly): nothing of
+    /// the pose, the tint or play changes.
+    void Flash(float seconds) { m_flashLength = m_flashLeft = seconds > 0 ? seconds : 0; }
+    /// How white the figure is drawn now: 1 as a flash starts, 0 once it is over.
+    float FlashAmount() const { return m_flashLength > 0 ? m_flashLeft / m_flashLength : 0; }
+
     /// Handlers are called in registration order from the animation phase. Register them once
     /// (typically in Start); a handler may set a new animation.
     void AddStartHandler(Handler h) { m_onStart.push_back(std::move(h)); }
@@ -98,6 +105,7 @@ private:
     mutable bool m_poseSeen = false;   // someone draws this pose
     std::string m_file;
     DrawPlacement m_placement;
+    float m_flashLength = 0, m_flashLeft = 0;
     std::vector<Handler> m_onStart, m_onEnd, m_onComplete;
 };
 

@@ -8,6 +8,7 @@
 #include "game/building/sc_dynamite_manager.h"
 #include "game/building/sc_light.h"
 #include "game/services/sc_audio_manager.h"
+#include "game/services/hit_feedback.h"
 
 namespace game {
 
@@ -52,6 +53,7 @@ void Sc_Dynamite::Explode(int f) {
         if (_dynamite) Destroy(Instantiate(*_Fire, _dynamite->transform().Position()), kEffectLife);
     }
     Print("Boooom");
+    feedback::Explosion(gameObject().world());
     if (_LightLeft)
         if (auto* light = _LightLeft->GetComponent<Sc_Light>()) light->KnockDown(0);
     if (_LightRight)

@@ -9,6 +9,7 @@
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_bullet.h"
 #include "game/player/sc_player.h"
+#include "game/services/hit_feedback.h"
 
 namespace game {
 
@@ -105,6 +106,7 @@ void Sc_Boss::CheckHitBulletPlayer(engine::GameObject& _bullet, std::string_view
         return;
     if (st != "Sit" && st != "Jump") return;
     engine::ReturnToPool(_bullet, _pBullet);
+    feedback::Hit(skA);
     Reducehealth();
 }
 
@@ -151,6 +153,7 @@ void Sc_Boss::Death() {
     if (_manager) {
         _manager->ShowEndFloor();
         _manager->AddScore(kDeathScore);
+        feedback::Score(gameObject().world(), kDeathScore, transform().Position());
     }
     // At his stand by the outer wall the outermost note lies on the ledge past the agent's walk
     // bound; a note's pick-up box is wide enough to be reached from the bound.

@@ -9,6 +9,7 @@
 #include "game/enemies/sc_bullet.h"
 #include "game/enemies/sc_enemy.h"
 #include "game/player/sc_player.h"
+#include "game/services/hit_feedback.h"
 
 namespace game {
 
@@ -108,6 +109,8 @@ void Sc_Enemy::Death(engine::GameObject* _bullet, engine::GameObject* _bulletPar
     if (_bullet) engine::ReturnToPool(*_bullet, _bulletParent ? &_bulletParent->transform() : nullptr);
     _Death = true;
     if (_manager) _manager->AddScore(100);
+    feedback::Hit(skA);
+    if (_manager) feedback::Score(gameObject().world(), 100, transform().Position());
     FallDead();
 }
 

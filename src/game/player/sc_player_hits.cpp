@@ -10,6 +10,7 @@
 #include "game/player/agent_bullet.h"
 #include "game/player/sc_player.h"
 #include "game/rules/saved_keys.h"
+#include "game/services/hit_feedback.h"
 #include "game/services/sc_audio_manager.h"
 
 namespace game {
@@ -78,6 +79,7 @@ void Sc_Player::OnTriggerEnter2D(engine::Collider2D& other) {
 
 void Sc_Player::CheckDeathBullet(engine::Vector2 pos, bool _d, std::string st) {
     if (Sc_AudioManager* audio = Sc_AudioManager::instance) audio->PlayHit();
+    feedback::Hit(skA);
     const int shield = Prefs().GetInt(keys::kShield);
     if (shield <= 0) return Death();
     Prefs().SetInt(keys::kShield, shield - 1);
@@ -101,6 +103,7 @@ void Sc_Player::Death() {
     _State = ItemState::Die;
     whyDie = "Bullet";
     dieReason = 4;
+    feedback::AgentDeath(gameObject().world());
     if (_manager) _manager->Death();
 }
 
@@ -114,6 +117,7 @@ void Sc_Player::DeatchDynamite() {
     _State = ItemState::Die;
     whyDie = "Dynamite";
     dieReason = 5;
+    feedback::AgentDeath(gameObject().world());
     if (_manager) _manager->Death();
 }
 

@@ -16,6 +16,7 @@
 #include "game/player/sc_player.h"
 #include "game/rules/level_tables.h"
 #include "game/rules/saved_keys.h"
+#include "game/services/hit_feedback.h"
 
 namespace game {
 
@@ -103,6 +104,7 @@ void Sc_Player::FixedUpdate() {
             if (_manager) {
                 _manager->CheckDoor();
                 _manager->AddScore(kDoorPoints);
+                feedback::Score(gameObject().world(), kDoorPoints, transform().Position());
             }
         }
     }
