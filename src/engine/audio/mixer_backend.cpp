@@ -54,7 +54,11 @@ MixerBackend::MixerBackend(Log* log) {
         return;
     }
     m_sdlInit = true;
-    if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Mixing in float: SDL adds float channels without clipping them at full scale (16-bit sums
+    // saturate as they are added), so the whole sum reaches the limiter below intact. The device
+    // itself may keep 16 bits: SDL converts after the limiter has brought the sum under the ceiling.
+    constexpr int kAllowed = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
+    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_F32SYS, 2, 1024, nullptr, kAllowed) != 0) {
         m_failure = std::string("cannot open the sound device (") + Mix_GetError() + ")";
         Say(log, "audio: " + m_failure + ", playing silently");
         return;
@@ -62,10 +66,26 @@ MixerBackend::MixerBackend(Log* log) {
     m_open = true;
     Mix_AllocateChannels(kChannels);
     m_channels.resize(kChannels);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_F32SYS) {
+        m_limiter.emplace(rate, channels);
+        m_limiterChannels = channels;
+        Mix_SetPostMix(&MixerBackend::LimitMix, this);
+    }
+}
+
+// SDL_mixer calls this on the audio thread with the finished sum of every channel and the music.
+void MixerBackend::LimitMix(void* self, Uint8* stream, int len) {
+    auto* backend = static_cast<MixerBackend*>(self);
+    const size_t frames =
+        static_cast<size_t>(len) / (sizeof(float) * static_cast<size_t>(backend->m_limiterChannels));
+    backend->m_limiter->Process(reinterpret_cast<float*>(stream), frames);
 }
 
 MixerBackend::~MixerBackend() {
     if (m_open) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         for (auto& [clip, chunk] : m_chunks) Mix_FreeChunk(chunk);
         Mix_CloseAudio();

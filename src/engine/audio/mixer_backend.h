@@ -6,13 +6,20 @@
 /// silent, so the game runs the same on a machine with no sound. Only one may be open at a time
 /// (SDL_mixer's channels are process-wide). Clips handed in must outlive it; their converted copies
 /// are kept until it closes.
+///
+/// The channels are mixed in float and the finished sum goes through a PeakLimiter (SDL_mixer's
+/// post-mix hook, the last step before the device), so a dozen loud sounds at once are turned down
+/// together instead of clipping, while a single sound plays at its own level.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/peak_limiter.h"
 
 struct Mix_Chunk;
 
@@ -34,6 +41,8 @@ public:
     bool IsOpen() const { return m_open; }
     /// Why no device opened, for the player; empty when one did.
     const std::string& Failure() const { return m_failure; }
+    /// Whether the finished mix goes through the limiter (the device took float mixing).
+    bool Limits() const { return m_limiter.has_value(); }
     /// Sounds not started because every channel was busy.
     int Dropped() const { return m_dropped; }
 
@@ -49,6 +58,7 @@ public:
 private:
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     int Start(AudioSourceId source, const AudioClip& clip, float volume, bool loop, bool main);
+    static void LimitMix(void* self, uint8_t* stream, int len);
 
     struct Channel {
         AudioSourceId source = 0;
@@ -60,6 +70,9 @@ private:
     std::string m_failure;
     bool m_sdlInit = false;
     int m_dropped = 0;
+    /// Touched only by the audio thread once the post-mix hook is set.
+    std::optional<PeakLimiter> m_limiter;
+    int m_limiterChannels = 2;
 };
 
 }  // namespace engine

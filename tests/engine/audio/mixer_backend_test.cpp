@@ -15,6 +15,7 @@ TEST(AudioMixerTest, PlaysAndStopsOnTheDummyDriver) {
     log.SetEcho(false);
     engine::MixerBackend mixer(&log);
     if (!mixer.IsOpen()) GTEST_SKIP() << "SDL refused the dummy driver: " << log.All().front();
+    EXPECT_TRUE(mixer.Limits());
 
     engine::AudioClip mono{"tone", 1, false, std::vector<int16_t>(44100, 0)};
     engine::AudioClip stereo{"loop", 2, true, std::vector<int16_t>(2 * 4410, 0)};
