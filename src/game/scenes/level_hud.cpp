@@ -6,6 +6,7 @@
 #include "engine/data/data_file.h"
 #include "engine/data/field_io.h"
 #include "engine/engine.h"
+#include "engine/render/world_texts.h"
 #include "engine/scene/prefab.h"
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_camera.h"
@@ -31,6 +32,9 @@ LevelCamera BuildLevelCamera(LevelBuild& b, engine::Vector3 position, const Comp
     // The camera carries the referee too: the end-floor flow reaches the follow through it.
     engine::GameObject* camera = b.Spawn("level_camera");
     if (!camera) return {};
+    // The points won rise as texts held on the camera's object; made with the level, so the first
+    // score of a run adds no component in the middle of play.
+    camera->AddComponent<engine::WorldTexts>();
     camera->transform().SetPosition(position);
     if (!b.Apply(*camera, settings)) return {};
     auto* manager = camera->GetComponent<Sc_GameManager>();
