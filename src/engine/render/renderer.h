@@ -100,6 +100,8 @@ private:
     static constexpr float kAheadPixels = 256.0f * 256.0f;  // the largest picture made ahead
     void UiAhead(const UiDrawItem& item);
     void DrawStick(const Joystick& stick);
+    /// The keyboard and pad focus, around the focused control's rect.
+    void DrawFocusRing(const Rect& control);
 
     // Primitives in target pixels; `m` maps local units to target pixels.
     /// The part drawn into the local rect through `m`, rasterized at rasterW × rasterH pixels; an

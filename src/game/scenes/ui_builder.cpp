@@ -129,16 +129,18 @@ private:
     }
 
     bool ButtonField(const Json& j, const std::string& at, engine::GameObject& obj) {
-        if (!Keys(j, at, {"target", "operation"})) return false;
+        if (!Keys(j, at, {"target", "operation", "cancel"})) return false;
         const std::string target = Text(j, at, "target");
         const std::string operation = Text(j, at, "operation");
+        bool cancel = false;
+        Flag(j, at, "cancel", cancel);
         if (!Ok()) return false;
         engine::Component* component = m_world.FindComponentByTypeName(target);
         if (!component) return Fail(Join(at, "target"), "no active " + target + " in the scene");
         engine::OperationFinder finder(operation);
         component->Inspect(finder);
         if (!finder.Found()) return Fail(Join(at, "operation"), target + " has no operation " + operation);
-        obj.AddComponent<engine::Button>(component, operation);
+        obj.AddComponent<engine::Button>(component, operation).SetCancel(cancel);
         return true;
     }
 
