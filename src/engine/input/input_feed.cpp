@@ -173,6 +173,7 @@ bool InputFeed::Perform(const InputEvent& event) {
                 first->Focus();
             else if (TextField* any = m_engine.GetWorld().FindObjectOfType<TextField>())
                 any->Focus();
+            ui.ShowRing();
             break;
         case Kind::FocusHold:
             m_engine.SetHold(Engine::Hold::FocusLost, event.id != 0);

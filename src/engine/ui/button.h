@@ -34,6 +34,10 @@ public:
     /// presses the topmost such control in reach (UiSystem::Back).
     bool Cancel() const { return m_cancel; }
     void SetCancel(bool on) { m_cancel = on; }
+    /// Whether the keyboard and pad focus starts here when its panel comes up (a pause panel's
+    /// resume, which is also its cancel control).
+    bool FocusFirst() const { return m_focusFirst; }
+    void SetFocusFirst(bool on) { m_focusFirst = on; }
 
     /// Presses the control if it is active, enabled and interactable; false otherwise, or when the
     /// target has no such operation (a defect of the scene data, logged).
@@ -52,6 +56,7 @@ private:
     std::string m_operation;
     bool m_interactable = true;
     bool m_cancel = false;
+    bool m_focusFirst = false;
     bool m_pressed = false;  // kept by UiSystem from its pointer records
 };
 

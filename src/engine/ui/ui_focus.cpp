@@ -78,6 +78,9 @@ void UiSystem::CollectInReach() {
 
 RectTransform* UiSystem::FirstInReach() {
     CollectInReach();
+    for (RectTransform* item : m_navItems)
+        if (const auto* button = item->gameObject().GetComponent<Button>(); button && button->FocusFirst())
+            return item;
     // A panel's way back is always on its key; the focus starts on what the panel is for.
     size_t kept = 0;
     for (size_t i = 0; i < m_navItems.size(); ++i) {

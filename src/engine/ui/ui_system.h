@@ -121,8 +121,8 @@ public:
     /// front (it can be closed by key).
     bool Navigating();
     /// Shows the ring — on the control focused last if it is still in reach, else on the one it
-    /// came from before a panel covered it, else the first in reading order that is not the
-    /// panel's cancel control — and once shown moves it (focus::Step). Left and right on a control
+    /// came from before a panel covered it, else the one marked to take it first, else the first
+    /// in reading order that is not the panel's cancel control — and once shown moves it (focus::Step). Left and right on a control
     /// that takes a sideways nudge (a slider) move the control instead. False when there is
     /// nothing to focus.
     bool Navigate(NavDirection direction);
@@ -150,6 +150,8 @@ public:
     /// Navigate, Submit or FocusRing.
     RectTransform* FocusedControl() const { return m_navFocus; }
     bool RingShown() const { return m_ringShown; }
+    /// Typing began by key: the player is on the keys, and leaving the field shows where he is.
+    void ShowRing() { m_ringShown = true; }
 
     // --- Called by the UI components ----------------------------------------------------------------
     void Register(RectTransform& rect);
@@ -200,8 +202,8 @@ private:
     /// With `commit` the focus moves there; without, nothing changes. Null when none is in reach.
     RectTransform* SettledFocus(bool commit);
     void CollectInReach();
-    /// Where the focus starts on a panel: the first control in reading order that is not its
-    /// cancel control (that one only when it is all there is).
+    /// Where the focus starts on a panel: a control marked to take it first, else the first in
+    /// reading order that is not a cancel control (that one only when it is all there is).
     RectTransform* FirstInReach();
     const Button* CancelInReach() const;
     bool NudgeFocused(int steps);
