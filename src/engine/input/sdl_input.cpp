@@ -277,8 +277,16 @@ bool SdlInput::HandleKey(int scancode, bool down, bool repeat) {
     }
     Action action;
     if (!KeyAction(scancode, action)) return false;
-    if (down && !repeat) m_engine.Feed().PressAction(action);
+    if (down && !repeat) PressAction(action);
     return true;
+}
+
+void SdlInput::PressAction(Action action) {
+    // As a tap would: a control behind a panel is out of reach of its key too. Pause pressed
+    // behind a panel that holds the game would open a pause panel beneath it, out of reach of
+    // every key and tap, and the game could never be resumed.
+    if (m_engine.Ui().OperationInReach(m_engine.Input().ActionOperation(action)))
+        m_engine.Feed().PressAction(action);
 }
 
 bool SdlInput::HandleMenuKey(int scancode, int keycode, int mod, bool repeat) {
@@ -313,7 +321,7 @@ bool SdlInput::HandleMenuKey(int scancode, int keycode, int mod, bool repeat) {
             if (ui.CanGoBack())
                 feed.Back();
             else
-                feed.PressAction(Action::Pause);
+                PressAction(Action::Pause);
             return true;
         default:
             break;
@@ -478,12 +486,12 @@ bool SdlInput::HandlePadButton(int32_t id, int button, bool down) {
         else if (ui.CanGoBack())
             feed.Back();
         else if (button == SDL_CONTROLLER_BUTTON_START)
-            feed.PressAction(Action::Pause);
+            PressAction(Action::Pause);
         return true;
     }
     Action action;
     if (!PadAction(button, action)) return false;
-    if (down) m_engine.Feed().PressAction(action);
+    if (down) PressAction(action);
     return true;
 }
 

@@ -17,7 +17,7 @@
 ///   and go at any time; one pulled out while pushing the stick leaves the agent standing.
 /// Each device writes the joystick only when its own value changes, so a resting gamepad never
 /// overrides the on-screen stick. Actions press the Button bound in InputState's action table (see
-/// UiSystem::PressAction); held keys do not repeat.
+/// UiSystem::PressAction) when a tap could reach it — not behind a panel; held keys do not repeat.
 ///
 /// While a TextField has the keyboard (UiSystem::FocusedField), key presses edit it instead:
 /// Backspace, Delete, the arrows, Home and End, Enter or Esc to finish, Ctrl+V (Cmd+V) or
@@ -44,6 +44,7 @@
 #include <cstdint>
 
 #include "engine/canvas.h"
+#include "engine/input/input_state.h"
 #include "engine/math.h"
 
 union SDL_Event;
@@ -110,6 +111,8 @@ private:
 
     bool HandleKey(int scancode, bool down, bool repeat);
     bool HandleFieldKey(int scancode, int mod);
+    /// The action's control, when one bound to it is in reach (UiSystem::OperationInReach).
+    void PressAction(Action action);
     /// A key down while a menu is steered; false when it is not a menu key there.
     bool HandleMenuKey(int scancode, int keycode, int mod, bool repeat);
     void StickNavigation(Pad& pad);

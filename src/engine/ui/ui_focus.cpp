@@ -210,6 +210,16 @@ bool UiSystem::Back() {
     return const_cast<Button*>(cancel)->Click();
 }
 
+bool UiSystem::OperationInReach(std::string_view operation) {
+    if (operation.empty()) return false;
+    BuildDrawOrder();
+    for (const UiDrawItem& item : m_draw) {
+        const auto* button = dynamic_cast<const Button*>(FocusableOn(item.element->gameObject()));
+        if (button && button->OperationName() == operation && InReach(item)) return true;
+    }
+    return false;
+}
+
 bool UiSystem::HoverMoves(Vector2 canvasPos) {
     BuildDrawOrder();
     const Hit hit = HitInDrawOrder(canvasPos);

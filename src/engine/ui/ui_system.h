@@ -135,6 +135,8 @@ public:
     bool Back();
     /// Whether Back would find something to press.
     bool CanGoBack();
+    /// Whether a control bound to `operation` is in reach, as a tap at its centre would find it.
+    bool OperationInReach(std::string_view operation);
     /// A pointer with no button down moved: the focus follows it onto the control under it.
     void HoverAt(Vector2 canvasPos);
     /// Whether HoverAt would move the focus, so the platform hands on only the moves that matter.

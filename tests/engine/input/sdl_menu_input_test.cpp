@@ -113,6 +113,7 @@ protected:
     Game* game = nullptr;
     GameObject* panel = nullptr;
     TextField* field = nullptr;
+    GameObject* caption = nullptr;
 
     UiSystem& ui() { return f.e.Ui(); }
     void Feed(const SDL_Event& e) { input.Handle(e); }
@@ -150,6 +151,10 @@ protected:
             Control(w, "Restart", panel, {700, 500, 500, 150}, *game, "Restart");
             game->panel = panel;
             panel->SetActive(false);
+            // A caption that holds the game for a moment, over everything, with no control.
+            caption = &Panel(w, "Caption");
+            caption->GetComponent<RectTransform>()->SetSortOrder(200);
+            caption->SetActive(false);
         });
     }
 
@@ -231,6 +236,22 @@ TEST_F(MenuInputFixture, EscAndStartPauseInPlayAndGoBackOnThePausePanel) {
         EXPECT_EQ(TakeLog(), s.log);
         EXPECT_EQ(panel->ActiveSelf(), s.paused);
     }
+}
+
+TEST_F(MenuInputFixture, ActionKeysAndButtonsDoNotReachControlsBehindAPanel) {
+    BuildLevel();
+    caption->SetActive(true);
+    // Pause pressed under the caption would open the pause panel beneath it, where no key and no
+    // tap could reach resume.
+    for (SDL_Scancode key : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_SPACE, SDL_SCANCODE_J}) Tap(key);
+    for (auto b : {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B})
+        Press(b);
+    EXPECT_EQ(TakeLog(), "");
+    EXPECT_FALSE(panel->ActiveSelf());
+    caption->SetActive(false);
+    Tap(SDL_SCANCODE_ESCAPE);
+    Tap(SDL_SCANCODE_J);  // fire is behind the pause panel now
+    EXPECT_EQ(TakeLog(), "BtnPause ");
 }
 
 TEST_F(MenuInputFixture, PanelStepsLeaveTheStickAloneAndKeysHeldFromPlayDoNotRepeatIntoThem) {
