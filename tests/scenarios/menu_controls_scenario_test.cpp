@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/script_run.h"
 
@@ -70,6 +71,22 @@ TEST(MenuControlsScript, GamepadAloneVisitsTheStoreStartsWithAShieldAndPausesAGa
                   "PausePanel = false",
                   "Name = Player"}))
         << run.out;
+}
+
+TEST(MenuControlsScript, EveryPanelWithAWayBackLeavesByEscOrPadB) {
+    const testing_support::ScriptRun run = testing_support::RunScenario("menu_panels_back");
+    EXPECT_EQ(run.status, 0) << run.out;
+    std::vector<std::string> lines;
+    for (const char* panel : {"ScorePanel", "SettingPanel", "StoryPanel", "StorePanel/DetailShield1",
+                              "StorePanel/DetailShield2", "StorePanel/DetailInvisible"}) {
+        lines.push_back(std::string(panel) + " = true");
+        lines.push_back(std::string(panel) + " = false");
+    }
+    // A detail panel's back leaves the store open; the store's own back closes it.
+    for (const char* line : {"StorePanel = true", "StorePanel = false", "PausePanel = true", "PausePanel = false",
+                             "Time.timeScale = 1"})
+        lines.emplace_back(line);
+    EXPECT_TRUE(testing_support::LinesInOrder(run.out, lines)) << run.out;
 }
 
 // What the keys and buttons did is recorded as the focus moves and presses they made, so a
