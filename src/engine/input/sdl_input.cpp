@@ -346,7 +346,8 @@ bool SdlInput::HandleFieldKey(int scancode, int mod) {
         case SDL_SCANCODE_TAB: {
             // A one-line field has nowhere up or down to go: the keys confirm it and move on.
             feed.FieldEdit(FieldKey::Enter);
-            const bool up = scancode == SDL_SCANCODE_UP || (scancode == SDL_SCANCODE_TAB && (mod & KMOD_SHIFT));
+            const bool up =
+                scancode == SDL_SCANCODE_UP || (scancode == SDL_SCANCODE_TAB && (mod & KMOD_SHIFT));
             if (!m_engine.Ui().FocusedField() && m_engine.Ui().Navigating())
                 feed.Navigate(up ? NavDirection::Up : NavDirection::Down);
             break;
@@ -451,8 +452,9 @@ void SdlInput::StickNavigation(Pad& pad) {
     // A push that began in play stays play's until the stick comes back.
     if (length < kStickStepAt || pad.navPush >= 0) return;
     const Vector2 s = pad.stick;
-    const NavDirection d = std::fabs(s.x) > std::fabs(s.y) ? (s.x < 0 ? NavDirection::Left : NavDirection::Right)
-                                                             : (s.y > 0 ? NavDirection::Up : NavDirection::Down);
+    const NavDirection d = std::fabs(s.x) > std::fabs(s.y)
+                               ? (s.x < 0 ? NavDirection::Left : NavDirection::Right)
+                               : (s.y > 0 ? NavDirection::Up : NavDirection::Down);
     pad.navPush = static_cast<int8_t>(d);
     if (m_engine.Ui().Navigating()) m_engine.Feed().Navigate(d);
 }

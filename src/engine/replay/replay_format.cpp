@@ -123,7 +123,9 @@ bool ReadInput(ByteReader& r, uint8_t tag, StoredInput& in) {
             return r.Fail("a pointer position that is not a number");
     } else if (in.kind == K::FieldKey || in.kind == K::FocusHold || in.kind == K::Navigate) {
         in.id = r.U8();
-        const int count = in.kind == K::FieldKey ? kFieldKeyCount : in.kind == K::Navigate ? kNavDirectionCount : 2;
+        const int count = in.kind == K::FieldKey   ? kFieldKeyCount
+                          : in.kind == K::Navigate ? kNavDirectionCount
+                                                   : 2;
         if (in.id >= count) return r.Fail("an unknown key");
     } else if (HasText(in.kind)) {
         in.text = r.Text();

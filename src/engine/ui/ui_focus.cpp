@@ -132,8 +132,8 @@ RectTransform* UiSystem::SettledFocus(bool commit) {
 
 void UiSystem::ForgetFocus(const RectTransform& element) {
     if (m_navFocus == &element) m_navFocus = nullptr;
-    auto end = std::remove(m_navReturn.begin(), m_navReturn.begin() + static_cast<long>(m_navReturnCount),
-                           &element);
+    auto end =
+        std::remove(m_navReturn.begin(), m_navReturn.begin() + static_cast<long>(m_navReturnCount), &element);
     m_navReturnCount = static_cast<size_t>(end - m_navReturn.begin());
 }
 

@@ -120,11 +120,11 @@ public:
     /// (a stick in reach means play, where the same keys drive the agent), or a video advert is in
     /// front (it can be closed by key).
     bool Navigating();
-    /// Shows the ring — on the control focused last if it is still in reach, else on the one it
-    /// came from before a panel covered it, else the one marked to take it first, else the first
-    /// in reading order that is not the panel's cancel control — and once shown moves it (focus::Step). Left and right on a control
-    /// that takes a sideways nudge (a slider) move the control instead. False when there is
-    /// nothing to focus.
+    /// Shows the ring: on the control focused last if it is still in reach, else on the one it
+    /// came from before a panel covered it, else on the one marked to take it first, else on the
+    /// first in reading order that is not the panel's cancel control. Once shown, moves it
+    /// (focus::Step); left and right on a control that takes a sideways nudge (a slider) move
+    /// the control instead. False when there is nothing to focus.
     bool Navigate(NavDirection direction);
     /// Presses the focused control: a Button clicks, a TextField takes the keyboard. With the ring
     /// hidden it only shows it, so a stray key never presses something unseen. With a video advert

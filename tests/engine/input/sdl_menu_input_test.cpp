@@ -244,8 +244,7 @@ TEST_F(MenuInputFixture, ActionKeysAndButtonsDoNotReachControlsBehindAPanel) {
     // Pause pressed under the caption would open the pause panel beneath it, where no key and no
     // tap could reach resume.
     for (SDL_Scancode key : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_SPACE, SDL_SCANCODE_J}) Tap(key);
-    for (auto b : {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B})
-        Press(b);
+    for (auto b : {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B}) Press(b);
     EXPECT_EQ(TakeLog(), "");
     EXPECT_FALSE(panel->ActiveSelf());
     caption->SetActive(false);
@@ -292,15 +291,15 @@ TEST_F(MenuInputFixture, TheStickStepsOncePerPush) {
         float y;
         const char* ring;
     } moves[] = {
-        {0.1f, "(none)"},    // back to the centre
-        {0.7f, "Resume"},    // pushed down past half: the ring shows
-        {1.0f, "Resume"},    // further in the same push
-        {0.5f, "Resume"},    // eased off, not back to the centre
-        {0.9f, "Resume"},    // so this is still the same push
-        {0.2f, "Resume"},    // back near the centre
-        {0.8f, "Restart"},   // a new push steps
-        {0.0f, "Restart"},
-        {-0.8f, "Resume"},   // up
+        {0.1f, "(none)"},                      // back to the centre
+        {0.7f, "Resume"},                      // pushed down past half: the ring shows
+        {1.0f, "Resume"},                      // further in the same push
+        {0.5f, "Resume"},                      // eased off, not back to the centre
+        {0.9f, "Resume"},                      // so this is still the same push
+        {0.2f, "Resume"},                      // back near the centre
+        {0.8f, "Restart"},                     // a new push steps
+        {0.0f, "Restart"},                     // let go
+        {-0.8f, "Resume"},                     // up
     };
     for (const auto& m : moves) {
         Feed(Axis(SDL_CONTROLLER_AXIS_LEFTY, m.y));
@@ -308,7 +307,8 @@ TEST_F(MenuInputFixture, TheStickStepsOncePerPush) {
     }
     // The stick itself is written as before (past its dead zone, rescaled), so play gets it back
     // where it is.
-    EXPECT_NEAR(Joy().y, (0.8f - SdlInput::kDefaultStickDeadZone) / (1 - SdlInput::kDefaultStickDeadZone), 1e-3f);
+    EXPECT_NEAR(Joy().y, (0.8f - SdlInput::kDefaultStickDeadZone) / (1 - SdlInput::kDefaultStickDeadZone),
+                1e-3f);
 }
 
 TEST_F(MenuInputFixture, PrintableKeysTypeIntoTheNameFieldAndLettersStepOnlyWhereNoFieldIs) {
@@ -374,10 +374,12 @@ TEST(KeyCharacterTest, LettersFollowShiftAndCapsLockAndLayoutSignsStayOutWhenShi
         Uint16 mod;
         char typed;
     } cases[] = {
-        {SDLK_q, KMOD_NONE, 'q'},   {SDLK_q, KMOD_LSHIFT, 'Q'}, {SDLK_q, KMOD_CAPS, 'Q'},
-        {SDLK_q, KMOD_CAPS | KMOD_RSHIFT, 'q'},  {SDLK_5, KMOD_NONE, '5'}, {SDLK_5, KMOD_LSHIFT, 0},
-        {SDLK_MINUS, KMOD_NONE, '-'}, {SDLK_q, KMOD_LCTRL, 0},   {SDLK_SPACE, KMOD_NONE, 0},
-        {SDLK_RETURN, KMOD_NONE, 0},  {SDLK_F1, KMOD_NONE, 0},
+        {SDLK_q, KMOD_NONE, 'q'},     {SDLK_q, KMOD_LSHIFT, 'Q'},
+        {SDLK_q, KMOD_CAPS, 'Q'},     {SDLK_q, KMOD_CAPS | KMOD_RSHIFT, 'q'},
+        {SDLK_5, KMOD_NONE, '5'},     {SDLK_5, KMOD_LSHIFT, 0},
+        {SDLK_MINUS, KMOD_NONE, '-'}, {SDLK_q, KMOD_LCTRL, 0},
+        {SDLK_SPACE, KMOD_NONE, 0},   {SDLK_RETURN, KMOD_NONE, 0},
+        {SDLK_F1, KMOD_NONE, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SdlInput::KeyCharacter(c.key, c.mod), c.typed) << SDL_GetKeyName(c.key) << " mod " << c.mod;

@@ -15,11 +15,11 @@ constexpr size_t kNone = focus::kNone;
 // A column of three, as the menu's buttons stand.
 const std::vector<Rect> kColumn{{800, 100, 300, 120}, {800, 300, 300, 120}, {800, 500, 300, 120}};
 // Two rows of two, the lower row offset a little to the right, given out of reading order.
-const std::vector<Rect> kGrid{{1020, 620, 300, 120}, {600, 300, 300, 120}, {1000, 300, 300, 120},
-                              {620, 620, 300, 120}};
+const std::vector<Rect> kGrid{
+    {1020, 620, 300, 120}, {600, 300, 300, 120}, {1000, 300, 300, 120}, {620, 620, 300, 120}};
 // A wide card row above a row of two: like the store, cards over offers.
-const std::vector<Rect> kStore{{100, 100, 400, 100},  {700, 100, 400, 100},  {1300, 100, 400, 100},
-                               {650, 400, 300, 120},  {1400, 400, 300, 120}, {1800, 20, 100, 100}};
+const std::vector<Rect> kStore{{100, 100, 400, 100}, {700, 100, 400, 100},  {1300, 100, 400, 100},
+                               {650, 400, 300, 120}, {1400, 400, 300, 120}, {1800, 20, 100, 100}};
 // Below, neither in line: one just off the column and far down, one nearer but far to the side.
 const std::vector<Rect> kOffside{{800, 100, 200, 100}, {1010, 600, 200, 100}, {1500, 260, 200, 100}};
 

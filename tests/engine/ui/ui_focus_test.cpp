@@ -79,7 +79,9 @@ protected:
             name.AddComponent<Image>();
             field = &name.AddComponent<TextField>();
             Control(w, "Play", &canvas, {1300, 100, 500, 150}, *menu, "Open");
-            Control(w, "Hidden", &canvas, {1300, 280, 500, 120}, *menu, "Hidden").gameObject().SetActive(false);
+            Control(w, "Hidden", &canvas, {1300, 280, 500, 120}, *menu, "Hidden")
+                .gameObject()
+                .SetActive(false);
             greyed = &Control(w, "Greyed", &canvas, {1300, 420, 500, 120}, *menu, "Greyed");
             greyed->SetInteractable(false);
             Control(w, "Scores", &canvas, {1300, 560, 500, 120}, *menu, "Scores");
@@ -140,8 +142,7 @@ TEST_F(FocusFixture, APanelInFrontHoldsTheFocusAndBackReturnsItWhereItWas) {
     // Opened by a tap: the ring moves to the panel, on its first control that is not the close.
     panel->SetActive(true);
     EXPECT_EQ(Ring(), "BuyA");
-    for (D d : {D::Right, D::Right, D::Down, D::Down, D::Left, D::Up, D::Up, D::Up})
-        ui().Navigate(d);
+    for (D d : {D::Right, D::Right, D::Down, D::Down, D::Left, D::Up, D::Up, D::Up}) ui().Navigate(d);
     // However it wanders, it stays on the panel: Scores behind it is never reached.
     EXPECT_EQ(Ring(), "Close");
     EXPECT_TRUE(ui().CanGoBack());
