@@ -291,15 +291,15 @@ TEST_F(MenuInputFixture, TheStickStepsOncePerPush) {
         float y;
         const char* ring;
     } moves[] = {
-        {0.1f, "(none)"},                      // back to the centre
-        {0.7f, "Resume"},                      // pushed down past half: the ring shows
-        {1.0f, "Resume"},                      // further in the same push
-        {0.5f, "Resume"},                      // eased off, not back to the centre
-        {0.9f, "Resume"},                      // so this is still the same push
-        {0.2f, "Resume"},                      // back near the centre
-        {0.8f, "Restart"},                     // a new push steps
-        {0.0f, "Restart"},                     // let go
-        {-0.8f, "Resume"},                     // up
+        {0.1f, "(none)"},   // back to the centre
+        {0.7f, "Resume"},   // pushed down past half: the ring shows
+        {1.0f, "Resume"},   // further in the same push
+        {0.5f, "Resume"},   // eased off, not back to the centre
+        {0.9f, "Resume"},   // so this is still the same push
+        {0.2f, "Resume"},   // back near the centre
+        {0.8f, "Restart"},  // a new push steps
+        {0.0f, "Restart"},  // let go
+        {-0.8f, "Resume"},  // up
     };
     for (const auto& m : moves) {
         Feed(Axis(SDL_CONTROLLER_AXIS_LEFTY, m.y));
