@@ -17,9 +17,14 @@
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_system.h"
 #include "support/fixture.h"
+#include "support/ui_elements.h"
 
 namespace engine {
 namespace {
+
+using testing_support::Element;
+using testing_support::ImageButton;
+using testing_support::ModalPanel;
 
 constexpr SDL_JoystickID kPad = 3;
 
@@ -86,26 +91,6 @@ struct Game : Component {
     }
 };
 
-GameObject& Element(World& w, const char* name, GameObject* parent, Rect r) {
-    GameObject& o = w.CreateObject(name, parent);
-    o.AddComponent<RectTransform>(Vector2{0, 0}, Vector2{0, 0}, Vector2{r.x, r.y},
-                                  Vector2{r.width, r.height});
-    return o;
-}
-Button& Control(World& w, const char* name, GameObject* parent, Rect r, Game& game, const char* op) {
-    GameObject& o = Element(w, name, parent, r);
-    o.AddComponent<Image>();
-    return o.AddComponent<Button>(&game, op);
-}
-GameObject& Panel(World& w, const char* name) {
-    GameObject& p = w.CreateObject(name);
-    auto& rect = p.AddComponent<RectTransform>();
-    rect.Stretch();
-    rect.SetSortOrder(100);
-    p.AddComponent<Image>();
-    return p;
-}
-
 class MenuInputFixture : public ::testing::Test {
 protected:
     testing_support::EngineFixture f;
@@ -141,19 +126,18 @@ protected:
             GameObject& hud = w.CreateObject("Hud");
             hud.AddComponent<RectTransform>().Stretch();
             Element(w, "Stick", &hud, {100, 580, 400, 400}).AddComponent<Joystick>(100.0f);
-            Control(w, "Jump", &hud, {1500, 800, 200, 200}, *game, "Jump");
-            Control(w, "Fire", &hud, {1700, 800, 200, 200}, *game, "Fire");
-            Control(w, "Pause", &hud, {1760, 0, 160, 120}, *game, "BtnPause");
-            panel = &Panel(w, "PausePanel");
-            Button& resume = Control(w, "Resume", panel, {700, 300, 500, 150}, *game, "Close");
+            ImageButton(w, "Jump", &hud, {1500, 800, 200, 200}, *game, "Jump");
+            ImageButton(w, "Fire", &hud, {1700, 800, 200, 200}, *game, "Fire");
+            ImageButton(w, "Pause", &hud, {1760, 0, 160, 120}, *game, "BtnPause");
+            panel = &ModalPanel(w, "PausePanel");
+            Button& resume = ImageButton(w, "Resume", panel, {700, 300, 500, 150}, *game, "Close");
             resume.SetCancel(true);
             resume.SetFocusFirst(true);
-            Control(w, "Restart", panel, {700, 500, 500, 150}, *game, "Restart");
+            ImageButton(w, "Restart", panel, {700, 500, 500, 150}, *game, "Restart");
             game->panel = panel;
             panel->SetActive(false);
             // A caption that holds the game for a moment, over everything, with no control.
-            caption = &Panel(w, "Caption");
-            caption->GetComponent<RectTransform>()->SetSortOrder(200);
+            caption = &ModalPanel(w, "Caption", 200);
             caption->SetActive(false);
         });
     }
@@ -170,12 +154,12 @@ protected:
             field = &name.AddComponent<TextField>();
             field->target = game;
             field->onEndEdit = "SaveName";
-            Control(w, "Play", &front, {700, 400, 500, 150}, *game, "Play");
-            Control(w, "StoreButton", &front, {700, 600, 500, 150}, *game, "BtnPause");
-            panel = &Panel(w, "StorePanel");
-            Control(w, "Close", panel, {1760, 40, 120, 120}, *game, "Close").SetCancel(true);
-            Control(w, "BuyA", panel, {700, 300, 500, 150}, *game, "Buy");
-            Control(w, "BuyB", panel, {700, 600, 500, 150}, *game, "Store");
+            ImageButton(w, "Play", &front, {700, 400, 500, 150}, *game, "Play");
+            ImageButton(w, "StoreButton", &front, {700, 600, 500, 150}, *game, "BtnPause");
+            panel = &ModalPanel(w, "StorePanel");
+            ImageButton(w, "Close", panel, {1760, 40, 120, 120}, *game, "Close").SetCancel(true);
+            ImageButton(w, "BuyA", panel, {700, 300, 500, 150}, *game, "Buy");
+            ImageButton(w, "BuyB", panel, {700, 600, 500, 150}, *game, "Store");
             game->panel = panel;
             panel->SetActive(false);
         });

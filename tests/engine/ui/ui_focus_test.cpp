@@ -16,9 +16,14 @@
 #include "engine/ui/ui_system.h"
 #include "support/alloc_counter.h"
 #include "support/fixture.h"
+#include "support/ui_elements.h"
 
 namespace engine {
 namespace {
+
+using testing_support::Element;
+using testing_support::ImageButton;
+using testing_support::ModalPanel;
 
 using D = NavDirection;
 
@@ -39,19 +44,6 @@ struct Menu : Component {
         });
     }
 };
-
-GameObject& Element(World& w, const char* name, GameObject* parent, Rect r) {
-    GameObject& o = w.CreateObject(name, parent);
-    o.AddComponent<RectTransform>(Vector2{0, 0}, Vector2{0, 0}, Vector2{r.x, r.y},
-                                  Vector2{r.width, r.height});
-    return o;
-}
-
-Button& Control(World& w, const char* name, GameObject* parent, Rect r, Menu& menu, const char* op) {
-    GameObject& o = Element(w, name, parent, r);
-    o.AddComponent<Image>("ui/button.svg");
-    return o.AddComponent<Button>(&menu, op);
-}
 
 std::string NameOf(const RectTransform* r) {
     return r ? r->gameObject().Name() : "(none)";
@@ -78,24 +70,20 @@ protected:
             GameObject& name = Element(w, "Name", &canvas, {100, 300, 600, 120});
             name.AddComponent<Image>();
             field = &name.AddComponent<TextField>();
-            Control(w, "Play", &canvas, {1300, 100, 500, 150}, *menu, "Open");
-            Control(w, "Hidden", &canvas, {1300, 280, 500, 120}, *menu, "Hidden")
+            ImageButton(w, "Play", &canvas, {1300, 100, 500, 150}, *menu, "Open");
+            ImageButton(w, "Hidden", &canvas, {1300, 280, 500, 120}, *menu, "Hidden")
                 .gameObject()
                 .SetActive(false);
-            greyed = &Control(w, "Greyed", &canvas, {1300, 420, 500, 120}, *menu, "Greyed");
+            greyed = &ImageButton(w, "Greyed", &canvas, {1300, 420, 500, 120}, *menu, "Greyed");
             greyed->SetInteractable(false);
-            Control(w, "Scores", &canvas, {1300, 560, 500, 120}, *menu, "Scores");
-            Control(w, "Rate", &canvas, {100, 800, 400, 120}, *menu, "Rate");
+            ImageButton(w, "Scores", &canvas, {1300, 560, 500, 120}, *menu, "Scores");
+            ImageButton(w, "Rate", &canvas, {100, 800, 400, 120}, *menu, "Rate");
 
-            panel = &w.CreateObject("Store");
-            auto& rect = panel->AddComponent<RectTransform>();
-            rect.Stretch();
-            rect.SetSortOrder(100);
-            panel->AddComponent<Image>();  // the backdrop that swallows presses
-            Control(w, "Close", panel, {1760, 40, 120, 120}, *menu, "Close").SetCancel(true);
-            Control(w, "BuyA", panel, {300, 300, 400, 150}, *menu, "Buy");
-            Control(w, "BuyB", panel, {1000, 300, 400, 150}, *menu, "Buy");
-            Control(w, "Watch", panel, {300, 600, 400, 150}, *menu, "Watch");
+            panel = &ModalPanel(w, "Store");
+            ImageButton(w, "Close", panel, {1760, 40, 120, 120}, *menu, "Close").SetCancel(true);
+            ImageButton(w, "BuyA", panel, {300, 300, 400, 150}, *menu, "Buy");
+            ImageButton(w, "BuyB", panel, {1000, 300, 400, 150}, *menu, "Buy");
+            ImageButton(w, "Watch", panel, {300, 600, 400, 150}, *menu, "Watch");
             menu->panel = panel;
             panel->SetActive(false);
         });
@@ -210,13 +198,9 @@ TEST(FocusPlayTest, AStickInReachMeansPlayUntilAPanelCoversIt) {
         GameObject& canvas = w.CreateObject("Canvas");
         canvas.AddComponent<RectTransform>().Stretch();
         Element(w, "Stick", &canvas, {100, 500, 400, 400}).AddComponent<Joystick>(100.0f);
-        Control(w, "Jump", &canvas, {1600, 800, 200, 200}, *menu, "Play");
-        pause = &w.CreateObject("Pause");
-        auto& rect = pause->AddComponent<RectTransform>();
-        rect.Stretch();
-        rect.SetSortOrder(100);
-        pause->AddComponent<Image>();
-        Control(w, "Resume", pause, {700, 400, 500, 150}, *menu, "Close").SetCancel(true);
+        ImageButton(w, "Jump", &canvas, {1600, 800, 200, 200}, *menu, "Play");
+        pause = &ModalPanel(w, "Pause");
+        ImageButton(w, "Resume", pause, {700, 400, 500, 150}, *menu, "Close").SetCancel(true);
         menu->panel = pause;
         pause->SetActive(false);
     });
