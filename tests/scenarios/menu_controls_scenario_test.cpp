@@ -17,31 +17,32 @@ std::string HashLine(const std::string& out) {
 TEST(MenuControlsScript, KeyboardAloneTypesANameVisitsTheStoreStartsAndPausesAGame) {
     const testing_support::ScriptRun run = testing_support::RunScenario("menu_keyboard");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_TRUE(testing_support::LinesInOrder(run.out, {"Ui.focus = ",  // no ring until a key moves something
-                                                        "Ui.focus = Front/NameCard/NameField",
-                                                        "Name = Sam",
-                                                        "CountName = 2",
-                                                        "N2 = Sam",
-                                                        "Ui.focus = Front/Scores",
-                                                        "Ui.focus = Front/Store",
-                                                        "StorePanel = true",
-                                                        "Ui.focus = StorePanel/Window/CardShield1/Buy",
-                                                        "Ui.focus = StorePanel/Window/OfferShield1/Watch",
-                                                        "StorePanel = false",
-                                                        "Ui.focus = Front/Store",
-                                                        "Ui.focus = Front/Play",
-                                                        "Ui.focus = StartPanel/Window/ShieldChoice/Shield1",
-                                                        "Ui.focus = StartPanel/Window/ShieldChoice/NoShield",
-                                                        "Ui.focus = ",  // in play: no ring
-                                                        "Time.timeScale = 0",
-                                                        "PausePanel = true",
-                                                        "Ui.focus = PausePanel/Window/Resume",
-                                                        "Time.timeScale = 1",
-                                                        "PausePanel = false",
-                                                        "Time.timeScale = 0",
-                                                        "Time.timeScale = 1",
-                                                        "PausePanel = false",
-                                                        "Name = Sam"}))
+    EXPECT_TRUE(
+        testing_support::LinesInOrder(run.out, {"Ui.focus = Front/Play",  // the keys were used on the title
+                                                "Ui.focus = Front/NameCard/NameField",
+                                                "Name = Sam",
+                                                "CountName = 2",
+                                                "N2 = Sam",
+                                                "Ui.focus = Front/Scores",
+                                                "Ui.focus = Front/Store",
+                                                "StorePanel = true",
+                                                "Ui.focus = StorePanel/Window/CardShield1/Buy",
+                                                "Ui.focus = StorePanel/Window/OfferShield1/Watch",
+                                                "StorePanel = false",
+                                                "Ui.focus = Front/Store",
+                                                "Ui.focus = Front/Play",
+                                                "Ui.focus = StartPanel/Window/ShieldChoice/Shield1",
+                                                "Ui.focus = StartPanel/Window/ShieldChoice/NoShield",
+                                                "Ui.focus = ",  // in play: no ring
+                                                "Time.timeScale = 0",
+                                                "PausePanel = true",
+                                                "Ui.focus = PausePanel/Window/Resume",
+                                                "Time.timeScale = 1",
+                                                "PausePanel = false",
+                                                "Time.timeScale = 0",
+                                                "Time.timeScale = 1",
+                                                "PausePanel = false",
+                                                "Name = Sam"}))
         << run.out;
 }
 

@@ -79,6 +79,10 @@ void InputFeed::Hover(int pointerId, Vector2 canvasPos) {
     Live({Kind::Hover, pointerId, canvasPos.x, canvasPos.y, {}});
 }
 
+void InputFeed::ShowFocus() {
+    Live({Kind::ShowFocus, 0, 0, 0, {}});
+}
+
 void InputFeed::NoteCommand(std::string_view line) {
     // The driver ran it already; the feed only tells the recorder.
     if (m_listener && !m_playback) m_listener->OnInput({Kind::Command, 0, 0, 0, line});
@@ -191,6 +195,9 @@ bool InputFeed::Perform(const InputEvent& event) {
             break;
         case Kind::Hover:
             ui.HoverAt(at);
+            break;
+        case Kind::ShowFocus:
+            ui.ShowRing();
             break;
     }
     return true;

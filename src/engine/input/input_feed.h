@@ -48,8 +48,9 @@ struct InputEvent {
         Submit,          ///< The focused control is pressed.
         Back,            ///< The topmost cancel control is pressed.
         Hover,           ///< id, x, y: a pointer with no button down moved onto a control.
+        ShowFocus,       ///< A key or pad button was used: the focus ring is drawn from now on.
     };
-    static constexpr int kKindCount = 17;
+    static constexpr int kKindCount = 18;
 
     Kind kind = Kind::AnyPress;
     int32_t id = 0;
@@ -108,6 +109,7 @@ public:
     void Submit();
     void Back();
     void Hover(int pointerId, Vector2 canvasPos);
+    void ShowFocus();
     /// A script command that changed state, noted for a recording after it ran.
     void NoteCommand(std::string_view line);
 

@@ -145,6 +145,15 @@ int SdlInput::GamepadCount() const {
 }
 
 bool SdlInput::Handle(const SDL_Event& event) {
+    const bool handled = HandleEvent(event);
+    // A player on the keys or the pad sees where the focus is on the next panel (the pause panel
+    // his Esc opens) — after the key's own work, so the first Enter on a menu only shows the ring.
+    if ((event.type == SDL_KEYDOWN && !event.key.repeat) || event.type == SDL_CONTROLLERBUTTONDOWN)
+        if (!m_engine.Ui().RingShown()) m_engine.Feed().ShowFocus();
+    return handled;
+}
+
+bool SdlInput::HandleEvent(const SDL_Event& event) {
     UiSystem& ui = m_engine.Ui();
     InputFeed& feed = m_engine.Feed();
     if ((event.type == SDL_KEYDOWN && !event.key.repeat) || event.type == SDL_CONTROLLERBUTTONDOWN ||

@@ -109,6 +109,7 @@ private:
         int64_t finger = 0;
     };
 
+    bool HandleEvent(const SDL_Event& event);
     bool HandleKey(int scancode, bool down, bool repeat);
     bool HandleFieldKey(int scancode, int mod);
     /// The action's control, when one bound to it is in reach (UiSystem::OperationInReach).

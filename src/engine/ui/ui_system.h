@@ -152,7 +152,8 @@ public:
     /// Navigate, Submit or FocusRing.
     RectTransform* FocusedControl() const { return m_navFocus; }
     bool RingShown() const { return m_ringShown; }
-    /// Typing began by key: the player is on the keys, and leaving the field shows where he is.
+    /// A key or pad button was used (typing began by key, among others): the player is on the keys,
+    /// and the ring is drawn wherever they steer, until the next pointer press.
     void ShowRing() { m_ringShown = true; }
 
     // --- Called by the UI components ----------------------------------------------------------------

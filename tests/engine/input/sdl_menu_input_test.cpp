@@ -106,6 +106,16 @@ protected:
         Feed(Key(code, true, false, mod));
         Feed(Key(code, false, false, mod));
     }
+    void Click(Vector2 at) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y);
+        Feed(e);
+        e.type = SDL_MOUSEBUTTONUP;
+        Feed(e);
+    }
     void Press(SDL_GameControllerButton b) {
         Feed(PadButton(b, true));
         Feed(PadButton(b, false));
@@ -119,7 +129,7 @@ protected:
     std::string TakeLog() { return std::exchange(game->log, {}); }
 
     // The level: stick, jump, fire, pause; a modal pause panel with resume (its cancel control,
-    // where the focus starts) over restart.
+    // where the focus starts) over restart and exit.
     void BuildLevel() {
         f.Load([&](World& w) {
             game = &w.CreateObject("Game").AddComponent<Game>();
@@ -134,6 +144,7 @@ protected:
             resume.SetCancel(true);
             resume.SetFocusFirst(true);
             ImageButton(w, "Restart", panel, {700, 500, 500, 150}, *game, "Restart");
+            ImageButton(w, "Exit", panel, {700, 700, 500, 150}, *game, "Restart");
             game->panel = panel;
             panel->SetActive(false);
             // A caption that holds the game for a moment, over everything, with no control.
@@ -210,8 +221,15 @@ TEST_F(MenuInputFixture, EscAndStartPauseInPlayAndGoBackOnThePausePanel) {
         {[&] { Press(SDL_CONTROLLER_BUTTON_B); }, "Close ", false},  // B backs out of a panel
         {[&] { Press(SDL_CONTROLLER_BUTTON_B); }, "Fire ", false},   // and fires in play
         {[&] { Tap(SDL_SCANCODE_AC_BACK); }, "BtnPause ", true},
-        // Space on the panel does not jump: the first press shows the ring on resume, the next
-        // presses it.
+        // Space on the panel does not jump: it presses the focus, which the keys in use have shown
+        // on resume.
+        {[&] { Tap(SDL_SCANCODE_SPACE); }, "Close ", false},
+        // A click hides the ring: then the first Space only shows it again, the next presses.
+        {[&] { Tap(SDL_SCANCODE_ESCAPE); }, "BtnPause ", true},
+        {[&] {
+             Click({100, 100});
+         },
+         "", true},
         {[&] { Tap(SDL_SCANCODE_SPACE); }, "", true},
         {[&] { Tap(SDL_SCANCODE_SPACE); }, "Close ", false},
     };
@@ -239,26 +257,28 @@ TEST_F(MenuInputFixture, ActionKeysAndButtonsDoNotReachControlsBehindAPanel) {
 
 TEST_F(MenuInputFixture, PanelStepsLeaveTheStickAloneAndKeysHeldFromPlayDoNotRepeatIntoThem) {
     BuildLevel();
-    // Right held in play, then the panel opens: its repeats are play's and step nothing.
-    Feed(Key(SDL_SCANCODE_RIGHT, true));
+    // Down held in play (crouching), then the panel opens: its repeats are play's and step nothing.
+    Feed(Key(SDL_SCANCODE_DOWN, true));
+    EXPECT_EQ(Joy().y, -1);
     Tap(SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(panel->ActiveSelf());
-    for (int i = 0; i < 3; ++i) Feed(Key(SDL_SCANCODE_RIGHT, true, true));
-    EXPECT_EQ(Ring(), "(none)");
-    Feed(Key(SDL_SCANCODE_RIGHT, false));
-    EXPECT_EQ(Joy().x, 0) << "its release still lets go of the stick";
+    EXPECT_EQ(Ring(), "Resume") << "the keys in use show the focus where the panel starts it";
+    for (int i = 0; i < 3; ++i) Feed(Key(SDL_SCANCODE_DOWN, true, true));
+    EXPECT_EQ(Ring(), "Resume");
+    Feed(Key(SDL_SCANCODE_DOWN, false));
+    EXPECT_EQ(Joy().y, 0) << "its release still lets go of the stick";
 
     // Arrows pressed on the panel step it and never move the stick; their repeats step on.
     Feed(Key(SDL_SCANCODE_DOWN, true));
-    EXPECT_EQ(Ring(), "Resume");
-    Feed(Key(SDL_SCANCODE_DOWN, true, true));
     EXPECT_EQ(Ring(), "Restart");
+    Feed(Key(SDL_SCANCODE_DOWN, true, true));
+    EXPECT_EQ(Ring(), "Exit");
     EXPECT_EQ(Joy().y, 0);
     Feed(Key(SDL_SCANCODE_DOWN, false));
     Tap(SDL_SCANCODE_UP);
-    EXPECT_EQ(Ring(), "Resume");
-    Feed(PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true));
     EXPECT_EQ(Ring(), "Restart");
+    Feed(PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true));
+    EXPECT_EQ(Ring(), "Exit");
     EXPECT_EQ(Joy().y, 0);
     Feed(PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false));
     EXPECT_EQ(TakeLog(), "BtnPause ");
@@ -270,20 +290,20 @@ TEST_F(MenuInputFixture, TheStickStepsOncePerPush) {
     Feed(Axis(SDL_CONTROLLER_AXIS_LEFTY, 0.9f));
     Tap(SDL_SCANCODE_ESCAPE);
     Feed(Axis(SDL_CONTROLLER_AXIS_LEFTY, 1.0f));
-    EXPECT_EQ(Ring(), "(none)");
+    EXPECT_EQ(Ring(), "Resume");
     const struct {
         float y;
         const char* ring;
     } moves[] = {
-        {0.1f, "(none)"},   // back to the centre
-        {0.7f, "Resume"},   // pushed down past half: the ring shows
-        {1.0f, "Resume"},   // further in the same push
-        {0.5f, "Resume"},   // eased off, not back to the centre
-        {0.9f, "Resume"},   // so this is still the same push
-        {0.2f, "Resume"},   // back near the centre
-        {0.8f, "Restart"},  // a new push steps
-        {0.0f, "Restart"},  // let go
-        {-0.8f, "Resume"},  // up
+        {0.1f, "Resume"},    // back to the centre
+        {0.7f, "Restart"},   // pushed down past half
+        {1.0f, "Restart"},   // further in the same push
+        {0.5f, "Restart"},   // eased off, not back to the centre
+        {0.9f, "Restart"},   // so this is still the same push
+        {0.2f, "Restart"},   // back near the centre
+        {0.8f, "Exit"},      // a new push steps
+        {0.0f, "Exit"},      // let go
+        {-0.8f, "Restart"},  // up
     };
     for (const auto& m : moves) {
         Feed(Axis(SDL_CONTROLLER_AXIS_LEFTY, m.y));

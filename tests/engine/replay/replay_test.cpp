@@ -122,11 +122,12 @@ Outcome RecordForm(const fs::path& file) {
              feed.PointerDown(4, {850, 150}), feed.CancelAllPointers(), feed.SetFocusHold(true);
          }},
         {8, [&] { feed.SetFocusHold(false); }},
-        // The keys' focus: the mouse takes it to Ok, a key shows it there, the next presses Ok;
-        // there is no cancel control to go back by.
+        // The keys' focus: the mouse takes it to Ok, a key shows it there, a step up finds nothing
+        // above, Enter presses Ok; there is no cancel control to go back by.
         {9,
          [&] {
-             feed.Hover(-1, {850, 150}), feed.Navigate(NavDirection::Up), feed.Submit(), feed.Back();
+             feed.Hover(-1, {850, 150}), feed.ShowFocus(), feed.Navigate(NavDirection::Up), feed.Submit(),
+                 feed.Back();
          }},
     };
     size_t frame = 0;
