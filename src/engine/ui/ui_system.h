@@ -112,7 +112,7 @@ public:
     // Keys and pads steer a focus through the controls in reach: interactable Buttons and
     // TextFields that a press at their centre would land on. A control behind a panel whose
     // backdrop swallows presses is out of reach, so only the topmost panel's controls can be
-    // focused. The focus is drawn as a ring only once a key or pad has moved or pressed it; a
+    // focused. The focus is drawn as a ring only once a key or pad button has been used; a
     // pointer press hides the ring again, and hovering moves the focus without showing it.
     // None of this allocates once the first calls have sized its lists.
 
