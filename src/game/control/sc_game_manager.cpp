@@ -17,9 +17,8 @@ namespace game {
 
 void Sc_GameManager::Awake() {
     SetTimeScale(1);
-    // The icons the scene shows at its start are the doors the level has; the clock runs from here
-    // until the start panel closes and sets it again, so a level without that panel still has a time.
-    m_doorIcons = doors + 1;
+    // The clock runs from here until the start panel closes and sets it again, so a level without
+    // that panel still has a time.
     m_playFrom = Time().time();
     // Zero only refreshes the read-outs (the balance's text included): no sound for a score or
     // balance that did not change.

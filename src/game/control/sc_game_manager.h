@@ -194,7 +194,6 @@ private:
     engine::SequenceHandle m_countdown;
 
     // This level's counts for its results; none of them allocates while play goes on.
-    int m_doorIcons = 0;
     int m_doorsVisited = 0;
     int m_gunmenShot = 0;
     int m_moneyPicked = 0;

@@ -1,6 +1,7 @@
 // The level's results: what the level-complete panel shows beside the score, the best records kept
 // for the level select, and the ways on from that panel — the next level, or the menu with the game
 // left for Continue.
+#include <algorithm>
 #include <string>
 
 #include "engine/data/settings_store.h"
@@ -25,7 +26,8 @@ void Sc_GameManager::GunmanShot() {
 progress::LevelResults Sc_GameManager::Results() const {
     return {.level = Prefs().GetInt(keys::kLevel),
             .doors = m_doorsVisited,
-            .doorsTotal = m_doorIcons,
+            // The icons still shown and the ones struck: the doors the level has.
+            .doorsTotal = m_doorsVisited + std::max(doors + 1, 0),
             .gunmen = m_gunmenShot,
             .money = m_moneyPicked,
             .livesLost = m_livesLost,
