@@ -6,13 +6,15 @@
 #include <cstdio>
 
 #include "engine/data/settings_store.h"
+#include "game/rules/level_tables.h"
 #include "game/rules/saved_keys.h"
 
 namespace game::progress {
 
 namespace {
-constexpr int kSecondsPerStorey = 10;
-constexpr int kTowerStoreys[] = {16, 21, 26, 31};  // Level1, Level2, Level3, SceneGame
+constexpr int kSecondsPerFloor = 10;
+// Every tower's street lies two floors below its boss's floor.
+constexpr int kStreetBelowBoss = 2;
 constexpr int kMaxStars = 3;
 
 std::string LevelKey(const char* prefix, int level) {
@@ -25,8 +27,7 @@ void SetIfChanged(engine::SettingsStore& store, const char* key, int value) {
 }  // namespace
 
 int ParSeconds(int level) {
-    const int tower = level >= 1 && level <= 3 ? level - 1 : 3;
-    return kTowerStoreys[tower] * kSecondsPerStorey;
+    return (level_tables::BossFloor(level) + kStreetBelowBoss) * kSecondsPerFloor;
 }
 
 int Stars(const LevelResults& r) {

@@ -25,8 +25,8 @@ struct LevelResults {
     int milliseconds = 0;  // from the start panel closing to the car
 };
 
-/// The time a level is rated against: ten seconds a storey of its tower (Level1 has 16, Level2 21,
-/// Level3 26, the tower of level 4 and up 31).
+/// The time a level is rated against: ten seconds for each floor from the roof down to its street
+/// (floor 16 on Level1, 21 on Level2, 26 on Level3, 31 in the tower of level 4 and up).
 int ParSeconds(int level);
 /// One star for the win, one for losing no life on the level, one for reaching the car within the
 /// par time.
