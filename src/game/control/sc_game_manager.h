@@ -188,8 +188,9 @@ private:
 
     /// Fills the level-complete panel's results and keeps the level's best.
     void ShowResults();
-    /// The next level's number written, with the marks Continue and the level select go by.
-    int EnterNextLevel();
+    /// Leaves the level-complete panel for the next level's scene, or for the menu: the next level's
+    /// number is written either way, with the marks Continue and the level select go by.
+    void LeaveWonLevel(bool toMenu);
 
     engine::SequenceHandle m_countdown;
 

@@ -249,13 +249,7 @@ engine::Sequence Sc_GameManager::IE_WIN() {
 }
 
 void Sc_GameManager::BtnNextLevel() {
-    HideBannerIfAny();
-    if (Sc_AudioManager* audio = Audio()) {
-        audio->StopGame();
-        audio->PlayClick();
-    }
-    SetTimeScale(1);
-    LoadScene(progress::SceneForLevel(EnterNextLevel()));
+    LeaveWonLevel(false);
     // The load happens next frame; the between-levels video is asked of this scene's advert, which
     // leaves it in front of the next level until the player closes it. The game is held meanwhile,
     // so that level's start panel keeps its timings for after the close.

@@ -50,23 +50,22 @@ void Sc_GameManager::ShowResults() {
             "BEST  " + progress::StarsText(best.stars) + "  " + progress::TimeText(best.milliseconds));
 }
 
-int Sc_GameManager::EnterNextLevel() {
-    const int level = Prefs().GetInt(keys::kLevel) + 1;
-    Prefs().SetInt(keys::kLevel, level);
-    progress::EnterLevel(Prefs(), level);
-    return level;
-}
-
-void Sc_GameManager::BtnMenu() {
+void Sc_GameManager::LeaveWonLevel(bool toMenu) {
     HideBannerIfAny();
     if (Sc_AudioManager* audio = Audio()) {
         audio->StopGame();
         audio->PlayClick();
     }
     SetTimeScale(1);
+    const int level = Prefs().GetInt(keys::kLevel) + 1;
+    Prefs().SetInt(keys::kLevel, level);
+    progress::EnterLevel(Prefs(), level);
+    LoadScene(toMenu ? "SceneMenu" : progress::SceneForLevel(level));
+}
+
+void Sc_GameManager::BtnMenu() {
     // The score stays: unlike the exit from a level, this game is not given up.
-    EnterNextLevel();
-    LoadScene("SceneMenu");
+    LeaveWonLevel(true);
 }
 
 }  // namespace game
