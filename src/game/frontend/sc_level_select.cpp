@@ -70,7 +70,8 @@ void Sc_LevelSelect::ShowPage() {
         const progress::Best best = progress::BestOf(store, level);
         SetText(txCardLevel, i, "LEVEL " + std::to_string(level));
         SetText(txCardStars, i, progress::StarsText(best.stars));
-        SetText(txCardTime, i, best.milliseconds > 0 ? "BEST " + progress::TimeText(best.milliseconds) : "NOT WON YET");
+        SetText(txCardTime, i,
+                best.milliseconds > 0 ? "BEST " + progress::TimeText(best.milliseconds) : "NOT WON YET");
     }
     if (btnPrevious) btnPrevious->SetActive(page > 0);
     if (btnNext) btnNext->SetActive(page < PageCount(highest, perPage) - 1);

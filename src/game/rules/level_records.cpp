@@ -105,7 +105,8 @@ Best BestOf(const engine::SettingsStore& store, int level) {
 
 void KeepBest(engine::SettingsStore& store, const LevelResults& r) {
     const Best best = BestOf(store, r.level);
-    if (const int stars = Stars(r); stars > best.stars) store.SetInt(LevelKey(keys::kBestStars, r.level), stars);
+    if (const int stars = Stars(r); stars > best.stars)
+        store.SetInt(LevelKey(keys::kBestStars, r.level), stars);
     if (best.milliseconds <= 0 || r.milliseconds < best.milliseconds)
         store.SetInt(LevelKey(keys::kBestTime, r.level), r.milliseconds);
 }

@@ -17,11 +17,11 @@ namespace game::progress {
 /// What one won level shows on its results panel.
 struct LevelResults {
     int level = 0;
-    int doors = 0;       // entry doors visited
-    int doorsTotal = 0;  // entry doors the level has
-    int gunmen = 0;      // gunmen shot
-    int money = 0;       // money picked up
-    int livesLost = 0;   // deaths on this level, the ones that ended in a game over included
+    int doors = 0;         // entry doors visited
+    int doorsTotal = 0;    // entry doors the level has
+    int gunmen = 0;        // gunmen shot
+    int money = 0;         // money picked up
+    int livesLost = 0;     // deaths on this level, the ones that ended in a game over included
     int milliseconds = 0;  // from the start panel closing to the car
 };
 

@@ -30,7 +30,8 @@ protected:
         Frames(1);
         gm = e.GetWorld().FindObjectOfType<Sc_GameManager>();
         ASSERT_NE(gm, nullptr);
-        ASSERT_TRUE(testing_support::FramesUntil(e, [this] { return !gm->panelStart->ActiveSelf(); }, 5));
+        ASSERT_TRUE(testing_support::FramesUntil(
+            e, [this] { return !gm->panelStart->ActiveSelf(); }, 5));
         playFrom = e.Time().time();
     }
     void Write(std::initializer_list<std::pair<const char*, int>> keys) {

@@ -53,8 +53,8 @@ protected:
         std::vector<std::string> out;
         for (size_t i = 0; i < select->cards.size(); ++i)
             if (select->cards[i]->ActiveSelf())
-                out.push_back(select->txCardLevel[i]->GetText() + " " + select->txCardStars[i]->GetText() + " " +
-                              select->txCardTime[i]->GetText());
+                out.push_back(select->txCardLevel[i]->GetText() + " " + select->txCardStars[i]->GetText() +
+                              " " + select->txCardTime[i]->GetText());
         return out;
     }
 };
@@ -62,9 +62,15 @@ protected:
 TEST_F(ProgressMenuTest, SavesFromBeforeShowNoContinueAndPlayWritesWhatItAlwaysWrote) {
     const std::vector<std::pair<const char*, Keys>> saves = {
         {"first run", {}},
-        {"a game left at level 3", {{"Level", 3}, {"Score", 4500}, {"Health", 1}, {"Video", 1}, {"Shield", 2}}},
-        {"a game over on level 2", {{"Level", 2}, {"Score", 3100}, {"Health", 0}, {"Video", 0}, {"GameEntry", 1},
-                                    {"PlayerScore1", 3100}}},
+        {"a game left at level 3",
+         {{"Level", 3}, {"Score", 4500}, {"Health", 1}, {"Video", 1}, {"Shield", 2}}},
+        {"a game over on level 2",
+         {{"Level", 2},
+          {"Score", 3100},
+          {"Health", 0},
+          {"Video", 0},
+          {"GameEntry", 1},
+          {"PlayerScore1", 3100}}},
         {"a long game", {{"Level", 14}, {"Score", 41000}, {"Health", 2}, {"TotalMoeny", 930}}},
     };
     for (const auto& [name, keys] : saves) {
@@ -77,9 +83,11 @@ TEST_F(ProgressMenuTest, SavesFromBeforeShowNoContinueAndPlayWritesWhatItAlwaysW
 
         // Play: the new game's five keys and the game's own score entry mark, nothing else.
         std::vector<std::pair<std::string, int>> expected = Ints();
-        const Keys writes = {{"Moeny", 0}, {"Score", 0}, {"Video", 2}, {"Health", 2}, {"Level", 1}, {"GameEntry", 0}};
+        const Keys writes = {{"Moeny", 0},  {"Score", 0}, {"Video", 2},
+                             {"Health", 2}, {"Level", 1}, {"GameEntry", 0}};
         for (const auto& [key, value] : writes) {
-            auto at = std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.first == key; });
+            auto at =
+                std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.first == key; });
             if (at != expected.end())
                 at->second = value;
             else if (std::string(key) != "GameEntry")
@@ -98,8 +106,14 @@ TEST_F(ProgressMenuTest, SavesFromBeforeShowNoContinueAndPlayWritesWhatItAlwaysW
 
 TEST_F(ProgressMenuTest, ContinueGoesOnAtTheLevelWithWhatTheGameBroughtThere) {
     // Level 1 won with 2800, both spare lives; Level 2 lost and left by the exit (score given up).
-    Open({{"Level", 2}, {"Score", 0}, {"Health", 0}, {"Video", 1}, {"ContinueLevel", 2}, {"ContinueScore", 2800},
-          {"ContinueHealth", 2}, {"LevelReached", 2}});
+    Open({{"Level", 2},
+          {"Score", 0},
+          {"Health", 0},
+          {"Video", 1},
+          {"ContinueLevel", 2},
+          {"ContinueScore", 2800},
+          {"ContinueHealth", 2},
+          {"LevelReached", 2}});
     ASSERT_TRUE(menu->btnContinue->ActiveSelf());
     EXPECT_EQ(menu->txContinue->GetText(), "CONTINUE  LEVEL 2");
     ASSERT_TRUE(Press("BtnContinue"));
@@ -122,7 +136,11 @@ TEST_F(ProgressMenuTest, ContinueGoesOnAtTheLevelWithWhatTheGameBroughtThere) {
 }
 
 TEST_F(ProgressMenuTest, TheLevelSelectPagesThroughTheLevelsReachedWithTheirBest) {
-    Open({{"LevelReached", 8}, {"BestStars1", 3}, {"BestTime1", 107'800}, {"BestStars7", 1}, {"BestTime7", 401'000}});
+    Open({{"LevelReached", 8},
+          {"BestStars1", 3},
+          {"BestTime1", 107'800},
+          {"BestStars7", 1},
+          {"BestTime7", 401'000}});
     ASSERT_TRUE(Press("BtnLevels"));
     ASSERT_TRUE(select->panelLevels->ActiveSelf());
     // It opens where the player got to.
@@ -152,19 +170,26 @@ TEST_F(ProgressMenuTest, TheLevelSelectPagesThroughTheLevelsReachedWithTheirBest
 }
 
 TEST_F(ProgressMenuTest, ACardStartsANewGameAtItsLevelThatContinueCanTakeUp) {
-    const std::pair<const char*, const char*> cards[] = {{"BtnLevelCard3", "Level3"}, {"BtnLevelCard5", "SceneGame"}};
+    const std::pair<const char*, const char*> cards[] = {{"BtnLevelCard3", "Level3"},
+                                                         {"BtnLevelCard5", "SceneGame"}};
     int level = 3;
     for (const auto& [card, scene] : cards) {
         SCOPED_TRACE(card);
-        Open({{"LevelReached", 6}, {"Level", 2}, {"Score", 5600}, {"Health", 0}, {"Video", 0}, {"GameEntry", 2},
-              {"TotalMoeny", 410}, {"Shield", 1}});
+        Open({{"LevelReached", 6},
+              {"Level", 2},
+              {"Score", 5600},
+              {"Health", 0},
+              {"Video", 0},
+              {"GameEntry", 2},
+              {"TotalMoeny", 410},
+              {"Shield", 1}});
         ASSERT_TRUE(Press("BtnLevels"));
         ASSERT_TRUE(Press(card));
         EXPECT_EQ(f.Scene(), scene);
-        const Keys expected = {{"Moeny", 0},      {"Score", 0},       {"Video", 2},          {"Health", 2},
-                               {"Level", level},  {"GameEntry", 0},   {"TotalMoeny", 410},   {"Shield", 1},
-                               {"ContinueLevel", level}, {"ContinueScore", 0}, {"ContinueHealth", 2},
-                               {"LevelReached", 6}};
+        const Keys expected = {{"Moeny", 0},         {"Score", 0},          {"Video", 2},
+                               {"Health", 2},        {"Level", level},      {"GameEntry", 0},
+                               {"TotalMoeny", 410},  {"Shield", 1},         {"ContinueLevel", level},
+                               {"ContinueScore", 0}, {"ContinueHealth", 2}, {"LevelReached", 6}};
         for (const auto& [key, value] : expected) EXPECT_EQ(f.Store().GetInt(key), value) << key;
         level = 5;
     }

@@ -43,49 +43,50 @@ TEST(RatingTest, OneStarForTheWinOneForNoLifeLostOneForTheParTime) {
         int stars;
     };
     const Case cases[] = {
-        {1, 0, 160'000, 3},      // on the par time exactly
-        {1, 0, 160'001, 2},      // a millisecond over
-        {1, 1, 60'000, 2},       // fast, one life lost
-        {1, 3, 900'000, 1},      // slow, lives lost (continues count as lives lost)
-        {2, 0, 210'000, 3},      // Level2: 21 floors
-        {2, 0, 210'100, 2},
-        {3, 0, 260'000, 3},      // Level3: 26 floors
-        {4, 0, 310'000, 3},      // level 4 and up: the 31 floors of SceneGame's tower
-        {9, 0, 310'001, 2},
-        {9, 2, 310'000, 2},
-        {0, 0, 310'000, 3},      // a level number outside the towers' plays SceneGame's tower
-        {1, 0, -1, 2},           // no time taken (the car never reached) is no time star
+        {1, 0, 160'000, 3},                      // on the par time exactly
+        {1, 0, 160'001, 2},                      // a millisecond over
+        {1, 1, 60'000, 2},                       // fast, one life lost
+        {1, 3, 900'000, 1},                      // slow, lives lost (continues count as lives lost)
+        {2, 0, 210'000, 3},                      // Level2: 21 floors
+        {2, 0, 210'100, 2}, {3, 0, 260'000, 3},  // Level3: 26 floors
+        {4, 0, 310'000, 3},                      // level 4 and up: the 31 floors of SceneGame's tower
+        {9, 0, 310'001, 2}, {9, 2, 310'000, 2},
+        {0, 0, 310'000, 3},  // a level number outside the towers' plays SceneGame's tower
+        {1, 0, -1, 2},       // no time taken (the car never reached) is no time star
     };
     for (const Case& c : cases) {
         P::LevelResults r;
         r.level = c.level;
         r.livesLost = c.livesLost;
         r.milliseconds = c.ms;
-        EXPECT_EQ(P::Stars(r), c.stars) << "level " << c.level << ", lives lost " << c.livesLost << ", " << c.ms
-                                        << " ms";
+        EXPECT_EQ(P::Stars(r), c.stars)
+            << "level " << c.level << ", lives lost " << c.livesLost << ", " << c.ms << " ms";
     }
 }
 
 TEST(RatingTest, TextsOfStarsAndTimes) {
     const std::pair<int, const char*> stars[] = {
-        {0, "\u2606\u2606\u2606"}, {1, "\u2605\u2606\u2606"}, {3, "\u2605\u2605\u2605"},
+        {0, "\u2606\u2606\u2606"},  {1, "\u2605\u2606\u2606"}, {3, "\u2605\u2605\u2605"},
         {-2, "\u2606\u2606\u2606"}, {7, "\u2605\u2605\u2605"},
     };
     for (const auto& [n, text] : stars) EXPECT_EQ(P::StarsText(n), text) << n;
     const std::pair<int, const char*> times[] = {
-        {0, "0:00.0"},       {99, "0:00.0"},           {110'400, "1:50.4"},  {59'999, "0:59.9"},
-        {60'000, "1:00.0"},  {3'600'000, "60:00.0"},  {-5, "0:00.0"},       {INT_MAX, "35791:23.6"},
+        {0, "0:00.0"},      {99, "0:00.0"},         {110'400, "1:50.4"}, {59'999, "0:59.9"},
+        {60'000, "1:00.0"}, {3'600'000, "60:00.0"}, {-5, "0:00.0"},      {INT_MAX, "35791:23.6"},
     };
     for (const auto& [ms, text] : times) EXPECT_EQ(P::TimeText(ms), text) << ms;
     const std::pair<double, int> ms[] = {
-        {107.8, 107'800},  {0.0004, 0}, {-3, 0},
-        {1e12, INT_MAX},  {std::numeric_limits<double>::quiet_NaN(), 0},
+        {107.8, 107'800},
+        {0.0004, 0},
+        {-3, 0},
+        {1e12, INT_MAX},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
     };
     for (const auto& [seconds, expected] : ms) EXPECT_EQ(P::Milliseconds(seconds), expected) << seconds;
 }
 
 TEST(RatingTest, EachLevelNumberPlaysItsScene) {
-    const std::pair<int, const char*> cases[] = {{1, "Level1"}, {2, "Level2"},    {3, "Level3"},
+    const std::pair<int, const char*> cases[] = {{1, "Level1"},    {2, "Level2"},     {3, "Level3"},
                                                  {4, "SceneGame"}, {17, "SceneGame"}, {0, "SceneGame"}};
     for (const auto& [level, scene] : cases) EXPECT_STREQ(P::SceneForLevel(level), scene) << level;
 }
@@ -152,11 +153,19 @@ TEST_F(Records, ContinueBringsBackWhatTheGameCarriedIntoItsLevel) {
 }
 
 TEST_F(Records, ANewGameWritesWhatPlayWritesWithTheLevelChosen) {
-    Write({{"Score", 900}, {"Health", 0}, {"Video", 0}, {"Level", 5}, {"GameEntry", 3}, {"TotalMoeny", 700},
-           {"Shield", 2}, {"Shield1", 4}, {"ContinueLevel", 5}});
+    Write({{"Score", 900},
+           {"Health", 0},
+           {"Video", 0},
+           {"Level", 5},
+           {"GameEntry", 3},
+           {"TotalMoeny", 700},
+           {"Shield", 2},
+           {"Shield1", 4},
+           {"ContinueLevel", 5}});
     P::WriteNewGame(store, 3);
-    const Keys expected = {{"Moeny", 0}, {"Score", 0},        {"Video", 2}, {"Health", 2},  {"Level", 3},
-                           {"GameEntry", 0}, {"TotalMoeny", 700}, {"Shield", 2}, {"Shield1", 4}, {"ContinueLevel", 5}};
+    const Keys expected = {{"Moeny", 0},   {"Score", 0},        {"Video", 2},        {"Health", 2},
+                           {"Level", 3},   {"GameEntry", 0},    {"TotalMoeny", 700}, {"Shield", 2},
+                           {"Shield1", 4}, {"ContinueLevel", 5}};
     for (const auto& [key, value] : expected) EXPECT_EQ(store.GetInt(key), value) << key;
 }
 
