@@ -55,6 +55,23 @@ inline constexpr char kShield[] = "Shield";
 /// and every restart set it back to 0.
 inline constexpr char kGameEntry[] = "GameEntry";
 
+// --- Progress: going on with a game, the levels reached and each level's best -----------------
+/// The level a game was left at, to go on with from the menu's Continue: written whenever a game
+/// enters a level by a win (or starts one from the level select). Continue is offered only while
+/// it is 2 or more and "Level" still reads the same, so a new game, a restart or a save from before
+/// it existed never shows Continue.
+inline constexpr char kContinueLevel[] = "ContinueLevel";
+/// The score and the spare lives that game carried into that level, which Continue brings back.
+inline constexpr char kContinueScore[] = "ContinueScore";
+inline constexpr char kContinueHealth[] = "ContinueHealth";
+/// The highest level any game has entered; the level select lists levels 1 to this.
+inline constexpr char kLevelReached[] = "LevelReached";
+/// Start of a level's records, then the level number: "BestStars2" holds the most stars a win of
+/// level 2 has earned (1 to 3), "BestTime2" its shortest winning time in milliseconds; absent or 0
+/// while the level has not been won.
+inline constexpr char kBestStars[] = "BestStars";
+inline constexpr char kBestTime[] = "BestTime";
+
 // --- Stocks and the store's video series ---------------------------------------------------------
 inline constexpr char kShield1[] = "Shield1";
 inline constexpr char kShield2[] = "Shield2";

@@ -186,8 +186,17 @@ TEST_F(UiLayoutTest, TheFrontEndAndEveryPanelOfTheMenu) {
     Check("SceneSplash");
     // Money enough for every pack, so each detail panel opens.
     e.Store().SetInt(game::keys::kTotalMoeny, 5000);
+    // A game to continue, and levels enough for three pages of the level select.
+    e.Store().SetInt(game::keys::kLevel, 8);
+    e.Store().SetInt(game::keys::kContinueLevel, 8);
+    e.Store().SetInt(game::keys::kLevelReached, 14);
     Load("SceneMenu", 30);
     Check("SceneMenu");
+    ASSERT_TRUE(Press("BtnLevels"));
+    Check("SceneMenu BtnLevels, the last page");
+    ASSERT_TRUE(Press("BtnLevelsPrevious"));
+    Check("SceneMenu BtnLevels, a middle page");
+    ASSERT_TRUE(Press("BtnExit"));
     for (const char* open : {"BtnScore", "BtnSetting", "BtnStory"}) {
         ASSERT_TRUE(Press(open)) << open;
         Check(std::string("SceneMenu ") + open);
