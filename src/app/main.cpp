@@ -242,7 +242,7 @@ int PlaySound(const app::Options& o) {
                         " FILE renders it to a WAV file instead",
                     1);
     }
-    mixer.Play(1, *result.clip, 1.0f, false);
+    mixer.Play(1, *result.clip, 1.0f, false, engine::AudioBus::Effects);
     std::this_thread::sleep_for(
         std::chrono::milliseconds(static_cast<int64_t>(result.clip->LengthSeconds() * 1000.0) + 100));
     return 0;
