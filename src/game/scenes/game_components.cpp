@@ -16,6 +16,7 @@
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/frontend/sc_diagnostics_switch.h"
 #include "game/frontend/sc_menu_manager.h"
+#include "game/frontend/sc_settings_panel.h"
 #include "game/frontend/sc_splash.h"
 #include "game/frontend/sc_splash1.h"
 #include "game/frontend/sc_store_manager.h"
@@ -53,6 +54,7 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Sc_MenuManager>();
     r.Register<Sc_Velkor>();
     r.Register<Sc_DiagnosticsSwitch>();
+    r.Register<Sc_SettingsPanel>();
     r.Register<Sc_TestAlpha>();
     r.Register<Sc_AudioManager>();
     r.Register<Sc_AdBanner>();
