@@ -338,7 +338,8 @@ int main(int argc, char** argv) {
     }
     engine::PlatformServices services(e, window ? window->Native() : nullptr, AudioDir());
     // F11 and Alt+Enter are the player's choice as much as the Settings switch is: kept for next time.
-    if (window) services.GetScreen().SetToggleHook([&e](bool full) { game::SaveFullScreen(e.Store(), full); });
+    if (window)
+        services.GetScreen().SetToggleHook([&e](bool full) { game::SaveFullScreen(e.Store(), full); });
     if (options.profile) e.Profile().SetEnabled(true);  // every frame timed, not one in 64
     std::unique_ptr<app::AutoplayRun> bot;
     if (options.autoplay) bot = std::make_unique<app::AutoplayRun>(e, options);

@@ -14,7 +14,8 @@ void RecordingBackend::PlayOneShot(AudioSourceId source, const AudioClip& clip, 
     m_voices.push_back({source, clip.name, volume, false, false, m_now + clip.LengthSeconds(), bus});
 }
 
-void RecordingBackend::Play(AudioSourceId source, const AudioClip& clip, float volume, bool loop, AudioBus bus) {
+void RecordingBackend::Play(AudioSourceId source, const AudioClip& clip, float volume, bool loop,
+                            AudioBus bus) {
     m_events.push_back({Call::Play, source, clip.name, volume, loop, bus});
     std::erase_if(m_voices, [&](const Voice& v) { return v.source == source && v.main; });
     const double end = loop ? std::numeric_limits<double>::infinity() : m_now + clip.LengthSeconds();

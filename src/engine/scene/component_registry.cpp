@@ -12,8 +12,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
-#include "engine/ui/slider.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 

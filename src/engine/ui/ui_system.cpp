@@ -189,8 +189,12 @@ void UiSystem::PointerDown(int pointerId, Vector2 canvasPos) {
             break;
         }
     if (!slot) return;  // more fingers than anyone plays with
-    *slot = Pointer{pointerId, true, takeButton, takeButton ? hit.button : nullptr,
-                    takeStick ? hit.joystick : nullptr, takeSlider ? hit.slider : nullptr};
+    *slot = Pointer{pointerId,
+                    true,
+                    takeButton,
+                    takeButton ? hit.button : nullptr,
+                    takeStick ? hit.joystick : nullptr,
+                    takeSlider ? hit.slider : nullptr};
     if (takeButton) RefreshPressed(*hit.button);
     if (takeStick) hit.joystick->BeginDrag(pointerId, canvasPos);
     // The press itself moves the knob: a tap on the track jumps there.

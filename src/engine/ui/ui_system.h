@@ -10,7 +10,8 @@
 /// A press lands on the topmost element with a graphic that takes presses: an enabled Image or Text
 /// with RaycastTarget on, or an enabled Joystick or Slider area. That element, or the nearest
 /// ancestor with an enabled Button, Joystick or Slider, handles it; a graphic with no control above
-/// it (a panel behind a dialog) simply swallows the press. Points outside the canvas (the letterbox bars) hit nothing.
+/// it (a panel behind a dialog) simply swallows the press.
+/// Points outside the canvas (the letterbox bars) hit nothing.
 /// Adverts lie above all of it: a press the advert service takes (a banner, a video in front) never
 /// reaches the UI.
 ///

@@ -18,9 +18,12 @@ namespace {
 
 const char* SizeName(ControlsSize size) {
     switch (size) {
-        case ControlsSize::Small: return "SMALL";
-        case ControlsSize::Large: return "LARGE";
-        case ControlsSize::Normal: break;
+        case ControlsSize::Small:
+            return "SMALL";
+        case ControlsSize::Large:
+            return "LARGE";
+        case ControlsSize::Normal:
+            break;
     }
     return "NORMAL";
 }

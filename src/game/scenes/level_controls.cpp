@@ -41,9 +41,12 @@ ControlsLayout SavedControlsLayout(const engine::SettingsStore& store) {
 
 float ControlsScale(ControlsSize size) {
     switch (size) {
-        case ControlsSize::Small: return kSmallScale;
-        case ControlsSize::Large: return kLargeScale;
-        case ControlsSize::Normal: break;
+        case ControlsSize::Small:
+            return kSmallScale;
+        case ControlsSize::Large:
+            return kLargeScale;
+        case ControlsSize::Normal:
+            break;
     }
     return 1;
 }

@@ -225,7 +225,8 @@ private:
         if (!Ok()) return false;
         slider.SetColors(track, fill, knob);
         if (!j.contains("target")) {
-            if (j.contains("onValueChanged")) return Fail(Join(at, "target"), "missing; the operation needs a target");
+            if (j.contains("onValueChanged"))
+                return Fail(Join(at, "target"), "missing; the operation needs a target");
             return true;
         }
         const std::string target = Text(j, at, "target");
@@ -249,8 +250,8 @@ private:
 
     bool Object(const Json& j, const std::string& at, engine::GameObject* parent) {
         if (!Keys(j, at,
-                  {"name", "ref", "active", "rect", "scale", "image", "text", "button", "textField", "joystick",
-                   "slider", "children"}))
+                  {"name", "ref", "active", "rect", "scale", "image", "text", "button", "textField",
+                   "joystick", "slider", "children"}))
             return false;
         const std::string name = Name(j, at, "name");
         if (!Ok()) return false;

@@ -35,7 +35,8 @@ TEST(AudioMixerTest, PlaysAndStopsOnTheDummyDriver) {
     EXPECT_TRUE(mixer.IsPlaying(2));
 
     // More sounds than channels: the extra ones are dropped, never a crash.
-    for (int i = 0; i < engine::MixerBackend::kChannels + 4; ++i) mixer.PlayOneShot(3, mono, 0.1f, engine::AudioBus::Effects);
+    for (int i = 0; i < engine::MixerBackend::kChannels + 4; ++i)
+        mixer.PlayOneShot(3, mono, 0.1f, engine::AudioBus::Effects);
     EXPECT_EQ(mixer.Dropped(), 5);
     mixer.Stop(2);
     mixer.Stop(3);

@@ -48,10 +48,15 @@ struct GameRun {
         f.Frames(1);
     }
     engine::Slider& SliderAt(const char* name) {
-        return *f.e.GetWorld().FindByPath(std::string("SettingPanel/Window/") + name)->GetComponent<engine::Slider>();
+        return *f.e.GetWorld()
+                    .FindByPath(std::string("SettingPanel/Window/") + name)
+                    ->GetComponent<engine::Slider>();
     }
     std::string TextAt(const std::string& path) {
-        return f.e.GetWorld().FindByPath("SettingPanel/Window/" + path)->GetComponent<engine::Text>()->GetText();
+        return f.e.GetWorld()
+            .FindByPath("SettingPanel/Window/" + path)
+            ->GetComponent<engine::Text>()
+            ->GetText();
     }
     /// A finger down on the slider's track at `value`'s place and up again.
     void Tap(engine::Slider& slider, int value) {
@@ -134,7 +139,10 @@ TEST(SettingsPanelTest, AbsentOrStrangeVolumesReadAsFullOrTheNearestEnd) {
         int stored;
         int read;
     } cases[] = {
-        {"absent", false, 0, 100}, {"zero", true, 0, 0}, {"too loud", true, 250, 100}, {"negative", true, -3, 0},
+        {"absent", false, 0, 100},
+        {"zero", true, 0, 0},
+        {"too loud", true, 250, 100},
+        {"negative", true, -3, 0},
     };
     for (const auto& c : cases) {
         GameRun run;
@@ -143,7 +151,8 @@ TEST(SettingsPanelTest, AbsentOrStrangeVolumesReadAsFullOrTheNearestEnd) {
         run.OpenSettings();
         EXPECT_EQ(run.SliderAt("SoundVolume").Value(), c.read) << c.what;
         EXPECT_FLOAT_EQ(run.rec->BusVolume(AudioBus::Effects), static_cast<float>(c.read) / 100) << c.what;
-        EXPECT_EQ(run.f.Store().HasKey(game::keys::kSoundVolume), c.write) << c.what << ": showing writes nothing";
+        EXPECT_EQ(run.f.Store().HasKey(game::keys::kSoundVolume), c.write)
+            << c.what << ": showing writes nothing";
         EXPECT_FLOAT_EQ(run.rec->BusVolume(AudioBus::Music), 1) << c.what;
     }
 }

@@ -61,7 +61,8 @@ TEST_F(LevelControlsTest, LeftHandedMirrorsTheControlsAndLeavesTheHudAndReadout)
         EXPECT_FLOAT_EQ(l.width, r.width) << name;
     }
     EXPECT_GT(left.at("Joystick").x, 960) << "the stick on the right";
-    for (const char* button : {"Jump", "Fire", "Invisible"}) EXPECT_LT(left.at(button).Right(), 960) << button;
+    for (const char* button : {"Jump", "Fire", "Invisible"})
+        EXPECT_LT(left.at(button).Right(), 960) << button;
     EXPECT_EQ(left.at("Pause"), right.at("Pause")) << "the HUD's buttons stay";
     EXPECT_EQ(left.at("Readout"), right.at("Readout")) << "the read-out stays in its corner";
 }

@@ -247,8 +247,10 @@ TEST_F(UiLayoutTest, EveryTowerWithTheControlsInEitherHandAtEverySize) {
                 e.Store().SetInt(game::keys::kControlsSize, size);
                 Load(level.scene, 5);
                 Show("StartPanel", false);
-                for (const char* sometimes : {"LevelControls/Invisible", "LevelControls/Down"}) Show(sometimes, true);
-                Check(level.scene + (left ? " left-handed" : " right-handed") + " size " + std::to_string(size));
+                for (const char* sometimes : {"LevelControls/Invisible", "LevelControls/Down"})
+                    Show(sometimes, true);
+                Check(level.scene + (left ? " left-handed" : " right-handed") + " size " +
+                      std::to_string(size));
             }
     EXPECT_TRUE(faults.empty()) << Listed(faults);
 }
