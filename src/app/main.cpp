@@ -27,6 +27,7 @@
 #include "engine/render/offscreen_renderer.h"
 #include "engine/script/script_driver.h"
 #include "game/rules/diagnostics.h"
+#include "game/rules/player_settings.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_checker.h"
 #include "game/scenes/scene_catalog.h"
@@ -242,7 +243,7 @@ int PlaySound(const app::Options& o) {
                         " FILE renders it to a WAV file instead",
                     1);
     }
-    mixer.Play(1, *result.clip, 1.0f, false);
+    mixer.Play(1, *result.clip, 1.0f, false, engine::AudioBus::Effects);
     std::this_thread::sleep_for(
         std::chrono::milliseconds(static_cast<int64_t>(result.clip->LengthSeconds() * 1000.0) + 100));
     return 0;
@@ -336,6 +337,9 @@ int main(int argc, char** argv) {
         }
     }
     engine::PlatformServices services(e, window ? window->Native() : nullptr, AudioDir());
+    // F11 and Alt+Enter are the player's choice as much as the Settings switch is: kept for next time.
+    if (window)
+        services.GetScreen().SetToggleHook([&e](bool full) { game::SaveFullScreen(e.Store(), full); });
     if (options.profile) e.Profile().SetEnabled(true);  // every frame timed, not one in 64
     std::unique_ptr<app::AutoplayRun> bot;
     if (options.autoplay) bot = std::make_unique<app::AutoplayRun>(e, options);

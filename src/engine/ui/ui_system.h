@@ -8,9 +8,10 @@
 /// Inactive or destroyed objects are left out together with everything below them.
 ///
 /// A press lands on the topmost element with a graphic that takes presses: an enabled Image or Text
-/// with RaycastTarget on, or an enabled Joystick area. That element, or the nearest ancestor with an
-/// enabled Button or Joystick, handles it; a graphic with no control above it (a panel behind a
-/// dialog) simply swallows the press. Points outside the canvas (the letterbox bars) hit nothing.
+/// with RaycastTarget on, or an enabled Joystick or Slider area. That element, or the nearest
+/// ancestor with an enabled Button, Joystick or Slider, handles it; a graphic with no control above
+/// it (a panel behind a dialog) simply swallows the press.
+/// Points outside the canvas (the letterbox bars) hit nothing.
 /// Adverts lie above all of it: a press the advert service takes (a banner, a video in front) never
 /// reaches the UI.
 ///
@@ -41,6 +42,7 @@ class Button;
 class Component;
 class Engine;
 class Joystick;
+class Slider;
 class TextField;
 
 /// One element of the draw order, with its layout already worked out.
@@ -62,7 +64,9 @@ public:
 
     // --- Pointers, in canvas pixels -------------------------------------------------------------------
     /// Over an interactable Button: it looks pressed and clicks if the same pointer comes up over it.
-    /// Over a Joystick not already held: the stick takes this pointer. A second down with an id
+    /// Over a Joystick not already held: the stick takes this pointer. Over an interactable Slider
+    /// not already held: the knob jumps to the pointer and follows it until it comes up (a slider
+    /// needs no Image: its area takes presses). A second down with an id
     /// that is already down drops the earlier press first, without a click.
     void PointerDown(int pointerId, Vector2 canvasPos);
     void PointerMove(int pointerId, Vector2 canvasPos);
@@ -115,6 +119,7 @@ private:
         Button* button = nullptr;
         Joystick* joystick = nullptr;
         TextField* field = nullptr;
+        Slider* slider = nullptr;
     };
     struct Pointer {
         int id = 0;
@@ -122,6 +127,7 @@ private:
         bool over = false;  // still over the button it went down on
         Button* button = nullptr;
         Joystick* joystick = nullptr;
+        Slider* slider = nullptr;
     };
 
     Hit HitAt(Vector2 canvasPos);

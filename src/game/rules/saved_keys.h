@@ -37,6 +37,18 @@ inline constexpr char kAdsShow[] = "adsShow";
 /// written every frame). Set by the switch on the menu's Settings panel.
 inline constexpr char kDiagnostics[] = "Diagnostics";
 
+// --- The player's settings beside the switches (absent: the game as it always was) ---------------
+/// Effects and music volumes, 0 to 100; absent reads 100. Muting with "SFX" or "Music" leaves them
+/// as they are, so a sound switched back on returns at the level it had.
+inline constexpr char kSoundVolume[] = "SoundVolume";
+inline constexpr char kMusicVolume[] = "MusicVolume";
+/// 1 puts the level's stick on the right and its buttons on the left; absent or 0 as drawn.
+inline constexpr char kLeftHanded[] = "LeftHanded";
+/// Size of the level's stick and buttons: -1 small, 0 (or absent) normal, 1 large.
+inline constexpr char kControlsSize[] = "ControlsSize";
+/// 0 plays in a window on the desktop; absent or 1 full screen, as the opening asks for.
+inline constexpr char kFullScreen[] = "FullScreen";
+
 // --- The game in progress ------------------------------------------------------------------------
 /// Score of the game in progress, carried from level to level.
 inline constexpr char kScore[] = "Score";

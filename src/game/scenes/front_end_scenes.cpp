@@ -16,6 +16,7 @@
 #include "game/frontend/sc_diagnostics_switch.h"
 #include "game/frontend/sc_level_select.h"
 #include "game/frontend/sc_menu_manager.h"
+#include "game/frontend/sc_settings_panel.h"
 #include "game/frontend/sc_splash.h"
 #include "game/frontend/sc_splash1.h"
 #include "game/frontend/sc_store_manager.h"
@@ -131,6 +132,7 @@ bool BuildMenuScene(engine::Engine& e, std::string& error) {
     w.CreateObject("StorePage").AddComponent<Sc_Velkor>();
     w.CreateObject("DiagnosticsSwitch").AddComponent<Sc_DiagnosticsSwitch>();
     w.CreateObject("LevelSelect").AddComponent<Sc_LevelSelect>();
+    w.CreateObject("Settings").AddComponent<Sc_SettingsPanel>();
     UiBuilder ui(w);
     if (!ui.BuildFile(UiFile("menu.json"), error)) return false;
     engine::GameObject& store = w.CreateObject("StorePanel");

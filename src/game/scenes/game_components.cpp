@@ -17,6 +17,7 @@
 #include "game/frontend/sc_diagnostics_switch.h"
 #include "game/frontend/sc_level_select.h"
 #include "game/frontend/sc_menu_manager.h"
+#include "game/frontend/sc_settings_panel.h"
 #include "game/frontend/sc_splash.h"
 #include "game/frontend/sc_splash1.h"
 #include "game/frontend/sc_store_manager.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Sc_Velkor>();
     r.Register<Sc_DiagnosticsSwitch>();
     r.Register<Sc_LevelSelect>();
+    r.Register<Sc_SettingsPanel>();
     r.Register<Sc_TestAlpha>();
     r.Register<Sc_AudioManager>();
     r.Register<Sc_AdBanner>();

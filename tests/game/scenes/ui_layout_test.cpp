@@ -246,6 +246,24 @@ TEST_F(UiLayoutTest, EveryTowerAtItsStartAndWithEachPanelShown) {
     EXPECT_TRUE(faults.empty()) << Listed(faults);
 }
 
+// The player's hand and size of the controls: every tower in play, each way round and at each size,
+// with the controls that come and go shown.
+TEST_F(UiLayoutTest, EveryTowerWithTheControlsInEitherHandAtEverySize) {
+    for (const game::LevelScene& level : game::LevelScenes())
+        for (int left : {0, 1})
+            for (int size : {-1, 0, 1}) {
+                e.Store().SetInt(game::keys::kLeftHanded, left);
+                e.Store().SetInt(game::keys::kControlsSize, size);
+                Load(level.scene, 5);
+                Show("StartPanel", false);
+                for (const char* sometimes : {"LevelControls/Invisible", "LevelControls/Down"})
+                    Show(sometimes, true);
+                Check(level.scene + (left ? " left-handed" : " right-handed") + " size " +
+                      std::to_string(size));
+            }
+    EXPECT_TRUE(faults.empty()) << Listed(faults);
+}
+
 // The diagnostic read-out is written every frame, but drawn only when a tester asks for it: by the
 // switch on the menu's Settings panel, which is saved, or by the command line for one run.
 TEST_F(UiLayoutTest, TheReadoutIsWrittenEveryFrameAndDrawnOnlyForATester) {
