@@ -7,6 +7,7 @@
 #include "engine/time/game_time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/building/sc_elevator.h"
 #include "game/control/sc_game_manager.h"
 #include "game/player/sc_player.h"
 #include "game/rules/saved_keys.h"
@@ -32,6 +33,15 @@ constexpr std::array<const char*, Sc_Hints::kCount> kSeenMarkers{
 
 bool Up(const engine::GameObject* o) {
     return o && o->ActiveInHierarchy();
+}
+
+/// The elevator whose cabin carries him: he rides as a child of the cabin's collider's parent, so
+/// it is a few levels above him.
+const Sc_Elevator* CarryingElevator(const Sc_Player& p) {
+    const engine::Transform* t = p.transform().Parent();
+    for (int up = 0; t && up < 3; ++up, t = t->Parent())
+        if (const auto* el = t->gameObject().GetComponent<Sc_Elevator>()) return el;
+    return nullptr;
 }
 
 }  // namespace
@@ -103,8 +113,11 @@ bool Sc_Hints::Relevant(Hint hint) const {
             return p.onPUp;
         case Hint::StairFoot:
             return p.onPDown;
-        case Hint::Cabin:
-            return p.onElevator;
+        case Hint::Cabin: {
+            // Only where a push does what the line says: a cabin in service that takes a call now.
+            const Sc_Elevator* el = p.onElevator ? CarryingElevator(p) : nullptr;
+            return el && el->clk && el->state == "Idle";
+        }
         case Hint::Hide:
             return Up(p.gmInvisible) && !p.Invisible;
         case Hint::None:

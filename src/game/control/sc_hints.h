@@ -5,12 +5,12 @@
 /// while a use is in stock. Each is shown once per player name and remembered in its seen marker (the
 /// "Hint…" keys of saved_keys.h followed by the name), so a second name sees them all again.
 ///
-/// A hint shows only while it is relevant (the agent stands at the door, on the step, in the cabin;
-/// the button is on screen), while the agent has the stick and no panel is up; one at a time, in
-/// the order above. It fades in, holds and fades out by itself in scaled time, so pause holds it.
-/// It never takes a press (its plate and text are no raycast targets), and it is drawn only: it
-/// changes nothing of the game but its own markers, no object is switched, and no timing, position
-/// or random draw moves, so a recording replays to the same state with hints on. Off for a run
+/// A hint shows only while it is relevant (the agent stands at the door, on the step, in a cabin
+/// that takes a call; the button is on screen), while the agent has the stick and no panel is up; one at a
+/// time, in the order above. It fades in, holds and fades out by itself in scaled time, so pause holds it. It
+/// never takes a press (its plate and text are no raycast targets), and it is drawn only: it changes nothing
+/// of the game but its own markers, no object is switched, and no timing, position or random draw moves, so a
+/// recording replays to the same state with hints on. Off for a run
 /// (`SetEnabled(false)`), nothing shows and no marker is written.
 ///
 /// Ownership: scene references the level builder fills in; none is owned. Without an agent

@@ -98,6 +98,7 @@ TEST(HintsTest, EachStickMoveIsHintedWhereItAppliesInTurn) {
     // In the start cabin once it is his to ride.
     ASSERT_TRUE(play.Until([&] { return h.Showing() == Hint::Cabin; }, 10));
     EXPECT_TRUE(play.p->onElevator);
+    EXPECT_TRUE(play.start->clk) << "not while the cabin is deaf to a push";
     ASSERT_TRUE(play.RideToFirstFloor());
     ASSERT_TRUE(play.StepOutOfTheCabin());
     ASSERT_TRUE(play.Until([&] { return h.Showing() == Hint::None; }, 10));
