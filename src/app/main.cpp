@@ -26,6 +26,7 @@
 #include "engine/platform/platform_services.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/script/script_driver.h"
+#include "game/control/sc_hints.h"
 #include "game/rules/diagnostics.h"
 #include "game/rules/player_settings.h"
 #include "game/scenes/level_builder.h"
@@ -304,6 +305,7 @@ int main(int argc, char** argv) {
     e.GetLog().SetVerbose(options.verbose);
     game::ShowDiagnosticsThisRun(options.diagnostics);
     game::feedback::SetEnabled(!options.noFeedback);
+    game::hints::SetEnabled(!options.noHints);
     e.GetLog().SetFile(logFile.get());
     game::RegisterScenes(e);
     // A level file becomes a scene of its own, named after the file; its problems are logged as

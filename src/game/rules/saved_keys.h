@@ -94,4 +94,19 @@ inline constexpr char kVideoShield2[] = "VideoShield2";
 inline constexpr char kVideoInvisible[] = "VideoInvisible";
 inline constexpr char kVideoMoney[] = "VideoMoney";
 
+// --- First-time hints ----------------------------------------------------------------------------
+// Each hint's seen marker is one of these followed by the player's name ("HintDoorPlayer"): 1 once
+// that name has been shown the hint, absent before. None is the start of another, so a marker
+// names one hint and one player.
+/// Push up at an entry door.
+inline constexpr char kHintDoor[] = "HintDoor";
+/// Push down on a staircase's top step.
+inline constexpr char kHintStairTop[] = "HintStairTop";
+/// Push up at a staircase's foot.
+inline constexpr char kHintStairFoot[] = "HintStairFoot";
+/// Push down or up in an elevator's cabin.
+inline constexpr char kHintCabin[] = "HintCabin";
+/// The invisibility button (HIDE), shown while a use is in stock.
+inline constexpr char kHintHide[] = "HintHide";
+
 }  // namespace game::keys

@@ -10,6 +10,8 @@
 #include "game/building/sc_step.h"
 #include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
+#include "game/control/sc_hints.h"
+#include "game/control/sc_tower_gauge.h"
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_bullet.h"
 #include "game/enemies/sc_enemy.h"
@@ -62,6 +64,8 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Sc_AdBanner>();
     r.Register<Sc_AdVideo>();
     r.Register<LevelOpening>();
+    r.Register<Sc_TowerGauge>();
+    r.Register<Sc_Hints>();
 }
 
 }  // namespace game

@@ -157,7 +157,7 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
     LinkLevel(w, {camera.manager, player, &camera.manager->transform(), camera.follow, fixtures.enemyManager,
                   fixtures.dynamiteManager});
     BuildWayDown(b, *camera.manager);
-    if (!BuildLevelHud(w, *camera.manager, error)) return false;
+    if (!BuildLevelHud(w, *camera.manager, d.boss.present ? d.boss.floor : -1, error)) return false;
     if (camera.manager->panelStart) camera.manager->panelStart->SetActive(d.showStartPanel);
     return true;
 }
