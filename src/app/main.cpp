@@ -26,7 +26,9 @@
 #include "engine/platform/platform_services.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/script/script_driver.h"
+#include "game/control/sc_hints.h"
 #include "game/rules/diagnostics.h"
+#include "game/rules/player_settings.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_checker.h"
 #include "game/scenes/scene_catalog.h"
@@ -242,7 +244,7 @@ int PlaySound(const app::Options& o) {
                         " FILE renders it to a WAV file instead",
                     1);
     }
-    mixer.Play(1, *result.clip, 1.0f, false);
+    mixer.Play(1, *result.clip, 1.0f, false, engine::AudioBus::Effects);
     std::this_thread::sleep_for(
         std::chrono::milliseconds(static_cast<int64_t>(result.clip->LengthSeconds() * 1000.0) + 100));
     return 0;
@@ -303,6 +305,7 @@ int main(int argc, char** argv) {
     e.GetLog().SetVerbose(options.verbose);
     game::ShowDiagnosticsThisRun(options.diagnostics);
     game::feedback::SetEnabled(!options.noFeedback);
+    game::hints::SetEnabled(!options.noHints);
     e.GetLog().SetFile(logFile.get());
     game::RegisterScenes(e);
     // A level file becomes a scene of its own, named after the file; its problems are logged as
@@ -336,6 +339,9 @@ int main(int argc, char** argv) {
         }
     }
     engine::PlatformServices services(e, window ? window->Native() : nullptr, AudioDir());
+    // F11 and Alt+Enter are the player's choice as much as the Settings switch is: kept for next time.
+    if (window)
+        services.GetScreen().SetToggleHook([&e](bool full) { game::SaveFullScreen(e.Store(), full); });
     if (options.profile) e.Profile().SetEnabled(true);  // every frame timed, not one in 64
     std::unique_ptr<app::AutoplayRun> bot;
     if (options.autoplay) bot = std::make_unique<app::AutoplayRun>(e, options);

@@ -29,6 +29,7 @@ const char* const kUsage =
     "  --verbose          also print the game's running commentary (advert events and the like)\n"
     "  --diagnostics      draw the agent's diagnostic read-out over the play field\n"
     "  --no-feedback      draw no hit flashes, shakes or score texts\n"
+    "  --no-hints         show no first-time hints and remember none\n"
     "  --play-sound NAME  play one of the game's sounds once and exit\n"
     "  --write-sound NAME FILE  render one of the game's sounds to a WAV file\n"
     "  --check-level FILE check a level file against the game's tables; lists every problem\n"
@@ -76,6 +77,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.diagnostics = true;
         } else if (a == "--no-feedback") {
             o.noFeedback = true;
+        } else if (a == "--no-hints") {
+            o.noHints = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--frames") {

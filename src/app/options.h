@@ -16,6 +16,9 @@ struct Options {
     bool diagnostics = false;
     /// --no-feedback: no hit flashes, shakes or score texts (they are drawn only, so play is the same).
     bool noFeedback = false;
+    /// --no-hints: no first-time hints show and none is marked seen (saves compared across runs
+    /// then hold only what play wrote).
+    bool noHints = false;
     std::optional<int64_t> frames;
     std::optional<uint64_t> seed;
     std::string dataDir;

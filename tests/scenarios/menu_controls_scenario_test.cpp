@@ -14,7 +14,7 @@ std::string HashLine(const std::string& out) {
 
 // The front end and a level, by keyboard alone and by gamepad alone: every step the scripts take
 // is a key or a pad button, and the focus is read after each move.
-TEST(MenuControlsScript, KeyboardAloneTypesANameVisitsTheStoreStartsAndPausesAGame) {
+TEST(MenuControlsScript, KeyboardAloneTypesANameVisitsTheStoreAndSettingsStartsAndPausesAGame) {
     const testing_support::ScriptRun run = testing_support::RunScenario("menu_keyboard");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(
@@ -23,13 +23,19 @@ TEST(MenuControlsScript, KeyboardAloneTypesANameVisitsTheStoreStartsAndPausesAGa
                                                 "Name = Sam",
                                                 "CountName = 2",
                                                 "N2 = Sam",
-                                                "Ui.focus = Front/Scores",
+                                                "Ui.focus = Front/Levels",
                                                 "Ui.focus = Front/Store",
                                                 "StorePanel = true",
                                                 "Ui.focus = StorePanel/Window/CardShield1/Buy",
                                                 "Ui.focus = StorePanel/Window/OfferShield1/Watch",
                                                 "StorePanel = false",
                                                 "Ui.focus = Front/Store",
+                                                "Ui.focus = Front/Settings",
+                                                "Ui.focus = SettingPanel/Window/Sound",
+                                                "Ui.focus = SettingPanel/Window/SoundVolume",
+                                                "SoundVolume = 95",
+                                                "SettingPanel = false",
+                                                "Ui.focus = Front/Settings",
                                                 "Ui.focus = Front/Play",
                                                 "Ui.focus = StartPanel/Window/ShieldChoice/Shield1",
                                                 "Ui.focus = StartPanel/Window/ShieldChoice/NoShield",
@@ -50,6 +56,7 @@ TEST(MenuControlsScript, GamepadAloneVisitsTheStoreStartsWithAShieldAndPausesAGa
     const testing_support::ScriptRun run = testing_support::RunScenario("menu_pad");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(testing_support::LinesInOrder(run.out, {"Ui.focus = Front/Play",
+                                                        "Ui.focus = Front/Levels",
                                                         "Ui.focus = Front/Store",
                                                         "StorePanel = true",
                                                         "Ui.focus = StorePanel/Window/CardShield1/Buy",
@@ -76,8 +83,9 @@ TEST(MenuControlsScript, EveryPanelWithAWayBackLeavesByEscOrPadB) {
     const testing_support::ScriptRun run = testing_support::RunScenario("menu_panels_back");
     EXPECT_EQ(run.status, 0) << run.out;
     std::vector<std::string> lines;
-    for (const char* panel : {"ScorePanel", "SettingPanel", "StoryPanel", "StorePanel/DetailShield1",
-                              "StorePanel/DetailShield2", "StorePanel/DetailInvisible"}) {
+    for (const char* panel :
+         {"ScorePanel", "SettingPanel", "StoryPanel", "LevelsPanel", "StorePanel/DetailShield1",
+          "StorePanel/DetailShield2", "StorePanel/DetailInvisible"}) {
         lines.push_back(std::string(panel) + " = true");
         lines.push_back(std::string(panel) + " = false");
     }

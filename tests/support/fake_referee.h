@@ -34,6 +34,7 @@ public:
     int deaths = 0;  // Death calls
     int endFloorShown = 0;
     int wins = 0;  // Win calls: the agent sat in the car
+    int gunmenShot = 0;
     std::vector<engine::Vector2> moneyDropped;
     std::vector<int> gadgetUpdates;  // each MakeGmGadget argument, in order
 
@@ -49,6 +50,7 @@ public:
     void ShowEndFloor() override { ++endFloorShown; }
     void MakeGmGadget(int n) override { gadgetUpdates.push_back(n); }
     void Win() override { ++wins; }
+    void GunmanShot() override { ++gunmenShot; }
 };
 
 class FakeAgent final : public game::BuildingAgent {

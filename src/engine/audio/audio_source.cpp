@@ -1,6 +1,8 @@
 #include "engine/audio/audio_source.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "engine/audio/audio_system.h"
 #include "engine/data/published.h"
@@ -11,6 +13,8 @@ namespace engine {
 namespace {
 
 // Ids are never reused within a run, so a stale id can never stop a newer source's sounds.
+constexpr std::array<std::string_view, kAudioBusCount> kBusNames{"Effects", "Music"};
+
 AudioSourceId NextId() {
     static AudioSourceId next = 0;
     return ++next;
@@ -30,12 +34,12 @@ void AudioSource::SetVolume(float volume) {
 
 void AudioSource::Play() {
     AudioSystem* audio = engine().Audio();
-    if (audio && m_clip) audio->Backend().Play(m_id, *m_clip, m_volume, m_loop);
+    if (audio && m_clip) audio->Backend().Play(m_id, *m_clip, m_volume, m_loop, m_bus);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
     if (AudioSystem* audio = engine().Audio())
-        audio->Backend().PlayOneShot(m_id, clip, m_volume * std::clamp(volumeScale, 0.0f, 1.0f));
+        audio->Backend().PlayOneShot(m_id, clip, m_volume * std::clamp(volumeScale, 0.0f, 1.0f), m_bus);
 }
 
 void AudioSource::Stop() {
@@ -62,6 +66,7 @@ void AudioSource::Inspect(Inspector& in) {
     in.Field("volume", m_volume);
     in.Field("loop", m_loop);
     in.Field("playOnAwake", m_playOnAwake);
+    in.Choice("bus", m_bus, kBusNames);
 }
 
 }  // namespace engine

@@ -23,6 +23,9 @@ public:
     bool Loop() const { return m_loop; }
     /// Takes effect at the next Play().
     void SetLoop(bool loop) { m_loop = loop; }
+    /// The volume setting the source follows; takes effect at the next Play() or PlayOneShot().
+    AudioBus Bus() const { return m_bus; }
+    void SetBus(AudioBus bus) { m_bus = bus; }
     /// Play() when the object first becomes active (music, ambience).
     bool PlayOnAwake() const { return m_playOnAwake; }
     void SetPlayOnAwake(bool on) { m_playOnAwake = on; }
@@ -47,6 +50,7 @@ private:
     float m_volume = 1;
     bool m_loop = false;
     bool m_playOnAwake = false;
+    AudioBus m_bus = AudioBus::Effects;
 };
 
 }  // namespace engine

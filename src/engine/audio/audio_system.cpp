@@ -144,4 +144,10 @@ void AudioSystem::SetMasterVolume(float volume) {
     m_backend->SetMasterVolume(m_master);
 }
 
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+    float& slot = m_buses[static_cast<size_t>(bus)];
+    slot = std::clamp(volume, 0.0f, 1.0f);
+    m_backend->SetBusVolume(bus, slot);
+}
+
 }  // namespace engine

@@ -12,6 +12,7 @@
 /// the game starts, effects first; a clip played before its samples are done makes that one play
 /// wait for them (AudioClip::WaitForSamples).
 
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <future>
@@ -55,6 +56,9 @@ public:
 
     void SetMasterVolume(float volume);
     float MasterVolume() const { return m_master; }
+    /// The player's effects and music volumes (0..1, clamped), over the master volume.
+    void SetBusVolume(AudioBus bus, float volume);
+    float BusVolume(AudioBus bus) const { return m_buses[static_cast<size_t>(bus)]; }
 
 private:
     struct Job {
@@ -76,6 +80,7 @@ private:
     std::atomic<size_t> m_nextJob{0};
     std::atomic<bool> m_cancel{false};
     float m_master = 1;
+    std::array<float, kAudioBusCount> m_buses{1, 1};
 };
 
 }  // namespace engine

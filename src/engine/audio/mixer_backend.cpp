@@ -106,38 +106,49 @@ void MixerBackend::Prepare(const AudioClip& clip) {
     if (m_open) ChunkFor(clip);
 }
 
-int MixerBackend::Start(AudioSourceId source, const AudioClip& clip, float volume, bool loop, bool main) {
+void MixerBackend::ApplyVolume(int channel) {
+    const Channel& c = m_channels[channel];
+    Mix_Volume(channel, MixVolume(c.volume * BusVolume(c.bus)));
+}
+
+int MixerBackend::Start(AudioSourceId source, const AudioClip& clip, float volume, bool loop, bool main,
+                        AudioBus bus) {
     if (!m_open) return -1;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return -1;
     // Picking the free channel ourselves lets its volume be set before the first sample plays.
     for (int ch = 0; ch < kChannels; ++ch) {
         if (Mix_Playing(ch)) continue;
-        Mix_Volume(ch, MixVolume(volume));
-        if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) break;
-        m_channels[ch] = {source, main};
+        m_channels[ch] = {source, main, bus, volume};
+        ApplyVolume(ch);
+        if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+            m_channels[ch] = {};
+            break;
+        }
         return ch;
     }
     ++m_dropped;
     return -1;
 }
 
-void MixerBackend::PlayOneShot(AudioSourceId source, const AudioClip& clip, float volume) {
-    Start(source, clip, volume, false, false);
+void MixerBackend::PlayOneShot(AudioSourceId source, const AudioClip& clip, float volume, AudioBus bus) {
+    Start(source, clip, volume, false, false, bus);
 }
 
-void MixerBackend::Play(AudioSourceId source, const AudioClip& clip, float volume, bool loop) {
+void MixerBackend::Play(AudioSourceId source, const AudioClip& clip, float volume, bool loop, AudioBus bus) {
     if (!m_open) return;
     for (int ch = 0; ch < kChannels; ++ch)
         if (m_channels[ch].source == source && m_channels[ch].main && Mix_Playing(ch)) Mix_HaltChannel(ch);
-    Start(source, clip, volume, loop, true);
+    Start(source, clip, volume, loop, true, bus);
 }
 
 void MixerBackend::SetVolume(AudioSourceId source, float volume) {
     if (!m_open) return;
     for (int ch = 0; ch < kChannels; ++ch)
-        if (m_channels[ch].source == source && m_channels[ch].main && Mix_Playing(ch))
-            Mix_Volume(ch, MixVolume(volume));
+        if (m_channels[ch].source == source && m_channels[ch].main && Mix_Playing(ch)) {
+            m_channels[ch].volume = volume;
+            ApplyVolume(ch);
+        }
 }
 
 void MixerBackend::Stop(AudioSourceId source) {
@@ -155,6 +166,14 @@ bool MixerBackend::IsPlaying(AudioSourceId source) const {
 
 void MixerBackend::SetMasterVolume(float volume) {
     if (m_open) Mix_MasterVolume(MixVolume(volume));
+}
+
+void MixerBackend::SetBusVolume(AudioBus bus, float volume) {
+    m_buses[static_cast<size_t>(bus)] = std::clamp(volume, 0.0f, 1.0f);
+    if (!m_open) return;
+    // Sounds already playing follow at once: a slider dragged over the music is heard as it moves.
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (m_channels[ch].bus == bus && Mix_Playing(ch)) ApplyVolume(ch);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 /// post-mix hook, the last step before the device), so a dozen loud sounds at once are turned down
 /// together instead of clipping, while a single sound plays at its own level.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -48,22 +49,29 @@ public:
 
     bool WantsSamples() const override { return m_open; }
     void Prepare(const AudioClip& clip) override;
-    void PlayOneShot(AudioSourceId source, const AudioClip& clip, float volume) override;
-    void Play(AudioSourceId source, const AudioClip& clip, float volume, bool loop) override;
+    void PlayOneShot(AudioSourceId source, const AudioClip& clip, float volume, AudioBus bus) override;
+    void Play(AudioSourceId source, const AudioClip& clip, float volume, bool loop, AudioBus bus) override;
     void SetVolume(AudioSourceId source, float volume) override;
     void Stop(AudioSourceId source) override;
     bool IsPlaying(AudioSourceId source) const override;
     void SetMasterVolume(float volume) override;
+    void SetBusVolume(AudioBus bus, float volume) override;
+    float BusVolume(AudioBus bus) const { return m_buses[static_cast<size_t>(bus)]; }
 
 private:
     Mix_Chunk* ChunkFor(const AudioClip& clip);
-    int Start(AudioSourceId source, const AudioClip& clip, float volume, bool loop, bool main);
+    int Start(AudioSourceId source, const AudioClip& clip, float volume, bool loop, bool main, AudioBus bus);
+    /// The channel's own volume under its bus's.
+    void ApplyVolume(int channel);
     static void LimitMix(void* self, uint8_t* stream, int len);
 
     struct Channel {
         AudioSourceId source = 0;
         bool main = false;
+        AudioBus bus = AudioBus::Effects;
+        float volume = 1;
     };
+    std::array<float, kAudioBusCount> m_buses{1, 1};
     std::unordered_map<const AudioClip*, Mix_Chunk*> m_chunks;
     std::vector<Channel> m_channels;
     bool m_open = false;

@@ -9,16 +9,17 @@ void RecordingBackend::Prepare(const AudioClip& clip) {
     m_events.push_back({Call::Prepare, 0, clip.name, 0, false});
 }
 
-void RecordingBackend::PlayOneShot(AudioSourceId source, const AudioClip& clip, float volume) {
-    m_events.push_back({Call::OneShot, source, clip.name, volume, false});
-    m_voices.push_back({source, clip.name, volume, false, false, m_now + clip.LengthSeconds()});
+void RecordingBackend::PlayOneShot(AudioSourceId source, const AudioClip& clip, float volume, AudioBus bus) {
+    m_events.push_back({Call::OneShot, source, clip.name, volume, false, bus});
+    m_voices.push_back({source, clip.name, volume, false, false, m_now + clip.LengthSeconds(), bus});
 }
 
-void RecordingBackend::Play(AudioSourceId source, const AudioClip& clip, float volume, bool loop) {
-    m_events.push_back({Call::Play, source, clip.name, volume, loop});
+void RecordingBackend::Play(AudioSourceId source, const AudioClip& clip, float volume, bool loop,
+                            AudioBus bus) {
+    m_events.push_back({Call::Play, source, clip.name, volume, loop, bus});
     std::erase_if(m_voices, [&](const Voice& v) { return v.source == source && v.main; });
     const double end = loop ? std::numeric_limits<double>::infinity() : m_now + clip.LengthSeconds();
-    m_voices.push_back({source, clip.name, volume, loop, true, end});
+    m_voices.push_back({source, clip.name, volume, loop, true, end, bus});
 }
 
 void RecordingBackend::SetVolume(AudioSourceId source, float volume) {
@@ -39,6 +40,11 @@ bool RecordingBackend::IsPlaying(AudioSourceId source) const {
 void RecordingBackend::SetMasterVolume(float volume) {
     m_events.push_back({Call::MasterVolume, 0, "", volume, false});
     m_master = volume;
+}
+
+void RecordingBackend::SetBusVolume(AudioBus bus, float volume) {
+    m_events.push_back({Call::BusVolume, 0, "", volume, false, bus});
+    m_buses[static_cast<size_t>(bus)] = volume;
 }
 
 void RecordingBackend::Advance(double seconds) {

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/input/sdl_input.h"
+#include "engine/platform/screen.h"
 #include "engine/platform/window_renderer.h"
 #include "engine/render/renderer.h"
 
@@ -135,6 +136,8 @@ void GameWindow::WaitForNextFrame() {
 }
 
 void GameWindow::ToggleFullScreen() {
+    // Through the engine's screen when there is one, so the game hears of the player's choice.
+    if (Screen* screen = m_engine.GetScreen()) return screen->ToggleFullScreen();
     bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }

@@ -46,6 +46,11 @@ void Screen::SetFullScreen(bool fullScreen) {
     m_fullScreen = fullScreen;
 }
 
+void Screen::ToggleFullScreen() {
+    SetFullScreen(!FullScreen());
+    if (m_toggleHook) m_toggleHook(FullScreen());
+}
+
 void Screen::ApplyMode(bool fullScreen) {
     if (!m_window || fullScreen == FullScreen()) return;
     if (SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0 && m_log)

@@ -12,6 +12,7 @@
 /// may refuse a size). Game thread only.
 
 #include <cstdint>
+#include <functional>
 
 struct SDL_Window;
 
@@ -44,6 +45,11 @@ public:
     /// False (and nothing changes) for a size that is not positive.
     bool SetResolution(int width, int height, bool fullScreen);
     void SetFullScreen(bool fullScreen);
+    /// The player's own toggle (F11, Alt+Enter): flips the mode and tells the toggle hook the new one,
+    /// so the game can keep the choice. Requests made by code do not reach the hook.
+    void ToggleFullScreen();
+    using ToggleHook = std::function<void(bool fullScreen)>;
+    void SetToggleHook(ToggleHook hook) { m_toggleHook = std::move(hook); }
 
     /// The window size (in full screen: the size it returns to), and the mode.
     ScreenSize Size() const;
@@ -65,6 +71,7 @@ private:
     bool m_fullScreen = false;
     bool m_keepAwake = false;
     uint32_t m_requests = 0;
+    ToggleHook m_toggleHook;
 };
 
 }  // namespace engine

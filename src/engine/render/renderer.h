@@ -36,6 +36,7 @@ namespace engine {
 
 class Camera;
 class Joystick;
+class Slider;
 class Component;
 class Engine;
 struct Affine2;
@@ -100,6 +101,7 @@ private:
     static constexpr float kAheadPixels = 256.0f * 256.0f;  // the largest picture made ahead
     void UiAhead(const UiDrawItem& item);
     void DrawStick(const Joystick& stick);
+    void DrawSlider(const Slider& slider);
     /// The keyboard and pad focus, around the focused control's rect.
     void DrawFocusRing(const Rect& control);
 

@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
@@ -144,6 +145,30 @@ void Renderer::DrawUiItem(const UiDrawItem& item) {
     }
     if (const Joystick* stick = object.GetComponent<Joystick>(); stick && stick->IsActiveAndEnabled())
         DrawStick(*stick);
+    if (const Slider* slider = object.GetComponent<Slider>(); slider && slider->IsActiveAndEnabled())
+        DrawSlider(*slider);
+}
+
+void Renderer::DrawSlider(const Slider& slider) {
+    const float k = m_letterbox.Scale();
+    const Vector2 a = slider.TrackStart(), b = slider.TrackEnd(), knob = slider.KnobCentre();
+    const float knobRadius = slider.KnobRadius();
+    const float half = knobRadius * 0.3f;  // half the track's thickness
+    // A bar with round ends: the empty track, then the part up to the knob filled over it.
+    const auto bar = [&](float from, float to, Color color) {
+        FillCanvasRect({from, a.y - half, to - from, 2 * half}, color);
+        for (float x : {from, to}) {
+            const Vector2 c = m_letterbox.CanvasToWindow({x, a.y});
+            FillEllipse(Affine2{}, c.x, c.y, half * k, half * k, color);
+        }
+    };
+    bar(a.x, b.x, slider.TrackColor());
+    bar(a.x, knob.x, slider.FillColor());
+    const Vector2 c = m_letterbox.CanvasToWindow(knob);
+    const Color ring = slider.FillColor();
+    FillEllipse(Affine2{}, c.x, c.y, knobRadius * k, knobRadius * k, ring);
+    const float inner = (slider.Held() ? 0.62f : 0.74f) * knobRadius * k;
+    FillEllipse(Affine2{}, c.x, c.y, inner, inner, slider.KnobColor());
 }
 
 void Renderer::DrawStick(const Joystick& stick) {

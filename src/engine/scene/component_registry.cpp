@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 
@@ -56,6 +57,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
     r.Register<Text>();
     r.Register<Button>();
     r.Register<Joystick>();
+    r.Register<Slider>();
     r.Register<TextField>();
     r.Register<Pool>();
 }

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_system.h"
 
@@ -20,28 +21,33 @@ Component* FocusableOn(const GameObject& o) {
     for (const auto& c : o.Components()) {
         if (!c->IsActiveAndEnabled()) continue;
         if (auto* b = dynamic_cast<Button*>(c.get())) return b->Interactable() ? b : nullptr;
-        if (auto* f = dynamic_cast<TextField*>(c.get())) return f;
         if (dynamic_cast<Joystick*>(c.get())) return nullptr;
+        if (auto* f = dynamic_cast<TextField*>(c.get())) return f;
+        if (auto* s = dynamic_cast<Slider*>(c.get())) return s->Interactable() ? s : nullptr;
     }
     return nullptr;
 }
 
-// A control that takes left and right itself instead of passing the focus on. The slider goes
-// here, as `if (auto* s = o.GetComponent<Slider>()) return s->Nudge(steps), true;`.
+// A control that takes left and right itself instead of passing the focus on.
 bool Nudge(GameObject& o, int steps) {
-    (void)o;
-    (void)steps;
-    return false;
+    auto* slider = dynamic_cast<Slider*>(FocusableOn(o));
+    if (!slider) return false;
+    slider->Nudge(steps);
+    return true;
 }
 
 }  // namespace
 
+Component* UiSystem::Handler(const Hit& hit) {
+    if (hit.button) return hit.button;
+    if (hit.field) return hit.field;
+    return hit.slider;
+}
+
 bool UiSystem::InReach(const UiDrawItem& item) const {
     const Component* control = FocusableOn(item.element->gameObject());
     if (!control) return false;
-    const Hit hit = HitInDrawOrder(item.rect.Center());
-    const Component* handler = hit.button ? static_cast<const Component*>(hit.button) : hit.field;
-    return handler == control;
+    return Handler(HitInDrawOrder(item.rect.Center())) == control;
 }
 
 const UiDrawItem* UiSystem::DrawItemOf(const RectTransform* element) const {
@@ -222,17 +228,14 @@ bool UiSystem::OperationInReach(std::string_view operation) {
 
 bool UiSystem::HoverMoves(Vector2 canvasPos) {
     BuildDrawOrder();
-    const Hit hit = HitInDrawOrder(canvasPos);
-    const Component* handler = hit.button ? static_cast<const Component*>(hit.button) : hit.field;
+    const Component* handler = Handler(HitInDrawOrder(canvasPos));
     if (!handler || FocusableOn(handler->gameObject()) != handler) return false;
     return handler->gameObject().GetComponent<RectTransform>() != m_navFocus;
 }
 
 void UiSystem::HoverAt(Vector2 canvasPos) {
     if (!HoverMoves(canvasPos)) return;
-    const Hit hit = HitInDrawOrder(canvasPos);
-    const Component* handler = hit.button ? static_cast<const Component*>(hit.button) : hit.field;
-    m_navFocus = handler->gameObject().GetComponent<RectTransform>();
+    m_navFocus = Handler(HitInDrawOrder(canvasPos))->gameObject().GetComponent<RectTransform>();
 }
 
 TextField* UiSystem::FieldInReach() {

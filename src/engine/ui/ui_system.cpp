@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 
@@ -28,6 +29,7 @@ bool TakesPresses(const GameObject& o) {
         if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->RaycastTarget()) return true;
         if (auto* text = dynamic_cast<const Text*>(c.get()); text && text->RaycastTarget()) return true;
         if (dynamic_cast<const Joystick*>(c.get())) return true;
+        if (dynamic_cast<const Slider*>(c.get())) return true;
     }
     return false;
 }
@@ -140,6 +142,10 @@ UiSystem::Hit UiSystem::HitInDrawOrder(Vector2 canvasPos) const {
                     hit.field = f;
                     return hit;
                 }
+                if (auto* s = dynamic_cast<Slider*>(c.get())) {
+                    hit.slider = s;
+                    return hit;
+                }
             }
         }
         return hit;
@@ -184,7 +190,8 @@ void UiSystem::PointerDown(int pointerId, Vector2 canvasPos) {
     if (m_focus) SetFocus(nullptr);
     bool takeButton = hit.button && hit.button->Interactable();
     bool takeStick = hit.joystick && !hit.joystick->Held();
-    if (!takeButton && !takeStick) return;
+    bool takeSlider = hit.slider && hit.slider->Interactable() && !hit.slider->Held();
+    if (!takeButton && !takeStick && !takeSlider) return;
     Pointer* slot = nullptr;
     for (Pointer& p : m_pointers)
         if (!p.down) {
@@ -192,16 +199,23 @@ void UiSystem::PointerDown(int pointerId, Vector2 canvasPos) {
             break;
         }
     if (!slot) return;  // more fingers than anyone plays with
-    *slot = Pointer{pointerId, true, takeButton, takeButton ? hit.button : nullptr,
-                    takeStick ? hit.joystick : nullptr};
+    *slot = Pointer{pointerId,
+                    true,
+                    takeButton,
+                    takeButton ? hit.button : nullptr,
+                    takeStick ? hit.joystick : nullptr,
+                    takeSlider ? hit.slider : nullptr};
     if (takeButton) RefreshPressed(*hit.button);
     if (takeStick) hit.joystick->BeginDrag(pointerId, canvasPos);
+    // The press itself moves the knob: a tap on the track jumps there.
+    if (takeSlider) hit.slider->BeginDrag(pointerId, canvasPos);
 }
 
 void UiSystem::PointerMove(int pointerId, Vector2 canvasPos) {
     Pointer* p = Find(pointerId);
     if (!p) return;
     if (p->joystick) p->joystick->Drag(canvasPos);
+    if (p->slider) p->slider->Drag(canvasPos);
     if (Button* b = p->button) {
         p->over = HitAt(canvasPos).button == b;
         RefreshPressed(*b);
@@ -213,10 +227,12 @@ void UiSystem::PointerUp(int pointerId, Vector2 canvasPos) {
     if (!p) return;
     Button* button = p->button;
     Joystick* stick = p->joystick;
+    Slider* slider = p->slider;
     bool click = button && HitAt(canvasPos).button == button;
     *p = Pointer{};  // before the click: its operation may hide or destroy controls
     if (button) RefreshPressed(*button);
     if (stick) stick->EndDrag();
+    if (slider) slider->EndDrag();
     if (click) button->Click();
 }
 
@@ -225,9 +241,11 @@ void UiSystem::CancelPointer(int pointerId) {
     if (!p) return;
     Button* button = p->button;
     Joystick* stick = p->joystick;
+    Slider* slider = p->slider;
     *p = Pointer{};
     if (button) RefreshPressed(*button);
     if (stick) stick->EndDrag();
+    if (slider) slider->EndDrag();
 }
 
 void UiSystem::CancelAllPointers() {
@@ -237,7 +255,7 @@ void UiSystem::CancelAllPointers() {
 
 void UiSystem::Release(const Component& control) {
     for (Pointer& p : m_pointers) {
-        if (!p.down || (p.button != &control && p.joystick != &control)) continue;
+        if (!p.down || (p.button != &control && p.joystick != &control && p.slider != &control)) continue;
         if (p.button) p.button->m_pressed = false;
         p = Pointer{};
     }

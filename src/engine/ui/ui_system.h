@@ -8,9 +8,10 @@
 /// Inactive or destroyed objects are left out together with everything below them.
 ///
 /// A press lands on the topmost element with a graphic that takes presses: an enabled Image or Text
-/// with RaycastTarget on, or an enabled Joystick area. That element, or the nearest ancestor with an
-/// enabled Button or Joystick, handles it; a graphic with no control above it (a panel behind a
-/// dialog) simply swallows the press. Points outside the canvas (the letterbox bars) hit nothing.
+/// with RaycastTarget on, or an enabled Joystick or Slider area. That element, or the nearest
+/// ancestor with an enabled Button, Joystick or Slider, handles it; a graphic with no control above
+/// it (a panel behind a dialog) simply swallows the press.
+/// Points outside the canvas (the letterbox bars) hit nothing.
 /// Adverts lie above all of it: a press the advert service takes (a banner, a video in front) never
 /// reaches the UI.
 ///
@@ -46,6 +47,7 @@ class Component;
 class Engine;
 class GameObject;
 class Joystick;
+class Slider;
 class TextField;
 
 /// One element of the draw order, with its layout already worked out.
@@ -67,7 +69,9 @@ public:
 
     // --- Pointers, in canvas pixels -------------------------------------------------------------------
     /// Over an interactable Button: it looks pressed and clicks if the same pointer comes up over it.
-    /// Over a Joystick not already held: the stick takes this pointer. A second down with an id
+    /// Over a Joystick not already held: the stick takes this pointer. Over an interactable Slider
+    /// not already held: the knob jumps to the pointer and follows it until it comes up (a slider
+    /// needs no Image: its area takes presses). A second down with an id
     /// that is already down drops the earlier press first, without a click.
     void PointerDown(int pointerId, Vector2 canvasPos);
     void PointerMove(int pointerId, Vector2 canvasPos);
@@ -109,8 +113,8 @@ public:
     void SetTextInputHook(TextInputHook hook) { m_textInputHook = std::move(hook); }
 
     // --- Keyboard and pad focus -----------------------------------------------------------------------
-    // Keys and pads steer a focus through the controls in reach: interactable Buttons and
-    // TextFields that a press at their centre would land on. A control behind a panel whose
+    // Keys and pads steer a focus through the controls in reach: interactable Buttons, Sliders
+    // and TextFields that a press at their centre would land on. A control behind a panel whose
     // backdrop swallows presses is out of reach, so only the topmost panel's controls can be
     // focused. The focus is drawn as a ring only once a key or pad button has been used; a
     // pointer press hides the ring again, and hovering moves the focus without showing it.
@@ -126,7 +130,8 @@ public:
     /// (focus::Step); left and right on a control that takes a sideways nudge (a slider) move
     /// the control instead. False when there is nothing to focus.
     bool Navigate(NavDirection direction);
-    /// Presses the focused control: a Button clicks, a TextField takes the keyboard. With the ring
+    /// Presses the focused control: a Button clicks, a TextField takes the keyboard (a Slider takes
+    /// nothing: left and right move it). With the ring
     /// hidden it only shows it, so a stray key never presses something unseen. With a video advert
     /// in front it closes the video, once that can be closed. False when nothing took it.
     bool Submit();
@@ -168,6 +173,7 @@ private:
         Button* button = nullptr;
         Joystick* joystick = nullptr;
         TextField* field = nullptr;
+        Slider* slider = nullptr;
     };
     struct Pointer {
         int id = 0;
@@ -175,6 +181,7 @@ private:
         bool over = false;  // still over the button it went down on
         Button* button = nullptr;
         Joystick* joystick = nullptr;
+        Slider* slider = nullptr;
     };
 
     Hit HitAt(Vector2 canvasPos);
@@ -197,6 +204,8 @@ private:
 
     // Keyboard and pad focus (ui_focus.cpp).
     static constexpr size_t kFocusReturns = 8;
+    /// The control a hit lands on that the focus can take (not a stick), or null.
+    static Component* Handler(const Hit& hit);
     bool InReach(const UiDrawItem& item) const;
     const UiDrawItem* DrawItemOf(const RectTransform* element) const;
     bool StickInReach() const;

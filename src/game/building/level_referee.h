@@ -4,8 +4,8 @@
 /// component that reports, so none of them needs the game manager's own header.
 ///
 /// Callers: the elevators read PlayMoves every frame; the agent reports doors, money, gadgets, his
-/// deaths and the win; enemies and the boss report score, money and the boss's death. Everything
-/// runs on the frame loop's thread, and a call may start the referee's timed sequences.
+/// deaths and the win; enemies and the boss report score, money, the gunmen shot and the boss's death.
+/// Everything runs on the frame loop's thread, and a call may start the referee's timed sequences.
 
 #include "engine/math.h"
 
@@ -34,6 +34,8 @@ public:
     virtual void MakeGmGadget(int n) = 0;
     /// The agent sits in the car: the level is won.
     virtual void Win() = 0;
+    /// A gunman went down to one of the agent's shots (counted for the level's results).
+    virtual void GunmanShot() = 0;
 
 protected:
     ~LevelReferee() = default;

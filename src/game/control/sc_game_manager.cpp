@@ -17,6 +17,9 @@ namespace game {
 
 void Sc_GameManager::Awake() {
     SetTimeScale(1);
+    // The clock runs from here until the start panel closes and sets it again, so a level without
+    // that panel still has a time.
+    m_playFrom = Time().time();
     // Zero only refreshes the read-outs (the balance's text included): no sound for a score or
     // balance that did not change.
     AddScore(0);
@@ -73,6 +76,7 @@ void Sc_GameManager::AddScore(int n) {
 void Sc_GameManager::AddMoney(int n) {
     if (n != 0)
         if (Sc_AudioManager* audio = Audio()) audio->PlayMoney();
+    if (n > 0) m_moneyPicked += n;
     // The paid continue checks the balance before it calls; here a negative amount is just spending.
     const int balance = Prefs().GetInt(keys::kTotalMoeny) + n;
     Prefs().SetInt(keys::kTotalMoeny, balance);
@@ -91,6 +95,7 @@ void Sc_GameManager::CheckDoor() {
     if (doors >= 0) {
         if (doors < static_cast<int>(gm_Doors.size()) && gm_Doors[doors]) gm_Doors[doors]->SetActive(false);
         --doors;
+        ++m_doorsVisited;
         if (doors >= 0) return;
     }
     // Every visit after the last icon comes through here again, so a boss killed in between still
@@ -151,6 +156,10 @@ void Sc_GameManager::Inspect(engine::Inspector& in) {
     in.Field("nscale", nscale);
     in.Field("so", so);
     in.Field("mo", mo);
+    in.Value("doorsVisited", m_doorsVisited);
+    in.Value("gunmenShot", m_gunmenShot);
+    in.Value("moneyPicked", m_moneyPicked);
+    in.Value("livesLost", m_livesLost);
     in.Operation("BtnPause", [this] { BtnPause(); });
     in.Operation("BtnResume", [this] { BtnResume(); });
     in.Operation("BtnSound", [this] { BtnSound(); });
@@ -162,6 +171,7 @@ void Sc_GameManager::Inspect(engine::Inspector& in) {
     in.Operation("Btnshield2", [this] { Btnshield2(); });
     in.Operation("BtnMoney1", [this] { BtnMoney1(); });
     in.Operation("BtnNextLevel", [this] { BtnNextLevel(); });
+    in.Operation("BtnMenu", [this] { BtnMenu(); });
     in.Operation("Win", [this] { Win(); });
 }
 

@@ -11,12 +11,14 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.h"
 #include "engine/scene/component.h"
 #include "engine/time/sequence.h"
 #include "game/building/level_referee.h"
+#include "game/rules/level_records.h"
 #include "game/rules/level_tables.h"
 #include "game/services/video_rewards.h"
 
@@ -133,6 +135,16 @@ public:
     bool SpawningEnded() const override { return _EndCreateEnemy; }
     void BtnMoney1();
     void BtnNextLevel();
+    /// The level-complete panel's way back to the menu: the game moves on to the next level as
+    /// BtnNextLevel does, but waits there for the menu's Continue.
+    void BtnMenu();
+
+    // --- The results of this level --------------------------------------------------------------
+    /// One gunman shot down by the agent.
+    void GunmanShot() override;
+    /// What the level-complete panel shows: counted in ints as play goes; the time is the one from
+    /// the start panel's closing to the car, and -1 ms until the car is reached.
+    progress::LevelResults Results() const;
 
     // --- Start panel and gadgets -----------------------------------------------------------------
     /// The level caption and the shield choice, or the caption alone for 2 s when both stocks are
@@ -149,6 +161,8 @@ public:
 
     /// The text the HUD shows for a stored score: padded so every reachable score reads six digits.
     static std::string FormatScore(int score);
+    /// The text of the object at `path` below `parent`, or null.
+    static engine::Text* ChildText(engine::GameObject* parent, std::string_view path);
 
 private:
     void ShowHealthIcons(int healthKey);
@@ -172,7 +186,21 @@ private:
     /// The end floor's general form: which elevator to open from the player's x, or -1.
     int ChooseEndElevator(float x);
 
+    /// Fills the level-complete panel's results and keeps the level's best.
+    void ShowResults();
+    /// Leaves the level-complete panel for the next level's scene, or for the menu: the next level's
+    /// number is written either way, with the marks Continue and the level select go by.
+    void LeaveWonLevel(bool toMenu);
+
     engine::SequenceHandle m_countdown;
+
+    // This level's counts for its results; none of them allocates while play goes on.
+    int m_doorsVisited = 0;
+    int m_gunmenShot = 0;
+    int m_moneyPicked = 0;
+    int m_livesLost = 0;
+    double m_playFrom = 0;
+    int m_playFor = -1;
 };
 
 }  // namespace game

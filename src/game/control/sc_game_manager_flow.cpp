@@ -33,18 +33,18 @@ void Show(engine::GameObject* o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
-engine::Text* ChildText(engine::GameObject* parent, std::string_view name) {
-    engine::Transform* child = parent ? parent->transform().Find(name) : nullptr;
-    return child ? child->gameObject().GetComponent<engine::Text>() : nullptr;
-}
-
 // The shrinking number keeps the offer's time; the video control itself says what the count is for
 // and carries the same number at a size that still reads at "1".
 void LabelCount(engine::GameObject* offer, int n) {
-    if (engine::Text* label = ChildText(offer, "Video/Label"))
+    if (engine::Text* label = Sc_GameManager::ChildText(offer, "Video/Label"))
         label->SetText("WATCH A VIDEO\nTO PLAY ON \u2014 " + std::to_string(n));
 }
 }  // namespace
+
+engine::Text* Sc_GameManager::ChildText(engine::GameObject* parent, std::string_view path) {
+    engine::Transform* child = parent ? parent->transform().Find(path) : nullptr;
+    return child ? child->gameObject().GetComponent<engine::Text>() : nullptr;
+}
 
 void Sc_GameManager::SetHealthIcon(int index, bool shown) {
     if (index >= 0 && index < static_cast<int>(gm_Health.size())) Show(gm_Health[index], shown);
@@ -54,6 +54,7 @@ void Sc_GameManager::SetHealthIcon(int index, bool shown) {
 
 void Sc_GameManager::Death() {
     Move = false;
+    ++m_livesLost;
     const int health = Prefs().GetInt(keys::kHealth);
     Sc_AudioManager* audio = Audio();
     if (health >= 1) {
@@ -231,6 +232,8 @@ void Sc_GameManager::CloseVideoLose() {
 // --- The win ---------------------------------------------------------------------------------------
 
 void Sc_GameManager::Win() {
+    // The clock stops at the car; a second report of the same win keeps the first time.
+    if (m_playFor < 0) m_playFor = progress::Milliseconds(Time().time() - m_playFrom);
     StartCoroutine(IE_WIN());
 }
 
@@ -241,19 +244,12 @@ engine::Sequence Sc_GameManager::IE_WIN() {
         audio->PlayWin();
     }
     if (txWScore) txWScore->SetText(std::to_string(Prefs().GetInt(keys::kScore)));
+    ShowResults();
     Show(panelWin, true);
 }
 
 void Sc_GameManager::BtnNextLevel() {
-    HideBannerIfAny();
-    if (Sc_AudioManager* audio = Audio()) {
-        audio->StopGame();
-        audio->PlayClick();
-    }
-    SetTimeScale(1);
-    const int level = Prefs().GetInt(keys::kLevel) + 1;
-    Prefs().SetInt(keys::kLevel, level);
-    LoadScene(level == 2 ? "Level2" : level == 3 ? "Level3" : "SceneGame");
+    LeaveWonLevel(false);
     // The load happens next frame; the between-levels video is asked of this scene's advert, which
     // leaves it in front of the next level until the player closes it. The game is held meanwhile,
     // so that level's start panel keeps its timings for after the close.

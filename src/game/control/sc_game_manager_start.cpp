@@ -83,6 +83,7 @@ void Sc_GameManager::BtnNextStart() {
 engine::Sequence Sc_GameManager::IE_PanelStart(float t) {
     co_await engine::WaitForSeconds{t};
     if (panelStart) panelStart->SetActive(false);
+    m_playFrom = Time().time();
     if (Sc_AudioManager* audio = Audio()) audio->PlayGame();
     if (_player) _player->StartCoroutine(_player->IE_START1());
 }

@@ -108,7 +108,10 @@ void Sc_Enemy::Death(engine::GameObject* _bullet, engine::GameObject* _bulletPar
     CollidersOff();
     if (_bullet) engine::ReturnToPool(*_bullet, _bulletParent ? &_bulletParent->transform() : nullptr);
     _Death = true;
-    if (_manager) _manager->AddScore(100);
+    if (_manager) {
+        _manager->AddScore(100);
+        _manager->GunmanShot();
+    }
     feedback::Hit(skA);
     if (_manager) feedback::Score(gameObject().world(), 100, transform().Position());
     FallDead();

@@ -8,6 +8,7 @@
 #include "engine/ui/utf8.h"
 #include "game/frontend/sc_store_manager.h"
 #include "game/rules/balance_text.h"
+#include "game/rules/level_records.h"
 #include "game/rules/saved_keys.h"
 #include "game/services/sc_ad_banner.h"
 #include "game/services/sc_audio_manager.h"
@@ -35,6 +36,7 @@ void Sc_MenuManager::Start() {
     so = !sfxOff;
     mo = !musicOff;
     ShowCurrentName();
+    ShowContinue();
 }
 
 void Sc_MenuManager::Update() {
@@ -57,6 +59,12 @@ void Sc_MenuManager::SetSwitchPicture(int index, const std::array<std::string, 2
 void Sc_MenuManager::ShowCurrentName() {
     if (txPlayer)
         txPlayer->SetText("Playing as " + engine::utf8::Abbreviate(Prefs().GetString(keys::kName), 24));
+}
+
+void Sc_MenuManager::ShowContinue() {
+    const int level = progress::ContinueLevel(Prefs());
+    if (level > 0 && txContinue) txContinue->SetText("CONTINUE  LEVEL " + std::to_string(level));
+    if (btnContinue) btnContinue->SetActive(level > 0);
 }
 
 void Sc_MenuManager::Click() {
@@ -102,18 +110,24 @@ void Sc_MenuManager::BtnOkName() {
 }
 
 void Sc_MenuManager::BtnGame() {
-    engine::SettingsStore& store = Prefs();
-    store.SetInt(keys::kMoeny, 0);
-    store.SetInt(keys::kScore, 0);
-    store.SetInt(keys::kVideo, 2);
-    store.SetInt(keys::kHealth, 2);
-    store.SetInt(keys::kLevel, 1);
-    if (store.GetInt(keys::kGameEntry) != 0) store.SetInt(keys::kGameEntry, 0);
+    progress::WriteNewGame(Prefs(), 1);
     if (_audio) {
         _audio->PlayClick();
         _audio->StopMenu();
     }
     LoadScene("Level1");
+}
+
+void Sc_MenuManager::BtnContinue() {
+    // The control shows only while there is a game to go on with; a press that comes anyway (a
+    // script, a stale frame) with nothing to continue does nothing.
+    const int level = progress::WriteContinue(Prefs());
+    if (level == 0) return;
+    if (_audio) {
+        _audio->PlayClick();
+        _audio->StopMenu();
+    }
+    LoadScene(progress::SceneForLevel(level));
 }
 
 void Sc_MenuManager::BtnStore() {
@@ -136,7 +150,7 @@ void Sc_MenuManager::BtnStory() {
 
 void Sc_MenuManager::BtnExit() {
     Click();
-    for (engine::GameObject* panel : {panelSetting, panelScore, panelStory, panelStore})
+    for (engine::GameObject* panel : {panelSetting, panelScore, panelStory, panelStore, panelLevels})
         if (panel) panel->SetActive(false);
 }
 
@@ -175,10 +189,14 @@ void Sc_MenuManager::Inspect(engine::Inspector& in) {
     in.Field("so", so);
     in.Field("mo", mo);
     in.Ref("txPlayer", txPlayer);
+    in.Ref("btnContinue", btnContinue);
+    in.Ref("txContinue", txContinue);
+    in.Ref("panelLevels", panelLevels);
     in.Operation("ChangeName", [this] { ChangeName(); });
     in.Operation("SaveName", [this] { SaveName(); });
     in.Operation("BtnOkName", [this] { BtnOkName(); });
     in.Operation("BtnGame", [this] { BtnGame(); });
+    in.Operation("BtnContinue", [this] { BtnContinue(); });
     in.Operation("BtnStore", [this] { BtnStore(); });
     in.Operation("BtnSetting", [this] { BtnSetting(); });
     in.Operation("BtnStory", [this] { BtnStory(); });

@@ -58,6 +58,11 @@ public:
     bool mo = false;
     /// "Playing as NAME" under the name field, so the player sees who the next game is for.
     engine::Text* txPlayer = nullptr;
+    /// Continue, shown only while the saves hold a game left unfinished; its label names the level.
+    engine::GameObject* btnContinue = nullptr;
+    engine::Text* txContinue = nullptr;
+    /// The level select, closed with the other panels.
+    engine::GameObject* panelLevels = nullptr;
 
     /// The hint the name field shows once it is cleared.
     static constexpr const char* kNameHint = "Enter Your name...";
@@ -79,6 +84,8 @@ public:
     // --- Controls -------------------------------------------------------------------------------
     void BtnOkName();
     void BtnGame();
+    /// Goes on with the game left unfinished, at its level with the score and lives it brought there.
+    void BtnContinue();
     void BtnStore();
     void BtnSetting();
     void BtnStory();
@@ -94,6 +101,7 @@ public:
 private:
     void SetSwitchPicture(int index, const std::array<std::string, 2>& sprites, bool off);
     void ShowCurrentName();
+    void ShowContinue();
     void Click();
 };
 

@@ -3,11 +3,19 @@
 #include "engine/data/published.h"
 #include "engine/engine.h"
 #include "engine/platform/screen.h"
+#include "game/rules/player_settings.h"
 
 namespace game {
 
 void Sc_Splash1::Awake() {
-    if (auto* screen = engine().GetScreen()) screen->SetResolution(1920, 1080, true);
+    // A player who chose to play in a window keeps it, at the size he left it; otherwise the
+    // opening goes full screen as it always has.
+    if (auto* screen = engine().GetScreen()) {
+        if (SavedFullScreen(Prefs()))
+            screen->SetResolution(1920, 1080, true);
+        else
+            screen->SetFullScreen(false);
+    }
     m_presses = engine().Input().AnyPresses();
     StartCoroutine(IE_LOAD1());
     StartCoroutine(IE_LOAD());

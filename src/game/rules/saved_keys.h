@@ -37,6 +37,18 @@ inline constexpr char kAdsShow[] = "adsShow";
 /// written every frame). Set by the switch on the menu's Settings panel.
 inline constexpr char kDiagnostics[] = "Diagnostics";
 
+// --- The player's settings beside the switches (absent: the game as it always was) ---------------
+/// Effects and music volumes, 0 to 100; absent reads 100. Muting with "SFX" or "Music" leaves them
+/// as they are, so a sound switched back on returns at the level it had.
+inline constexpr char kSoundVolume[] = "SoundVolume";
+inline constexpr char kMusicVolume[] = "MusicVolume";
+/// 1 puts the level's stick on the right and its buttons on the left; absent or 0 as drawn.
+inline constexpr char kLeftHanded[] = "LeftHanded";
+/// Size of the level's stick and buttons: -1 small, 0 (or absent) normal, 1 large.
+inline constexpr char kControlsSize[] = "ControlsSize";
+/// 0 plays in a window on the desktop; absent or 1 full screen, as the opening asks for.
+inline constexpr char kFullScreen[] = "FullScreen";
+
 // --- The game in progress ------------------------------------------------------------------------
 /// Score of the game in progress, carried from level to level.
 inline constexpr char kScore[] = "Score";
@@ -55,6 +67,23 @@ inline constexpr char kShield[] = "Shield";
 /// and every restart set it back to 0.
 inline constexpr char kGameEntry[] = "GameEntry";
 
+// --- Progress: going on with a game, the levels reached and each level's best -----------------
+/// The level a game was left at, to go on with from the menu's Continue: written whenever a game
+/// enters a level by a win (or starts one from the level select). Continue is offered only while
+/// it is 2 or more and "Level" still reads the same, so a new game, a restart or a save from before
+/// it existed never shows Continue.
+inline constexpr char kContinueLevel[] = "ContinueLevel";
+/// The score and the spare lives that game carried into that level, which Continue brings back.
+inline constexpr char kContinueScore[] = "ContinueScore";
+inline constexpr char kContinueHealth[] = "ContinueHealth";
+/// The highest level any game has entered; the level select lists levels 1 to this.
+inline constexpr char kLevelReached[] = "LevelReached";
+/// Start of a level's records, then the level number: "BestStars2" holds the most stars a win of
+/// level 2 has earned (1 to 3), "BestTime2" its shortest winning time in milliseconds; absent or 0
+/// while the level has not been won.
+inline constexpr char kBestStars[] = "BestStars";
+inline constexpr char kBestTime[] = "BestTime";
+
 // --- Stocks and the store's video series ---------------------------------------------------------
 inline constexpr char kShield1[] = "Shield1";
 inline constexpr char kShield2[] = "Shield2";
@@ -64,5 +93,20 @@ inline constexpr char kVideoShield1[] = "VideoShield1";
 inline constexpr char kVideoShield2[] = "VideoShield2";
 inline constexpr char kVideoInvisible[] = "VideoInvisible";
 inline constexpr char kVideoMoney[] = "VideoMoney";
+
+// --- First-time hints ----------------------------------------------------------------------------
+// Each hint's seen marker is one of these followed by the player's name ("HintDoorPlayer"): 1 once
+// that name has been shown the hint, absent before. None is the start of another, so a marker
+// names one hint and one player.
+/// Push up at an entry door.
+inline constexpr char kHintDoor[] = "HintDoor";
+/// Push down on a staircase's top step.
+inline constexpr char kHintStairTop[] = "HintStairTop";
+/// Push up at a staircase's foot.
+inline constexpr char kHintStairFoot[] = "HintStairFoot";
+/// Push down or up in an elevator's cabin.
+inline constexpr char kHintCabin[] = "HintCabin";
+/// The invisibility button (HIDE), shown while a use is in stock.
+inline constexpr char kHintHide[] = "HintHide";
 
 }  // namespace game::keys

@@ -14,7 +14,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/frontend/sc_diagnostics_switch.h"
+#include "game/frontend/sc_level_select.h"
 #include "game/frontend/sc_menu_manager.h"
+#include "game/frontend/sc_settings_panel.h"
 #include "game/frontend/sc_splash.h"
 #include "game/frontend/sc_splash1.h"
 #include "game/frontend/sc_store_manager.h"
@@ -129,6 +131,8 @@ bool BuildMenuScene(engine::Engine& e, std::string& error) {
     w.CreateObject("Menu").AddComponent<Sc_MenuManager>();
     w.CreateObject("StorePage").AddComponent<Sc_Velkor>();
     w.CreateObject("DiagnosticsSwitch").AddComponent<Sc_DiagnosticsSwitch>();
+    w.CreateObject("LevelSelect").AddComponent<Sc_LevelSelect>();
+    w.CreateObject("Settings").AddComponent<Sc_SettingsPanel>();
     UiBuilder ui(w);
     if (!ui.BuildFile(UiFile("menu.json"), error)) return false;
     engine::GameObject& store = w.CreateObject("StorePanel");

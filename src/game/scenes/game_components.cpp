@@ -10,12 +10,16 @@
 #include "game/building/sc_step.h"
 #include "game/control/level_opening.h"
 #include "game/control/sc_game_manager.h"
+#include "game/control/sc_hints.h"
+#include "game/control/sc_tower_gauge.h"
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_bullet.h"
 #include "game/enemies/sc_enemy.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/frontend/sc_diagnostics_switch.h"
+#include "game/frontend/sc_level_select.h"
 #include "game/frontend/sc_menu_manager.h"
+#include "game/frontend/sc_settings_panel.h"
 #include "game/frontend/sc_splash.h"
 #include "game/frontend/sc_splash1.h"
 #include "game/frontend/sc_store_manager.h"
@@ -53,11 +57,15 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Sc_MenuManager>();
     r.Register<Sc_Velkor>();
     r.Register<Sc_DiagnosticsSwitch>();
+    r.Register<Sc_LevelSelect>();
+    r.Register<Sc_SettingsPanel>();
     r.Register<Sc_TestAlpha>();
     r.Register<Sc_AudioManager>();
     r.Register<Sc_AdBanner>();
     r.Register<Sc_AdVideo>();
     r.Register<LevelOpening>();
+    r.Register<Sc_TowerGauge>();
+    r.Register<Sc_Hints>();
 }
 
 }  // namespace game

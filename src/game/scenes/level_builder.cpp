@@ -10,6 +10,7 @@
 #include "game/enemies/sc_boss.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/player/sc_player.h"
+#include "game/scenes/level_controls.h"
 #include "game/scenes/level_data.h"
 #include "game/scenes/level_fixtures.h"
 #include "game/scenes/level_hud.h"
@@ -144,6 +145,9 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
             Discard(w, firstNew);
             return false;
         }
+        // The player's hand and size are applied to the one layout every level file carries.
+        if (engine::GameObject* controls = w.FindByPath("LevelControls"))
+            LayOutLevelControls(*controls, SavedControlsLayout(e.Store()));
     }
     if (!player || !b.Finish() || !CheckAgent(b, d, *player)) {
         error = b.Error();
@@ -153,7 +157,7 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
     LinkLevel(w, {camera.manager, player, &camera.manager->transform(), camera.follow, fixtures.enemyManager,
                   fixtures.dynamiteManager});
     BuildWayDown(b, *camera.manager);
-    if (!BuildLevelHud(w, *camera.manager, error)) return false;
+    if (!BuildLevelHud(w, *camera.manager, d.boss.present ? d.boss.floor : -1, error)) return false;
     if (camera.manager->panelStart) camera.manager->panelStart->SetActive(d.showStartPanel);
     return true;
 }

@@ -9,6 +9,8 @@
 #include "engine/render/world_texts.h"
 #include "engine/scene/prefab.h"
 #include "game/control/sc_game_manager.h"
+#include "game/control/sc_hints.h"
+#include "game/control/sc_tower_gauge.h"
 #include "game/player/sc_camera.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_data.h"
@@ -43,10 +45,16 @@ LevelCamera BuildLevelCamera(LevelBuild& b, engine::Vector3 position, const Comp
     return {manager, camera->GetComponent<Sc_Camera>()};
 }
 
-bool BuildLevelHud(engine::World& world, Sc_GameManager& m, std::string& error) {
+bool BuildLevelHud(engine::World& world, Sc_GameManager& m, int bossFloor, std::string& error) {
     UiBuilder ui(world);
     const std::filesystem::path dir = engine::DataDirectory() / "ui";
-    if (!ui.BuildFile(dir / "hud.json", error) || !ui.BuildFile(dir / "panels.json", error)) return false;
+    if (!ui.BuildFile(dir / "hud.json", error)) return false;
+    const size_t firstPanelObject = world.Objects().size();
+    if (!ui.BuildFile(dir / "panels.json", error)) return false;
+    // The HUD's own parts that read the agent ride on the manager's object, so one settings file
+    // wires all of the HUD.
+    auto& gauge = m.gameObject().AddComponent<Sc_TowerGauge>();
+    auto& hints = m.gameObject().AddComponent<Sc_Hints>();
 
     const std::filesystem::path file = dir / "hud_manager.json";
     std::string text;
@@ -67,6 +75,15 @@ bool BuildLevelHud(engine::World& world, Sc_GameManager& m, std::string& error) 
     for (int i = 0; i < strip->transform().ChildCount(); ++i)
         m.gm_Doors.push_back(&strip->transform().GetChild(i)->gameObject());
     m.doors = static_cast<int>(m.gm_Doors.size()) - 1;
+
+    gauge._player = m._player;
+    gauge.bossFloor = bossFloor;
+    hints._player = m._player;
+    hints._manager = &m;
+    // Every panel is a root of its file; while one is up, no hint starts.
+    hints.panels.clear();
+    for (size_t i = firstPanelObject; i < world.Objects().size(); ++i)
+        if (!world.Objects()[i]->transform().Parent()) hints.panels.push_back(world.Objects()[i].get());
     return true;
 }
 

@@ -31,8 +31,11 @@ LevelCamera BuildLevelCamera(LevelBuild& build, engine::Vector3 position, const 
 
 /// Builds the HUD and the panels (data/ui/hud.json, data/ui/panels.json) and applies
 /// data/ui/hud_manager.json, which points the manager's display fields at them; `doors` starts at
-/// the door icons' count minus one. False with `error` naming the file and the JSON path. The
-/// manager's object must already be in the scene (the controls are bound to it).
-bool BuildLevelHud(engine::World& world, Sc_GameManager& manager, std::string& error);
+/// the door icons' count minus one. The floor counter with its gauge (Sc_TowerGauge) and the
+/// first-time hints (Sc_Hints) join the manager's object, set from the same file, and are handed
+/// the manager's agent, `bossFloor` (below 0 for a tower without a boss) and the panels. False
+/// with `error` naming the file and the JSON path. The manager's object must already be in the
+/// scene (the controls are bound to it), and its agent handed over (LinkLevel).
+bool BuildLevelHud(engine::World& world, Sc_GameManager& manager, int bossFloor, std::string& error);
 
 }  // namespace game

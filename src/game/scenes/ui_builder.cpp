@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 
@@ -204,6 +205,48 @@ private:
         return true;
     }
 
+    // A slider over whole numbers: `min` and `max` (0 and 100 when absent; max above min), the
+    // starting `value` (max when absent), the `step` a nudge moves it by, and the operation
+    // `onValueChanged` of `target` called after every change. The colours of its track, the filled
+    // part and the knob are optional.
+    bool SliderField(const Json& j, const std::string& at, engine::GameObject& obj) {
+        if (!Keys(j, at,
+                  {"target", "onValueChanged", "min", "max", "value", "step", "trackColor", "fillColor",
+                   "knobColor"}))
+            return false;
+        const int min = j.contains("min") ? Int(j, at, "min", -1000000, 1000000) : 0;
+        const int max = j.contains("max") ? Int(j, at, "max", -1000000, 1000000) : 100;
+        if (!Ok()) return false;
+        if (max <= min) return Fail(Join(at, "max"), "must be above min (" + std::to_string(min) + ")");
+        const int value = j.contains("value") ? Int(j, at, "value", min, max) : max;
+        const int step = j.contains("step") ? Int(j, at, "step", 1, max - min) : 1;
+        if (!Ok()) return false;
+        auto& slider = obj.AddComponent<engine::Slider>(min, max);
+        slider.SetValueQuietly(value);
+        slider.SetStep(step);
+        engine::Color track = slider.TrackColor(), fill = slider.FillColor(), knob = slider.KnobColor();
+        Colour(j, at, "trackColor", track);
+        Colour(j, at, "fillColor", fill);
+        Colour(j, at, "knobColor", knob);
+        if (!Ok()) return false;
+        slider.SetColors(track, fill, knob);
+        if (!j.contains("target")) {
+            if (j.contains("onValueChanged"))
+                return Fail(Join(at, "target"), "missing; the operation needs a target");
+            return true;
+        }
+        const std::string target = Text(j, at, "target");
+        const std::string op = Text(j, at, "onValueChanged");
+        if (!Ok()) return false;
+        engine::Component* component = m_world.FindComponentByTypeName(target);
+        if (!component) return Fail(Join(at, "target"), "no active " + target + " in the scene");
+        engine::OperationFinder finder(op);
+        component->Inspect(finder);
+        if (!finder.Found()) return Fail(Join(at, "onValueChanged"), target + " has no operation " + op);
+        slider.Bind(component, op);
+        return true;
+    }
+
     // Names and refs are what scene code finds things by, so an empty one is always a slip.
     std::string Name(const Json& j, const std::string& at, std::string_view key) {
         std::string name = Text(j, at, key);
@@ -213,8 +256,8 @@ private:
 
     bool Object(const Json& j, const std::string& at, engine::GameObject* parent) {
         if (!Keys(j, at,
-                  {"name", "ref", "active", "rect", "scale", "image", "text", "button", "textField", "joystick",
-                   "children"}))
+                  {"name", "ref", "active", "rect", "scale", "image", "text", "button", "textField",
+                   "joystick", "slider", "children"}))
             return false;
         const std::string name = Name(j, at, "name");
         if (!Ok()) return false;
@@ -230,6 +273,8 @@ private:
         if (const Json* b = Get(j, at, "button", false); b && !ButtonField(*b, Join(at, "button"), obj))
             return false;
         if (const Json* s = Get(j, at, "joystick", false); s && !JoystickField(*s, Join(at, "joystick"), obj))
+            return false;
+        if (const Json* s = Get(j, at, "slider", false); s && !SliderField(*s, Join(at, "slider"), obj))
             return false;
         if (j.contains("ref")) {
             const std::string ref = Name(j, at, "ref");

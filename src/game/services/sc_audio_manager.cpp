@@ -5,6 +5,7 @@
 #include "engine/data/settings_store.h"
 #include "engine/engine.h"
 #include "engine/scene/prefab.h"
+#include "game/rules/player_settings.h"
 #include "game/rules/saved_keys.h"
 #include "game/services/first_instance.h"
 
@@ -28,6 +29,24 @@ void Sc_AudioManager::Awake() {
     _Audio.clear();
     for (const auto& c : gameObject().Components())
         if (auto* source = dynamic_cast<engine::AudioSource*>(c.get())) _Audio.push_back(source);
+    ApplyVolumes();
+}
+
+void Sc_AudioManager::ApplyVolumes() {
+    engine::AudioSystem* audio = engine().Audio();
+    if (!audio) return;
+    audio->SetBusVolume(engine::AudioBus::Effects, static_cast<float>(SoundVolume(Prefs())) / kFullVolume);
+    audio->SetBusVolume(engine::AudioBus::Music, static_cast<float>(MusicVolume(Prefs())) / kFullVolume);
+}
+
+void Sc_AudioManager::SetSoundVolume(int volume) {
+    game::SetSoundVolume(Prefs(), volume);
+    ApplyVolumes();
+}
+
+void Sc_AudioManager::SetMusicVolume(int volume) {
+    game::SetMusicVolume(Prefs(), volume);
+    ApplyVolumes();
 }
 
 void Sc_AudioManager::OnDestroy() {
@@ -173,6 +192,10 @@ void Sc_AudioManager::Inspect(engine::Inspector& in) {
     in.RefList("_Audio", _Audio);
     in.Value("instance", instance == this);
     in.Value("sources", static_cast<int>(_Audio.size()));
+    // What the mixer was last told, 0..1, for scripts that check a volume reached it.
+    engine::AudioSystem* audio = engine().Audio();
+    in.Value("effectsVolume", audio ? audio->BusVolume(engine::AudioBus::Effects) : 0.0f);
+    in.Value("musicVolume", audio ? audio->BusVolume(engine::AudioBus::Music) : 0.0f);
     in.Operation("PlayClick", [this] { PlayClick(); });
     in.Operation("PlayMenu", [this] { PlayMenu(); });
     in.Operation("PlayGame", [this] { PlayGame(); });

@@ -7,6 +7,9 @@
 /// that writes them (StopSFX, StopMusic). The clips are not owned (they belong to the
 /// AudioSystem's library); the sources are components on the manager's own object. Callers find
 /// the manager with FindObjectOfType<Sc_AudioManager>() and may keep the pointer for the scene.
+///
+/// It also owns the player's two volumes ("SoundVolume", "MusicVolume"), which scale the effects
+/// and the music on the mixer's buses and are independent of the switches.
 
 #include <vector>
 
@@ -84,6 +87,15 @@ public:
     /// The music switch: off stops both tunes; on restarts the tune of the current scene (build
     /// position 1 menu, 2 game); elsewhere silence until the next PlayMenu/PlayGame.
     void StopMusic();
+
+    // --- Volumes (beside the switches: muting keeps them) ------------------------------------------
+    /// Saves the effects or music volume (0..100, held to it) and applies it to the mixer at once,
+    /// to what already plays too.
+    void SetSoundVolume(int volume);
+    void SetMusicVolume(int volume);
+    /// The saved volumes onto the mixer; done when the surviving manager wakes, so every scene of
+    /// the run, menu and levels alike, plays at the player's levels.
+    void ApplyVolumes();
 
     void Awake() override;
     void OnDestroy() override;

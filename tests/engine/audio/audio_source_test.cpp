@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/recording_backend.h"
+#include "engine/data/field_io.h"
 #include "engine/engine.h"
 #include "support/fixture.h"
 
@@ -91,6 +92,33 @@ TEST_F(AudioSourceTest, VolumeFollowsWhilePlayingAndSourcesStayApart) {
     EXPECT_TRUE(other.IsPlaying());
     audio->SetMasterVolume(0.25f);
     EXPECT_FLOAT_EQ(rec->MasterVolume(), 0.25f);
+}
+
+// A source plays on the bus it names, so the player's music volume reaches the music only, and a
+// bus volume applies to what is already playing as well as to what starts later.
+TEST_F(AudioSourceTest, EachSourcePlaysOnItsBusAndTheBusScalesIt) {
+    engine::AudioSource& tune = Speaker(music, 0.6f, true);
+    tune.SetBus(engine::AudioBus::Music);
+    tune.Play();
+    source.PlayOneShot(*shot);
+    audio->SetBusVolume(engine::AudioBus::Music, 0.3f);
+    audio->SetBusVolume(engine::AudioBus::Effects, 1.5f);  // clamped
+    EXPECT_FLOAT_EQ(audio->BusVolume(engine::AudioBus::Music), 0.3f);
+    EXPECT_FLOAT_EQ(rec->BusVolume(engine::AudioBus::Effects), 1.0f);
+
+    const auto music = rec->Playing(tune.Id());
+    const auto effects = rec->Playing(source.Id());
+    ASSERT_EQ(music.size(), 1u);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(music[0].bus, engine::AudioBus::Music);
+    EXPECT_EQ(effects[0].bus, engine::AudioBus::Effects);
+    EXPECT_FLOAT_EQ(rec->Loudness(music[0]), 0.6f * 0.3f);
+    EXPECT_FLOAT_EQ(rec->Loudness(effects[0]), 0.5f);
+
+    // The bus is a published field, so a prefab names it.
+    std::string error;
+    EXPECT_TRUE(engine::WriteField(source, "bus", "Music", error)) << error;
+    EXPECT_EQ(source.Bus(), engine::AudioBus::Music);
 }
 
 TEST_F(AudioSourceTest, ObjectLifecycleStartsAndStopsTheSource) {

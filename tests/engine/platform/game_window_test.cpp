@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/engine.h"
+#include "engine/platform/screen.h"
 #include "engine/platform/window_renderer.h"
 #include "support/fixture.h"
 
@@ -113,6 +115,34 @@ TEST(GameWindowTest, FramesPumpItsEventsAndClosingItLeavesTheEngineRunning) {
     SDL_Event waiting{};
     EXPECT_EQ(SDL_PollEvent(&waiting), 1) << "the event is still waiting";
     SDL_Quit();
+}
+
+// With the engine's screen set up, F11 goes through it, so the game hears the player's choice and
+// the screen reads back the mode the window really is in.
+TEST(GameWindowTest, F11GoesThroughTheEnginesScreenToItsToggleHook) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    testing_support::EngineFixture f;
+    f.Load([](World&) {});
+    WindowFailure failure;
+    auto window = GameWindow::Open(f.e, {.title = "Test"}, failure);
+    ASSERT_NE(window, nullptr) << failure.message;
+    Screen screen(window->Native(), &f.e.GetLog());
+    std::vector<bool> heard;
+    screen.SetToggleHook([&heard](bool full) { heard.push_back(full); });
+    f.e.SetScreen(&screen);
+
+    SDL_Event f11 = KeyDown(SDL_SCANCODE_F11);
+    SDL_PushEvent(&f11);
+    f.Frames(1);
+    EXPECT_TRUE(screen.FullScreen());
+    EXPECT_TRUE(SDL_GetWindowFlags(window->Native()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Event altEnter = KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT);
+    SDL_PushEvent(&altEnter);
+    f.Frames(1);
+    EXPECT_FALSE(screen.FullScreen());
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+
+    f.e.SetScreen(nullptr);
 }
 
 }  // namespace

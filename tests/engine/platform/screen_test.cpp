@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/log.h"
 
 namespace {
@@ -29,6 +31,22 @@ TEST(ScreenTest, HeadlessRecordsRequests) {
     EXPECT_TRUE(screen.KeepAwake());
     screen.SetKeepAwake(false);
     EXPECT_FALSE(screen.KeepAwake());
+}
+
+// The player's toggle flips the mode and says so; what code asks for does not reach the hook, so a
+// scene setting the mode is never saved as the player's choice.
+TEST(ScreenTest, OnlyThePlayersToggleReachesTheToggleHook) {
+    engine::Screen screen;
+    std::vector<bool> heard;
+    screen.SetToggleHook([&heard](bool full) { heard.push_back(full); });
+    screen.SetResolution(1920, 1080, true);
+    screen.SetFullScreen(false);
+    EXPECT_TRUE(heard.empty());
+    screen.ToggleFullScreen();
+    EXPECT_TRUE(screen.FullScreen());
+    screen.ToggleFullScreen();
+    EXPECT_FALSE(screen.FullScreen());
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
 
 TEST(ScreenTest, RefusesSizesThatAreNotPositive) {

@@ -17,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "render_fixture.h"
@@ -122,6 +123,27 @@ TEST_F(CanvasRenderTest, JoystickDrawsItsKnobWhereTheThumbIs) {
     renderer->Draw();
     EXPECT_NE(At(390, 800), Background());  // knob pushed right
     EXPECT_NE(At(300, 800), centreIdle);    // and gone from the centre
+}
+
+// The slider in pure colours: filled up to the knob, the bare track after it, the knob's centre in
+// its own colour, and nothing drawn outside the track's band.
+TEST_F(CanvasRenderTest, SliderFillsUpToItsKnobAndShowsTheTrackBeyond) {
+    Slider* slider = nullptr;
+    Show([&](World& w) {
+        // 600×120 centred on (960, 540): the track runs from x 720 to 1200.
+        slider = &UiBox(w, "Volume", {960, 540}, {600, 120}).AddComponent<Slider>(0, 100);
+        slider->SetColors({0, 0, 1, 1}, {1, 0, 0, 1}, {0, 1, 0, 1});
+        slider->SetValueQuietly(25);  // the knob at x 840
+    });
+    EXPECT_EQ(At(760, 540), kRed) << "filled before the knob";
+    EXPECT_EQ(At(1100, 540), kBlue) << "bare track after it";
+    EXPECT_EQ(At(840, 540), kGreen) << "the knob";
+    EXPECT_EQ(At(1100, 580), Background()) << "the track is a band, not the whole area";
+    f.e.Ui().PointerDown(0, {1100, 540});
+    renderer->Draw();
+    EXPECT_EQ(slider->Value(), 79);
+    EXPECT_EQ(At(1000, 540), kRed) << "a press moves the fill with the knob";
+    EXPECT_EQ(At(1100, 540), kGreen);
 }
 
 TEST_F(CanvasRenderTest, BannerAndVideoOverlayAreOnTop) {

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_system.h"
 #include "support/alloc_counter.h"
@@ -217,6 +218,45 @@ TEST(FocusPlayTest, AStickInReachMeansPlayUntilAPanelCoversIt) {
     EXPECT_FALSE(ui.Navigating());
     EXPECT_EQ(ui.FocusRing(r), nullptr);
     EXPECT_EQ(menu->pressed, (std::vector<std::string>{"Close"}));
+}
+
+TEST(FocusSliderTest, LeftAndRightMoveAFocusedSliderAndUpAndDownLeaveIt) {
+    testing_support::EngineFixture f;
+    Menu* menu = nullptr;
+    Slider* volume = nullptr;
+    Slider* greyed = nullptr;
+    f.Load([&](World& w) {
+        menu = &w.CreateObject("Menu").AddComponent<Menu>();
+        GameObject& canvas = w.CreateObject("Canvas");
+        canvas.AddComponent<RectTransform>().Stretch();
+        volume = &Element(w, "Volume", &canvas, {600, 200, 700, 100}).AddComponent<Slider>(0, 100);
+        volume->SetStep(5);
+        volume->SetValueQuietly(50);
+        greyed = &Element(w, "Greyed", &canvas, {600, 400, 700, 100}).AddComponent<Slider>(0, 100);
+        greyed->SetInteractable(false);
+        ImageButton(w, "Done", &canvas, {700, 600, 500, 150}, *menu, "Play");
+    });
+    UiSystem& ui = f.e.Ui();
+    Rect r;
+    ui.Navigate(NavDirection::Down);
+    ASSERT_EQ(NameOf(ui.FocusRing(r)), "Volume");
+    const struct {
+        NavDirection direction;
+        int value;
+        const char* ring;
+    } steps[] = {
+        {NavDirection::Right, 55, "Volume"}, {NavDirection::Left, 50, "Volume"},
+        {NavDirection::Left, 45, "Volume"},  {NavDirection::Down, 45, "Done"},  // past the greyed-out slider
+        {NavDirection::Right, 45, "Done"},   {NavDirection::Up, 45, "Volume"},
+    };
+    for (const auto& s : steps) {
+        ui.Navigate(s.direction);
+        EXPECT_EQ(volume->Value(), s.value);
+        EXPECT_EQ(NameOf(ui.FocusRing(r)), s.ring);
+    }
+    EXPECT_FALSE(ui.Submit()) << "a slider has nothing to press";
+    EXPECT_EQ(greyed->Value(), 100);
+    EXPECT_TRUE(menu->pressed.empty());
 }
 
 TEST_F(FocusFixture, AVideoInFrontTakesTheKeysAndTheyCloseItOnceItCanBeClosed) {

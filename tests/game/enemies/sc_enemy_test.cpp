@@ -250,6 +250,7 @@ TEST_F(EnemyTest, ABulletKillScoresAndABlastDoesNotBothDropMoneyAndFadeOut) {
         Ready();
         manager->enemy3 = &e->gameObject();
         const int score = Score();
+        const int shotDown = referee.gunmenShot;
         GameObject& pool = *f.e.GetWorld().FindByPath("Gunman/Bullets");
         GameObject* shot = &pool.transform().GetChild(0)->gameObject();
         shot->transform().SetParent(nullptr);  // in flight
@@ -263,6 +264,7 @@ TEST_F(EnemyTest, ABulletKillScoresAndABlastDoesNotBothDropMoneyAndFadeOut) {
         EXPECT_EQ(manager->enemy3, nullptr) << "the spawner let go of him";
         for (auto* c : e->_collider) EXPECT_FALSE(c->Enabled());
         EXPECT_EQ(Score(), score + (bullet ? 100 : 0));
+        EXPECT_EQ(referee.gunmenShot, shotDown + (bullet ? 1 : 0)) << "the blast shot nobody down";
         EXPECT_EQ(shot->ActiveSelf(), !bullet) << "a counted hit returns the bullet";
         if (bullet) {
             EXPECT_EQ(pool.transform().GetChild(1), &shot->transform()) << "as the pool's last";

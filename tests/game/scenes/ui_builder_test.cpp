@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "support/fixture.h"
 
@@ -18,8 +19,10 @@ namespace {
 class Sc_UiProbe : public engine::Component {
 public:
     int pressed = 0;
+    int changed = 0;
     void Inspect(engine::Inspector& in) override {
         in.Operation("BtnProbe", [this] { ++pressed; });
+        in.Operation("OnProbe", [this] { ++changed; });
     }
 };
 
@@ -112,6 +115,20 @@ TEST_F(UiBuilderTest, ErrorsNameTheFileAndTheField) {
          "data/ui/test.json: objects[0].joystick.radius: must be from 0 to 1080"},
         {R"({"objects": [{"name": "A", "joystick": {"size": 5}}]})",
          "data/ui/test.json: objects[0].joystick.size: unknown field"},
+        {R"({"objects": [{"name": "A", "slider": {"min": 10, "max": 10}}]})",
+         "data/ui/test.json: objects[0].slider.max: must be above min (10)"},
+        {R"({"objects": [{"name": "A", "slider": {"value": 101}}]})",
+         "data/ui/test.json: objects[0].slider.value: must be from 0 to 100"},
+        {R"({"objects": [{"name": "A", "slider": {"step": 0}}]})",
+         "data/ui/test.json: objects[0].slider.step: must be from 1 to 100"},
+        {R"({"objects": [{"name": "A", "slider": {"onValueChanged": "OnProbe"}}]})",
+         "data/ui/test.json: objects[0].slider.target: missing; the operation needs a target"},
+        {R"({"objects": [{"name": "A", "slider": {"target": "Sc_UiProbe"}}]})",
+         "data/ui/test.json: objects[0].slider.onValueChanged: missing"},
+        {R"({"objects": [{"name": "A", "slider": {"target": "Sc_UiProbe", "onValueChanged": "OnProbee"}}]})",
+         "data/ui/test.json: objects[0].slider.onValueChanged: Sc_UiProbe has no operation OnProbee"},
+        {R"({"objects": [{"name": "A", "slider": {"knobColour": "#fff"}}]})",
+         "data/ui/test.json: objects[0].slider.knobColour: unknown field"},
         {R"({"objects": [{"name": "A", "button": {"target": "Sc_UiProbe", "operation": "BtnProbe", "cancel": 1}}]})",
          "data/ui/test.json: objects[0].button.cancel: expected true or false"},
         {R"({"objects": [{"name": "A", "button": {"target": "Sc_UiProbe", "operation": "BtnProbe", "back": true}}]})",
@@ -159,6 +176,33 @@ TEST_F(UiBuilderTest, AJoystickTakesItsRadiusAndFloatingFlag) {
         EXPECT_EQ(stick->Radius(), fixed ? 130.0f : 150.0f) << "absent: half the shorter side";
         EXPECT_EQ(stick->Floating(), !fixed);
     }
+}
+
+TEST_F(UiBuilderTest, ASliderTakesItsRangeValueStepColoursAndOperation) {
+    std::string error;
+    ASSERT_TRUE(Build(R"({"objects": [
+        {"name": "Volume", "rect": {"size": [600, 130]},
+         "slider": {"target": "Sc_UiProbe", "onValueChanged": "OnProbe", "min": -10, "max": 30, "value": 20,
+                    "step": 4, "fillColor": "#ff000080"}},
+        {"name": "Plain", "rect": {"size": [600, 130]}, "slider": {}}]})",
+                      error))
+        << error;
+    const auto* volume = f.world().FindByPath("Volume")->GetComponent<engine::Slider>();
+    const auto* plain = f.world().FindByPath("Plain")->GetComponent<engine::Slider>();
+    ASSERT_TRUE(volume && plain);
+    EXPECT_EQ(volume->Min(), -10);
+    EXPECT_EQ(volume->Max(), 30);
+    EXPECT_EQ(volume->Value(), 20);
+    EXPECT_EQ(volume->Step(), 4);
+    EXPECT_FLOAT_EQ(volume->FillColor().g, 0);
+    EXPECT_NEAR(volume->FillColor().a, 0.5f, 0.01f);
+    EXPECT_EQ(volume->Target(), probe);
+    EXPECT_EQ(probe->changed, 0) << "the starting value is not a change";
+    // Absent: 0 to 100, starting full, with no operation.
+    EXPECT_EQ(plain->Min(), 0);
+    EXPECT_EQ(plain->Max(), 100);
+    EXPECT_EQ(plain->Value(), 100);
+    EXPECT_EQ(plain->Target(), nullptr);
 }
 
 TEST_F(UiBuilderTest, AMissingFileIsNamed) {

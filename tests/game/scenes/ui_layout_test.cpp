@@ -31,6 +31,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_system.h"
+#include "game/control/sc_hints.h"
+#include "game/control/sc_tower_gauge.h"
 #include "game/player/sc_player.h"
 #include "game/rules/diagnostics.h"
 #include "game/rules/saved_keys.h"
@@ -186,8 +188,17 @@ TEST_F(UiLayoutTest, TheFrontEndAndEveryPanelOfTheMenu) {
     Check("SceneSplash");
     // Money enough for every pack, so each detail panel opens.
     e.Store().SetInt(game::keys::kTotalMoeny, 5000);
+    // A game to continue, and levels enough for three pages of the level select.
+    e.Store().SetInt(game::keys::kLevel, 8);
+    e.Store().SetInt(game::keys::kContinueLevel, 8);
+    e.Store().SetInt(game::keys::kLevelReached, 14);
     Load("SceneMenu", 30);
     Check("SceneMenu");
+    ASSERT_TRUE(Press("BtnLevels"));
+    Check("SceneMenu BtnLevels, the last page");
+    ASSERT_TRUE(Press("BtnLevelsPrevious"));
+    Check("SceneMenu BtnLevels, a middle page");
+    ASSERT_TRUE(Press("BtnExit"));
     for (const char* open : {"BtnScore", "BtnSetting", "BtnStory"}) {
         ASSERT_TRUE(Press(open)) << open;
         Check(std::string("SceneMenu ") + open);
@@ -232,6 +243,94 @@ TEST_F(UiLayoutTest, EveryTowerAtItsStartAndWithEachPanelShown) {
             for (const char* path : p.shown) Show(path, true);
             Check(s + " " + p.name);
             for (const char* path : p.shown) Show(path, false);
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << Listed(faults);
+}
+
+// The player's hand and size of the controls: every tower in play, each way round and at each size,
+// with the controls that come and go shown.
+TEST_F(UiLayoutTest, EveryTowerWithTheControlsInEitherHandAtEverySize) {
+    for (const game::LevelScene& level : game::LevelScenes())
+        for (int left : {0, 1})
+            for (int size : {-1, 0, 1}) {
+                e.Store().SetInt(game::keys::kLeftHanded, left);
+                e.Store().SetInt(game::keys::kControlsSize, size);
+                Load(level.scene, 5);
+                Show("StartPanel", false);
+                for (const char* sometimes : {"LevelControls/Invisible", "LevelControls/Down"})
+                    Show(sometimes, true);
+                Check(level.scene + (left ? " left-handed" : " right-handed") + " size " +
+                      std::to_string(size));
+            }
+}
+
+// What the HUD shows of the agent's way down — the floor counter, the tower gauge and the hint
+// line — on every tower: each line it can show fits, and none of it lies under a control the
+// thumbs use, the stick and buttons as the tower places them or mirrored for the other hand, nor
+// on another HUD element or the banner.
+TEST_F(UiLayoutTest, TheFloorCounterTheGaugeAndTheHintsFitAndKeepClearOfTheThumbs) {
+    const char* const ours[] = {"HUD/FloorPlate", "HUD/Gauge", "HUD/Hint"};
+    const auto rectOf = [this](const engine::GameObject& o) {
+        return o.GetComponent<engine::RectTransform>()->Layout().CanvasRect();
+    };
+    const auto mirrored = [](engine::Rect r) {
+        r.x = 1920 - r.x - r.width;
+        return r;
+    };
+    for (const game::LevelScene& level : game::LevelScenes()) {
+        Load(level.scene, 5);
+        const std::string& s = level.scene;
+        Show("StartPanel", false);
+        engine::World& w = e.GetWorld();
+        const auto* agent = w.FindObjectOfType<game::Sc_Player>();
+        const auto* hints = w.FindObjectOfType<game::Sc_Hints>();
+        ASSERT_NE(agent, nullptr) << s;
+        ASSERT_NE(hints, nullptr) << s;
+
+        // Every line, the widest floor and the roof, and each hint in turn.
+        auto* floor = w.FindByPath("HUD/FloorPlate/Floor")->GetComponent<engine::Text>();
+        auto* hint = w.FindByPath("HUD/Hint/Line")->GetComponent<engine::Text>();
+        std::array<char, 48> line{};
+        for (int f : {0, agent->endFloor - 1, agent->endFloor}) {
+            floor->SetText(game::Sc_TowerGauge::FloorLine(f, agent->endFloor, line));
+            Check(s + " floor " + std::to_string(f));
+        }
+        for (const std::string& text : hints->texts) {
+            EXPECT_FALSE(text.empty()) << s;
+            hint->SetText(text);
+            Check(s + " hint");
+        }
+
+        // Everything else a thumb or an eye needs: the level's controls (the ones that come and go
+        // too) as placed and mirrored, and the rest of the HUD.
+        std::vector<std::pair<std::string, engine::Rect>> others;
+        const engine::GameObject* controls = w.FindByPath("LevelControls");
+        ASSERT_NE(controls, nullptr) << s;
+        for (int i = 0; i < controls->transform().ChildCount(); ++i) {
+            const engine::GameObject& c = controls->transform().GetChild(i)->gameObject();
+            if (c.Name() == "Readout") continue;  // a tester's line, drawn only on request
+            others.emplace_back(c.Path(), rectOf(c));
+            others.emplace_back(c.Path() + " mirrored", mirrored(rectOf(c)));
+        }
+        const engine::GameObject* hud = w.FindByPath("HUD");
+        for (int i = 0; i < hud->transform().ChildCount(); ++i) {
+            const engine::GameObject& c = hud->transform().GetChild(i)->gameObject();
+            if (std::find(std::begin(ours), std::end(ours), c.Path()) == std::end(ours))
+                others.emplace_back(c.Path(), rectOf(c));
+        }
+        others.emplace_back("the banner", engine::AdService::kBannerRect);
+        for (const char* path : ours) {
+            const engine::GameObject* o = w.FindByPath(path);
+            ASSERT_NE(o, nullptr) << s << ": " << path;
+            const engine::Rect r = rectOf(*o);
+            for (const auto& [name, other] : others)
+                if (Touch(r, other))
+                    faults.push_back(s + ": " + path + " " + RectText(r) + " meets " + name + " " +
+                                     RectText(other));
+            for (const char* path2 : ours)
+                if (path2 != path && Overlap(r, rectOf(*w.FindByPath(path2))))
+                    faults.push_back(s + ": " + path + " overlaps " + path2);
         }
     }
     EXPECT_TRUE(faults.empty()) << Listed(faults);

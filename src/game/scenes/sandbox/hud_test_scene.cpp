@@ -44,7 +44,7 @@ bool BuildHudTest(engine::Engine& e, std::string& error) {
     // No tower and no agent: the camera object is all there is to hand.
     LinkLevel(e.GetWorld(),
               {.manager = level.manager, .camera = &level.manager->transform(), .follow = level.follow});
-    if (!BuildLevelHud(e.GetWorld(), *level.manager, error)) return false;
+    if (!BuildLevelHud(e.GetWorld(), *level.manager, -1, error)) return false;
     if (level.manager->panelStart) level.manager->panelStart->SetActive(startPanel);
     return true;
 }
