@@ -63,6 +63,26 @@ void InputFeed::SetFocusHold(bool lost) {
     Live({Kind::FocusHold, lost ? 1 : 0, 0, 0, {}});
 }
 
+void InputFeed::Navigate(NavDirection direction) {
+    Live({Kind::Navigate, static_cast<int32_t>(direction), 0, 0, {}});
+}
+
+void InputFeed::Submit() {
+    Live({Kind::Submit, 0, 0, 0, {}});
+}
+
+void InputFeed::Back() {
+    Live({Kind::Back, 0, 0, 0, {}});
+}
+
+void InputFeed::Hover(int pointerId, Vector2 canvasPos) {
+    Live({Kind::Hover, pointerId, canvasPos.x, canvasPos.y, {}});
+}
+
+void InputFeed::ShowFocus() {
+    Live({Kind::ShowFocus, 0, 0, 0, {}});
+}
+
 void InputFeed::NoteCommand(std::string_view line) {
     // The driver ran it already; the feed only tells the recorder.
     if (m_listener && !m_playback) m_listener->OnInput({Kind::Command, 0, 0, 0, line});
@@ -151,13 +171,33 @@ bool InputFeed::Perform(const InputEvent& event) {
             }
             break;
         case Kind::FocusField:
-            if (!field)
-                if (TextField* first = m_engine.GetWorld().FindObjectOfType<TextField>()) first->Focus();
+            if (field) break;
+            // The field on the panel in front, else (none in reach) the first one there is.
+            if (TextField* first = ui.FieldInReach())
+                first->Focus();
+            else if (TextField* any = m_engine.GetWorld().FindObjectOfType<TextField>())
+                any->Focus();
+            ui.ShowRing();
             break;
         case Kind::FocusHold:
             m_engine.SetHold(Engine::Hold::FocusLost, event.id != 0);
             break;
         case Kind::Command:
+            break;
+        case Kind::Navigate:
+            ui.Navigate(static_cast<NavDirection>(event.id));
+            break;
+        case Kind::Submit:
+            ui.Submit();
+            break;
+        case Kind::Back:
+            ui.Back();
+            break;
+        case Kind::Hover:
+            ui.HoverAt(at);
+            break;
+        case Kind::ShowFocus:
+            ui.ShowRing();
             break;
     }
     return true;

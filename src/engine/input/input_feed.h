@@ -17,6 +17,7 @@
 
 #include "engine/input/input_state.h"
 #include "engine/math.h"
+#include "engine/ui/focus_navigator.h"
 
 namespace engine {
 
@@ -43,8 +44,13 @@ struct InputEvent {
         FocusField,      ///< Focuses the first text field when none has the keyboard.
         FocusHold,       ///< id: 1 when the window lost focus, 0 when it came back.
         Command,         ///< text: a script command that changes state (see ScriptDriver).
+        Navigate,        ///< id: a NavDirection; the keyboard and pad focus steps that way.
+        Submit,          ///< The focused control is pressed.
+        Back,            ///< The topmost cancel control is pressed.
+        Hover,           ///< id, x, y: a pointer with no button down moved onto a control.
+        ShowFocus,       ///< A key or pad button was used: the focus ring is drawn from now on.
     };
-    static constexpr int kKindCount = 13;
+    static constexpr int kKindCount = 18;
 
     Kind kind = Kind::AnyPress;
     int32_t id = 0;
@@ -98,6 +104,12 @@ public:
     /// The focused field, else the first one in the scene, focused now (null when there is none).
     TextField* FocusTypingField();
     void SetFocusHold(bool lost);
+    /// Menu keys and pad buttons (see UiSystem's keyboard and pad focus).
+    void Navigate(NavDirection direction);
+    void Submit();
+    void Back();
+    void Hover(int pointerId, Vector2 canvasPos);
+    void ShowFocus();
     /// A script command that changed state, noted for a recording after it ran.
     void NoteCommand(std::string_view line);
 

@@ -87,6 +87,17 @@ int DpadIndex(int button) {
     }
 }
 
+// The stick steps a menu once it is pushed past half way, and again only after it came back
+// near the centre, so one push is one step however long it is held.
+constexpr float kStickStepAt = 0.6f;
+constexpr float kStickRestAt = 0.35f;
+
+NavDirection DpadDirection(int index) {
+    constexpr NavDirection kByIndex[] = {NavDirection::Left, NavDirection::Right, NavDirection::Up,
+                                         NavDirection::Down};
+    return kByIndex[index];
+}
+
 float AxisValue(Sint16 raw) {
     return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
 }
@@ -117,12 +128,32 @@ SdlInput::~SdlInput() {
         if (pad.handle) SDL_GameControllerClose(pad.handle);
 }
 
+char SdlInput::KeyCharacter(int key, int mod) {
+    if (mod & (KMOD_CTRL | KMOD_GUI | KMOD_ALT)) return 0;
+    if (key >= SDLK_a && key <= SDLK_z) {
+        const bool upper = ((mod & KMOD_SHIFT) != 0) != ((mod & KMOD_CAPS) != 0);
+        return static_cast<char>(upper ? key - SDLK_a + 'A' : key);
+    }
+    if (mod & KMOD_SHIFT) return 0;
+    if (key > SDLK_SPACE && key < SDLK_DELETE) return static_cast<char>(key);
+    return 0;
+}
+
 int SdlInput::GamepadCount() const {
     return static_cast<int>(
         std::count_if(m_pads.begin(), m_pads.end(), [](const Pad& p) { return p.id >= 0; }));
 }
 
 bool SdlInput::Handle(const SDL_Event& event) {
+    const bool handled = HandleEvent(event);
+    // A player on the keys or the pad sees where the focus is on the next panel (the pause panel
+    // his Esc opens) — after the key's own work, so the first Enter on a menu only shows the ring.
+    if ((event.type == SDL_KEYDOWN && !event.key.repeat) || event.type == SDL_CONTROLLERBUTTONDOWN)
+        if (!m_engine.Ui().RingShown()) m_engine.Feed().ShowFocus();
+    return handled;
+}
+
+bool SdlInput::HandleEvent(const SDL_Event& event) {
     UiSystem& ui = m_engine.Ui();
     InputFeed& feed = m_engine.Feed();
     if ((event.type == SDL_KEYDOWN && !event.key.repeat) || event.type == SDL_CONTROLLERBUTTONDOWN ||
@@ -133,6 +164,9 @@ bool SdlInput::Handle(const SDL_Event& event) {
         case SDL_KEYDOWN:
             // While a field has the keyboard, keys edit the text and do not move or fire anything.
             if (ui.FocusedField()) return HandleFieldKey(event.key.keysym.scancode, event.key.keysym.mod);
+            if (HandleMenuKey(event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod,
+                              event.key.repeat != 0))
+                return true;
             [[fallthrough]];
         case SDL_KEYUP:
             return HandleKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0);
@@ -166,7 +200,14 @@ bool SdlInput::Handle(const SDL_Event& event) {
             return true;
         }
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) return false;
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
+            if (!m_mouseDown) {
+                const Vector2 at =
+                    MouseToCanvas(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+                if (!ui.HoverMoves(at)) return false;
+                feed.Hover(kMousePointer, at);
+                return true;
+            }
             feed.PointerMove(kMousePointer, MouseToCanvas(static_cast<float>(event.motion.x),
                                                           static_cast<float>(event.motion.y)));
             return true;
@@ -204,6 +245,7 @@ bool SdlInput::Handle(const SDL_Event& event) {
             else
                 return false;
             PublishPad(*pad);
+            StickNavigation(*pad);
             return true;
         }
         case SDL_CONTROLLERBUTTONDOWN:
@@ -244,7 +286,63 @@ bool SdlInput::HandleKey(int scancode, bool down, bool repeat) {
     }
     Action action;
     if (!KeyAction(scancode, action)) return false;
-    if (down && !repeat) m_engine.Feed().PressAction(action);
+    if (down && !repeat) PressAction(action);
+    return true;
+}
+
+void SdlInput::PressAction(Action action) {
+    // As a tap would: a control behind a panel is out of reach of its key too. Pause pressed
+    // behind a panel that holds the game would open a pause panel beneath it, out of reach of
+    // every key and tap, and the game could never be resumed.
+    if (m_engine.Ui().OperationInReach(m_engine.Input().ActionOperation(action)))
+        m_engine.Feed().PressAction(action);
+}
+
+bool SdlInput::HandleMenuKey(int scancode, int keycode, int mod, bool repeat) {
+    UiSystem& ui = m_engine.Ui();
+    InputFeed& feed = m_engine.Feed();
+    if (!ui.Navigating()) return false;
+    for (size_t i = 0; i < kDirectionKeys.size(); ++i) {
+        const DirectionKey& key = kDirectionKeys[i];
+        if (key.scancode != scancode) continue;
+        // Letters are for the name field where there is one; the arrows always steer.
+        const bool letter = scancode != SDL_SCANCODE_LEFT && scancode != SDL_SCANCODE_RIGHT &&
+                            scancode != SDL_SCANCODE_UP && scancode != SDL_SCANCODE_DOWN;
+        if (letter && ui.FieldInReach()) break;
+        // Held since play: its repeats must not run through the panel that just opened.
+        if (m_keyDown[i] != 0) return false;
+        feed.Navigate(key.axis == 0 ? (key.sign < 0 ? NavDirection::Left : NavDirection::Right)
+                                    : (key.sign > 0 ? NavDirection::Up : NavDirection::Down));
+        return true;
+    }
+    switch (scancode) {
+        case SDL_SCANCODE_TAB:
+            feed.Navigate((mod & KMOD_SHIFT) ? NavDirection::Up : NavDirection::Down);
+            return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE:
+            if (!repeat) feed.Submit();
+            return true;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:
+            if (repeat) return true;
+            if (ui.CanGoBack())
+                feed.Back();
+            else
+                PressAction(Action::Pause);
+            return true;
+        default:
+            break;
+    }
+    const char typed = KeyCharacter(keycode, mod);
+    if (!typed || !ui.FieldInReach()) return false;
+    // Text input is off until a field is focused, so this key brings no text event of its own:
+    // the field gets its character here, and the keys after it come as text.
+    feed.FocusTypingField();
+    if (!ui.FocusedField()) return true;
+    const char text[2] = {typed, 0};
+    feed.FieldInsert(text);
     return true;
 }
 
@@ -252,6 +350,17 @@ bool SdlInput::HandleFieldKey(int scancode, int mod) {
     InputFeed& feed = m_engine.Feed();
     const bool command = (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
     switch (scancode) {
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_TAB: {
+            // A one-line field has nowhere up or down to go: the keys confirm it and move on.
+            feed.FieldEdit(FieldKey::Enter);
+            const bool up =
+                scancode == SDL_SCANCODE_UP || (scancode == SDL_SCANCODE_TAB && (mod & KMOD_SHIFT));
+            if (!m_engine.Ui().FocusedField() && m_engine.Ui().Navigating())
+                feed.Navigate(up ? NavDirection::Up : NavDirection::Down);
+            break;
+        }
         case SDL_SCANCODE_BACKSPACE:
             feed.FieldEdit(FieldKey::Backspace);
             break;
@@ -343,17 +452,57 @@ void SdlInput::PublishPad(Pad& pad) {
     m_engine.Feed().SetJoystick(out.x, out.y);
 }
 
+void SdlInput::StickNavigation(Pad& pad) {
+    const float length = pad.stick.Length();
+    if (length < kStickRestAt) {
+        pad.navPush = -1;
+        return;
+    }
+    // A push that began in play stays play's until the stick comes back.
+    if (length < kStickStepAt || pad.navPush >= 0) return;
+    const Vector2 s = pad.stick;
+    const NavDirection d = std::fabs(s.x) > std::fabs(s.y)
+                               ? (s.x < 0 ? NavDirection::Left : NavDirection::Right)
+                               : (s.y > 0 ? NavDirection::Up : NavDirection::Down);
+    pad.navPush = static_cast<int8_t>(d);
+    if (m_engine.Ui().Navigating()) m_engine.Feed().Navigate(d);
+}
+
 bool SdlInput::HandlePadButton(int32_t id, int button, bool down) {
+    UiSystem& ui = m_engine.Ui();
+    InputFeed& feed = m_engine.Feed();
     if (int d = DpadIndex(button); d >= 0) {
         Pad* pad = FindPad(id, true);
         if (!pad) return false;
+        if (down && (ui.FocusedField() || ui.Navigating())) {
+            // Steering a menu, not holding a direction: a release later finds nothing held.
+            if (ui.FocusedField()) feed.FieldEdit(FieldKey::Enter);
+            if (ui.Navigating()) feed.Navigate(DpadDirection(d));
+            return true;
+        }
         pad->dpad[static_cast<size_t>(d)] = down;
         PublishPad(*pad);
         return true;
     }
+    const bool menuButton = button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_B ||
+                            button == SDL_CONTROLLER_BUTTON_START || button == SDL_CONTROLLER_BUTTON_BACK;
+    if (down && menuButton && ui.FocusedField()) {
+        // A pad cannot type; its buttons confirm what the keyboard typed.
+        feed.FieldEdit(FieldKey::Enter);
+        return true;
+    }
+    if (down && menuButton && ui.Navigating()) {
+        if (button == SDL_CONTROLLER_BUTTON_A)
+            feed.Submit();
+        else if (ui.CanGoBack())
+            feed.Back();
+        else if (button == SDL_CONTROLLER_BUTTON_START)
+            PressAction(Action::Pause);
+        return true;
+    }
     Action action;
     if (!PadAction(button, action)) return false;
-    if (down) m_engine.Feed().PressAction(action);
+    if (down) PressAction(action);
     return true;
 }
 

@@ -17,13 +17,23 @@
 ///   and go at any time; one pulled out while pushing the stick leaves the agent standing.
 /// Each device writes the joystick only when its own value changes, so a resting gamepad never
 /// overrides the on-screen stick. Actions press the Button bound in InputState's action table (see
-/// UiSystem::PressAction); held keys do not repeat.
+/// UiSystem::PressAction) when a tap could reach it — not behind a panel; held keys do not repeat.
 ///
 /// While a TextField has the keyboard (UiSystem::FocusedField), key presses edit it instead:
 /// Backspace, Delete, the arrows, Home and End, Enter or Esc to finish, Ctrl+V (Cmd+V) or
 /// Shift+Insert to paste; SDL_TEXTINPUT and SDL_TEXTEDITING (an IME's composition) go to it as
 /// well. Key releases still count, so a key held before the field was tapped is let go of cleanly.
 /// The UI's text input hook, set here, starts and stops SDL's text input and the on-screen keyboard.
+///
+/// Menus (UiSystem::Navigating: a control in reach and no on-screen stick, so never in play): the
+/// arrows and the d-pad step the focus, as does the left stick pushed past half way (once per push);
+/// WASD step it too unless a text field is in reach, where letters are for typing. Enter, Space and
+/// pad A press the focused control, Esc, the back key, pad B and Start go back (the panel's cancel
+/// control), Esc and Start pressing pause where there is nothing to go back to. A printable key
+/// with no field focused focuses the field in reach and types into it. Up, Down and Tab, and the
+/// pad's d-pad, A and B, end an edit and leave the field. A mouse moving with no button down takes
+/// the focus onto the control under it. Keys pressed in play and still held do not step a menu
+/// by their repeats.
 ///
 /// Losing window focus lets go of everything held (keys, pads, pointers), since the releases would
 /// never arrive, and holds the game (Engine::Hold::FocusLost) until focus comes back; a phone
@@ -34,6 +44,7 @@
 #include <cstdint>
 
 #include "engine/canvas.h"
+#include "engine/input/input_state.h"
 #include "engine/math.h"
 
 union SDL_Event;
@@ -78,6 +89,11 @@ public:
     /// Lets go of every key, pad control and pointer held.
     void ReleaseAll();
 
+    /// The character a key types, from its keycode (the layout's, not the key's position) and the
+    /// modifiers held, or 0: letters (shift and caps lock make capitals), digits and unshifted signs.
+    /// A shifted key other than a letter is left out, since which sign it makes depends on the layout.
+    static char KeyCharacter(int keycode, int mod);
+
 private:
     struct Pad {
         int32_t id = -1;  // SDL joystick instance id; -1 for a free slot
@@ -85,6 +101,7 @@ private:
         Vector2 stick{0, 0};
         std::array<bool, 4> dpad{};  // left, right, up, down
         Vector2 out{0, 0};
+        int8_t navPush = -1;  // the NavDirection the stick was pushed to, until it comes back
     };
     struct Finger {
         bool used = false;
@@ -92,8 +109,14 @@ private:
         int64_t finger = 0;
     };
 
+    bool HandleEvent(const SDL_Event& event);
     bool HandleKey(int scancode, bool down, bool repeat);
     bool HandleFieldKey(int scancode, int mod);
+    /// The action's control, when one bound to it is in reach (UiSystem::OperationInReach).
+    void PressAction(Action action);
+    /// A key down while a menu is steered; false when it is not a menu key there.
+    bool HandleMenuKey(int scancode, int keycode, int mod, bool repeat);
+    void StickNavigation(Pad& pad);
     void PublishKeys();
     Pad* FindPad(int32_t id, bool claim);
     void PublishPad(Pad& pad);

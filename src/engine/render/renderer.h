@@ -102,6 +102,8 @@ private:
     void UiAhead(const UiDrawItem& item);
     void DrawStick(const Joystick& stick);
     void DrawSlider(const Slider& slider);
+    /// The keyboard and pad focus, around the focused control's rect.
+    void DrawFocusRing(const Rect& control);
 
     // Primitives in target pixels; `m` maps local units to target pixels.
     /// The part drawn into the local rect through `m`, rasterized at rasterW × rasterH pixels; an

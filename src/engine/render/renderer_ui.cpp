@@ -33,6 +33,15 @@ constexpr Color kCloseFill{0.85f, 0.85f, 0.88f, 0.95f};
 constexpr Color kCloseMark{0.10f, 0.10f, 0.12f, 1.0f};
 constexpr Color kWhite{1, 1, 1, 1};
 
+// The focus ring: a bright band with a dark edge on both sides, so it reads on the pale panel
+// windows and on the dark backdrops alike; canvas pixels, thick enough to stay two pixels wide on
+// a phone.
+constexpr Color kRingBright{1.0f, 0.82f, 0.18f, 1.0f};
+constexpr Color kRingDark{0.06f, 0.05f, 0.10f, 0.95f};
+constexpr float kRingGap = 6;
+constexpr float kRingBand = 8;
+constexpr float kRingEdge = 3;
+
 // Whether the nearest Button at or above the element is held down.
 bool UnderPressedButton(const RectTransform& element) {
     for (const Transform* t = &element.transform(); t; t = t->Parent()) {
@@ -65,6 +74,23 @@ void Renderer::DrawUi() {
     const auto& order = m_engine.Ui().DrawOrder();
     for (const UiDrawItem& item : order) DrawUiItem(item);
     m_stats.uiItems = static_cast<int>(order.size());
+    Rect focused;
+    if (m_engine.Ui().FocusRing(focused)) DrawFocusRing(focused);
+}
+
+void Renderer::DrawFocusRing(const Rect& control) {
+    auto frame = [this](Rect r, float t, Color c) {
+        FillCanvasRect({r.x, r.y, r.width, t}, c);
+        FillCanvasRect({r.x, r.Bottom() - t, r.width, t}, c);
+        FillCanvasRect({r.x, r.y + t, t, r.height - 2 * t}, c);
+        FillCanvasRect({r.Right() - t, r.y + t, t, r.height - 2 * t}, c);
+    };
+    auto grown = [&control](float by) {
+        return Rect{control.x - by, control.y - by, control.width + 2 * by, control.height + 2 * by};
+    };
+    frame(grown(kRingGap + kRingBand + kRingEdge), kRingEdge, kRingDark);
+    frame(grown(kRingGap + kRingBand), kRingBand, kRingBright);
+    frame(grown(kRingGap), kRingEdge, kRingDark);
 }
 
 void Renderer::UiAhead(const UiDrawItem& item) {

@@ -30,7 +30,7 @@ bool HasText(InputEvent::Kind k) {
 
 bool IsPointer(InputEvent::Kind k) {
     using K = InputEvent::Kind;
-    return k == K::PointerDown || k == K::PointerMove || k == K::PointerUp;
+    return k == K::PointerDown || k == K::PointerMove || k == K::PointerUp || k == K::Hover;
 }
 
 /// Reads the encodings back; every read checks the bounds, and the first failure sticks.
@@ -121,9 +121,12 @@ bool ReadInput(ByteReader& r, uint8_t tag, StoredInput& in) {
         in.y = r.F32();
         if (!std::isfinite(in.x) || !std::isfinite(in.y))
             return r.Fail("a pointer position that is not a number");
-    } else if (in.kind == K::FieldKey || in.kind == K::FocusHold) {
+    } else if (in.kind == K::FieldKey || in.kind == K::FocusHold || in.kind == K::Navigate) {
         in.id = r.U8();
-        if (in.id >= (in.kind == K::FieldKey ? kFieldKeyCount : 2)) return r.Fail("an unknown key");
+        const int count = in.kind == K::FieldKey   ? kFieldKeyCount
+                          : in.kind == K::Navigate ? kNavDirectionCount
+                                                   : 2;
+        if (in.id >= count) return r.Fail("an unknown key");
     } else if (HasText(in.kind)) {
         in.text = r.Text();
         if (in.kind == K::Command && r.Ok() && !ScriptDriver::IsStateCommand(in.text))
@@ -275,7 +278,8 @@ void ByteWriter::Input(const InputEvent& e) {
         Varint(static_cast<uint64_t>(id << 1) ^ static_cast<uint64_t>(id >> 63));
         F32(e.x);
         F32(e.y);
-    } else if (e.kind == InputEvent::Kind::FieldKey || e.kind == InputEvent::Kind::FocusHold) {
+    } else if (e.kind == InputEvent::Kind::FieldKey || e.kind == InputEvent::Kind::FocusHold ||
+               e.kind == InputEvent::Kind::Navigate) {
         U8(static_cast<uint8_t>(e.id));
     } else if (HasText(e.kind)) {
         Text(e.text);

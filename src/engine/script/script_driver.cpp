@@ -10,6 +10,7 @@
 #include "engine/data/settings_store.h"
 #include "engine/engine.h"
 #include "engine/input/input_feed.h"
+#include "engine/input/sdl_input.h"
 #include "engine/scene/component.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_system.h"
@@ -35,6 +36,8 @@ bool RealArg(std::string_view command, std::string_view text, double lo, double 
 
 ScriptDriver::ScriptDriver(Engine& engine, std::ostream& out, std::ostream& err)
     : m_engine(engine), m_out(out), m_err(err), m_logMark(engine.GetLog().NextIndex()) {}
+
+ScriptDriver::~ScriptDriver() = default;
 
 bool ScriptDriver::ParseReal(std::string_view s, double& v) {
     auto res = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -261,6 +264,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
         return Outcome::Next;
     }
     if (cmd == "type" || cmd == "typekey") return Type(raw, tokens, error);
+    if (cmd == "key" || cmd == "pad") return Device(tokens, error);
     if (cmd == "get" || cmd == "active" || cmd == "setactive" || cmd == "list" || cmd == "set")
         return Fields(raw, tokens, error);
     if (cmd == "until") return Until(raw, tokens, error);

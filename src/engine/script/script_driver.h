@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace engine {
 
 class Engine;
+class SdlInput;
 
 class ScriptDriver {
 public:
@@ -26,6 +28,9 @@ public:
 
     /// Writes results to `out` and the message about a bad line to `err`.
     ScriptDriver(Engine& engine, std::ostream& out, std::ostream& err);
+    ~ScriptDriver();
+    ScriptDriver(const ScriptDriver&) = delete;
+    ScriptDriver& operator=(const ScriptDriver&) = delete;
 
     /// Draws the current frame into a PNG; returns false with a message on failure. Without a
     /// handler, `screenshot` is a bad line.
@@ -103,6 +108,9 @@ private:
     /// `type TEXT` and `typekey KEY`: the focused text field (else the first one, focused first) as
     /// the keyboard would edit it.
     Outcome Type(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
+    /// `key NAME` and `pad BUTTON`: a press and release made as SDL events and handed to the device
+    /// layer, as a keyboard or a gamepad would (script_devices.cpp).
+    Outcome Device(const std::vector<Token>& tokens, std::string& error);
     /// `advert ...`: the simulated advertising service's test controls and read-out.
     Outcome Advert(const std::string& raw, const std::vector<Token>& tokens, std::string& error);
     /// `get`, `active`, `list`, `set` and `until`: published fields and objects by name
@@ -125,6 +133,7 @@ private:
     uint64_t m_logMark = 0;
     int64_t m_framesLeft = -1;
     std::vector<Watch> m_watches;
+    std::unique_ptr<SdlInput> m_devices;  // made at the first `key` or `pad`
     bool m_inWatch = false;
     std::string m_watchError;  // why a reaction could not run; ends the script at the current line
 };

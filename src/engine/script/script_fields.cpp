@@ -13,6 +13,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/world.h"
 #include "engine/script/script_driver.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -182,6 +183,15 @@ Lookup ReadField(Engine& engine, std::string_view what, std::string& value, std:
     if (what == "Time.timeScale") return value = FormatValue(time.timeScale()), Lookup::Found;
     if (what == "Time.frameCount")
         return value = FormatValue(static_cast<int64_t>(time.frameCount())), Lookup::Found;
+    if (what == "Ui.focus") {
+        // The path of the control the keys' ring is on, empty while no ring is drawn.
+        Rect rect;
+        value.clear();
+        const RectTransform* focused = engine.Ui().FocusRing(rect);
+        for (const Transform* t = focused ? &focused->transform() : nullptr; t; t = t->Parent())
+            value = t->gameObject().Name() + (value.empty() ? "" : "/") + value;
+        return Lookup::Found;
+    }
 
     Address a;
     if (!ParseAddress(what, a, error)) return Lookup::Bad;

@@ -27,6 +27,8 @@ void Button::OnDestroy() {
 void Button::Inspect(Inspector& in) {
     in.Field("operation", m_operation);
     in.Field("interactable", m_interactable);
+    in.Field("cancel", m_cancel);
+    in.Field("focus", m_focusFirst);
     in.Field("pressed", m_pressed);
 }
 

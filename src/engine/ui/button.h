@@ -30,6 +30,15 @@ public:
     bool Interactable() const { return m_interactable; }
     void SetInteractable(bool on) { m_interactable = on; }
 
+    /// Whether this is its panel's way back (a close, a resume): the key or pad button for "back"
+    /// presses the topmost such control in reach (UiSystem::Back).
+    bool Cancel() const { return m_cancel; }
+    void SetCancel(bool on) { m_cancel = on; }
+    /// Whether the keyboard and pad focus starts here when its panel comes up (a pause panel's
+    /// resume, which is also its cancel control).
+    bool FocusFirst() const { return m_focusFirst; }
+    void SetFocusFirst(bool on) { m_focusFirst = on; }
+
     /// Presses the control if it is active, enabled and interactable; false otherwise, or when the
     /// target has no such operation (a defect of the scene data, logged).
     bool Click();
@@ -46,6 +55,8 @@ private:
     Component* m_target = nullptr;
     std::string m_operation;
     bool m_interactable = true;
+    bool m_cancel = false;
+    bool m_focusFirst = false;
     bool m_pressed = false;  // kept by UiSystem from its pointer records
 };
 

@@ -39,6 +39,8 @@ UiSystem::UiSystem(Engine& engine) : m_engine(engine) {
     m_rects.reserve(256);
     m_roots.reserve(32);
     m_draw.reserve(256);
+    m_navItems.reserve(64);
+    m_navRects.reserve(64);
 }
 
 UiSystem::~UiSystem() = default;
@@ -55,6 +57,7 @@ void UiSystem::Unregister(RectTransform& rect) {
     if (it == m_rects.end()) return;
     *it = m_rects.back();
     m_rects.pop_back();
+    ForgetFocus(rect);
 }
 
 void UiSystem::BuildDrawOrder() {
@@ -109,9 +112,14 @@ const std::vector<UiDrawItem>& UiSystem::DrawOrder() {
 }
 
 UiSystem::Hit UiSystem::HitAt(Vector2 canvasPos) {
+    if (!InsideCanvas(canvasPos)) return {};
+    BuildDrawOrder();
+    return HitInDrawOrder(canvasPos);
+}
+
+UiSystem::Hit UiSystem::HitInDrawOrder(Vector2 canvasPos) const {
     Hit hit;
     if (!InsideCanvas(canvasPos)) return hit;
-    BuildDrawOrder();
     for (size_t i = m_draw.size(); i-- > 0;) {
         const UiDrawItem& item = m_draw[i];
         if (!item.rect.Contains(canvasPos) || !TakesPresses(item.element->gameObject())) continue;
@@ -171,6 +179,8 @@ void UiSystem::RefreshPressed(Button& button) {
 
 void UiSystem::PointerDown(int pointerId, Vector2 canvasPos) {
     CancelPointer(pointerId);
+    // A player back on the pointer (or the touchscreen) does not want the keys' ring in the way.
+    m_ringShown = false;
     // Adverts are drawn over the UI, so they see the press first; one they take never reaches a
     // control underneath.
     if (InsideCanvas(canvasPos) && m_engine.Ads().HandlePointer(canvasPos)) return;
@@ -287,7 +297,11 @@ void UiSystem::SetFocus(TextField* field) {
         m_focus = nullptr;
         field = nullptr;
     }
-    if (field) field->SetFocusFlag(true);
+    if (field) {
+        field->SetFocusFlag(true);
+        // Keys that leave the field go on from where the player was typing.
+        if (auto* rect = field->gameObject().GetComponent<RectTransform>()) m_navFocus = rect;
+    }
     if (!m_textInputHook) return;
     Rect area{};
     if (field)

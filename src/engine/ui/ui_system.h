@@ -26,6 +26,9 @@
 /// pressed by name, ends its edit first (its end-of-edit operation runs before the control's), as a
 /// tap on a phone's OK button does. The platform layer is told through the text input hook when
 /// the keyboard is wanted, and feeds the focused field its text events.
+///
+/// Keyboard and pad focus: see the section below. It lands only on controls a pointer could press
+/// at their centre, so whatever blocks a tap (a panel's backdrop) blocks the focus as well.
 
 #include <array>
 #include <functional>
@@ -34,6 +37,7 @@
 
 #include "engine/input/input_state.h"
 #include "engine/math.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -41,6 +45,7 @@ namespace engine {
 class Button;
 class Component;
 class Engine;
+class GameObject;
 class Joystick;
 class Slider;
 class TextField;
@@ -107,6 +112,55 @@ public:
     using TextInputHook = std::function<void(bool on, Rect area)>;
     void SetTextInputHook(TextInputHook hook) { m_textInputHook = std::move(hook); }
 
+    // --- Keyboard and pad focus -----------------------------------------------------------------------
+    // Keys and pads steer a focus through the controls in reach: interactable Buttons, Sliders
+    // and TextFields that a press at their centre would land on. A control behind a panel whose
+    // backdrop swallows presses is out of reach, so only the topmost panel's controls can be
+    // focused. The focus is drawn as a ring only once a key or pad button has been used; a
+    // pointer press hides the ring again, and hovering moves the focus without showing it.
+    // None of this allocates once the first calls have sized its lists.
+
+    /// Whether keys and pads steer the focus now: a control is in reach and no on-screen stick is
+    /// (a stick in reach means play, where the same keys drive the agent), or a video advert is in
+    /// front (it can be closed by key).
+    bool Navigating();
+    /// Shows the ring: on the control focused last if it is still in reach, else on the one it
+    /// came from before a panel covered it, else on the one marked to take it first, else on the
+    /// first in reading order that is not the panel's cancel control. Once shown, moves it
+    /// (focus::Step); left and right on a control that takes a sideways nudge (a slider) move
+    /// the control instead. False when there is nothing to focus.
+    bool Navigate(NavDirection direction);
+    /// Presses the focused control: a Button clicks, a TextField takes the keyboard (a Slider takes
+    /// nothing: left and right move it). With the ring
+    /// hidden it only shows it, so a stray key never presses something unseen. With a video advert
+    /// in front it closes the video, once that can be closed. False when nothing took it.
+    bool Submit();
+    /// Presses the topmost cancel control in reach (a Button marked cancel: a panel's close, the
+    /// pause panel's resume), or closes a video advert in front as Submit does. False when none.
+    bool Back();
+    /// Whether Back would find something to press.
+    bool CanGoBack();
+    /// Whether a control bound to `operation` is in reach, as a tap at its centre would find it.
+    bool OperationInReach(std::string_view operation);
+    /// A pointer with no button down moved: the focus follows it onto the control under it.
+    void HoverAt(Vector2 canvasPos);
+    /// Whether HoverAt would move the focus, so the platform hands on only the moves that matter.
+    bool HoverMoves(Vector2 canvasPos);
+    /// The first text field in reach, in draw order, or null: where typing with no field focused goes.
+    TextField* FieldInReach();
+    /// The element of the focused control and its canvas rect, while the ring is to be drawn (keys
+    /// are steering and the ring was shown); null otherwise. When the control went out of reach (a
+    /// panel opened or closed), the one the next key will start from; the focus itself moves only
+    /// with input.
+    RectTransform* FocusRing(Rect& rect);
+    /// The element of the focused control, ring shown or not; may be out of reach until the next
+    /// Navigate, Submit or FocusRing.
+    RectTransform* FocusedControl() const { return m_navFocus; }
+    bool RingShown() const { return m_ringShown; }
+    /// A key or pad button was used (typing began by key, among others): the player is on the keys,
+    /// and the ring is drawn wherever they steer, until the next pointer press.
+    void ShowRing() { m_ringShown = true; }
+
     // --- Called by the UI components ----------------------------------------------------------------
     void Register(RectTransform& rect);
     void Unregister(RectTransform& rect);
@@ -131,6 +185,8 @@ private:
     };
 
     Hit HitAt(Vector2 canvasPos);
+    /// HitAt over the draw order as it stands, for walks that must not rebuild it under their feet.
+    Hit HitInDrawOrder(Vector2 canvasPos) const;
     void BuildDrawOrder();
     void Visit(RectTransform& rect, const UiLayout& parent, int depth);
     static void VisitAll(RectTransform& rect, const UiLayout& parent, int depth,
@@ -145,6 +201,34 @@ private:
     std::array<Pointer, kMaxPointers> m_pointers{};
     TextField* m_focus = nullptr;
     TextInputHook m_textInputHook;
+
+    // Keyboard and pad focus (ui_focus.cpp).
+    static constexpr size_t kFocusReturns = 8;
+    /// The control a hit lands on that the focus can take (not a stick), or null.
+    static Component* Handler(const Hit& hit);
+    bool InReach(const UiDrawItem& item) const;
+    const UiDrawItem* DrawItemOf(const RectTransform* element) const;
+    bool StickInReach() const;
+    bool FocusableInReach() const;
+    /// The focus on a control in reach: the one it is on, else where it goes now (see Navigate).
+    /// With `commit` the focus moves there; without, nothing changes. Null when none is in reach.
+    RectTransform* SettledFocus(bool commit);
+    void CollectInReach();
+    /// Where the focus starts on a panel: a control marked to take it first, else the first in
+    /// reading order that is not a cancel control (that one only when it is all there is).
+    RectTransform* FirstInReach();
+    const Button* CancelInReach() const;
+    bool NudgeFocused(int steps);
+    void ForgetFocus(const RectTransform& element);
+
+    RectTransform* m_navFocus = nullptr;
+    bool m_ringShown = false;
+    // Controls the focus left when a panel covered them, newest last: closing the panel brings the
+    // focus back to where the player was.
+    std::array<RectTransform*, kFocusReturns> m_navReturn{};
+    size_t m_navReturnCount = 0;
+    std::vector<RectTransform*> m_navItems;
+    std::vector<Rect> m_navRects;
 };
 
 }  // namespace engine

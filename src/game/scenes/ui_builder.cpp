@@ -130,16 +130,22 @@ private:
     }
 
     bool ButtonField(const Json& j, const std::string& at, engine::GameObject& obj) {
-        if (!Keys(j, at, {"target", "operation"})) return false;
+        if (!Keys(j, at, {"target", "operation", "cancel", "focus"})) return false;
         const std::string target = Text(j, at, "target");
         const std::string operation = Text(j, at, "operation");
+        // The keyboard and pad focus: its panel's way back, and where it starts on the panel.
+        bool cancel = false, focusFirst = false;
+        Flag(j, at, "cancel", cancel);
+        Flag(j, at, "focus", focusFirst);
         if (!Ok()) return false;
         engine::Component* component = m_world.FindComponentByTypeName(target);
         if (!component) return Fail(Join(at, "target"), "no active " + target + " in the scene");
         engine::OperationFinder finder(operation);
         component->Inspect(finder);
         if (!finder.Found()) return Fail(Join(at, "operation"), target + " has no operation " + operation);
-        obj.AddComponent<engine::Button>(component, operation);
+        auto& button = obj.AddComponent<engine::Button>(component, operation);
+        button.SetCancel(cancel);
+        button.SetFocusFirst(focusFirst);
         return true;
     }
 

@@ -122,6 +122,13 @@ Outcome RecordForm(const fs::path& file) {
              feed.PointerDown(4, {850, 150}), feed.CancelAllPointers(), feed.SetFocusHold(true);
          }},
         {8, [&] { feed.SetFocusHold(false); }},
+        // The keys' focus: the mouse takes it to Ok, a key shows it there, a step up finds nothing
+        // above, Enter presses Ok; there is no cancel control to go back by.
+        {9,
+         [&] {
+             feed.Hover(-1, {850, 150}), feed.ShowFocus(), feed.Navigate(NavDirection::Up), feed.Submit(),
+                 feed.Back();
+         }},
     };
     size_t frame = 0;
     e.SetInputHook([&](Engine&) {
@@ -174,7 +181,8 @@ TEST(ReplayTest, EveryKindOfInputComesBackAtItsFrameAndPhase) {
     const fs::path file = Temp("form.rec");
     const Outcome recorded = RecordForm(file);
     EXPECT_EQ(recorded.name, "Mara");
-    EXPECT_EQ(recorded.oks, 4);  // two taps, the script's press, the press after the last frame
+    // Two taps, the script's press, the focused control's, the press after the last frame.
+    EXPECT_EQ(recorded.oks, 5);
     EXPECT_EQ(recorded.presses, 1u);
     EXPECT_FALSE(recorded.held);
     EXPECT_EQ(ReplayForm(file), recorded);

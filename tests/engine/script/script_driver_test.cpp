@@ -240,6 +240,12 @@ TEST_F(ScriptDriverTest, ABadLineStopsTheRunWithItsNumberAndAClearMessage) {
         {"setstr Name \"open", "unclosed quote"},
         {"scene Nowhere", "scene: no scene named \"Nowhere\""},
         {"screenshot a.png", "screenshot: this build has no renderer to draw with"},
+        {"key", "key: expected one key name, such as Return, Escape, Down or shift+A"},
+        {"key Nokey", "key: \"Nokey\" is not a key name (SDL's names: Return, Escape, Up, A, 1 …)"},
+        {"key hyper+A", "key: \"hyper+A\" is not a key name (SDL's names: Return, Escape, Up, A, 1 …)"},
+        {"pad a b", "pad: expected one button name, such as a, b, start or dpdown"},
+        {"pad z",
+         "pad: \"z\" is not a button name (a, b, x, y, back, start, dpup, dpdown, dpleft, dpright …)"},
     };
     for (const Case& c : cases) {
         ScriptRun r = Script(std::string("scene Panel\n\n") + c.line + "\ngetint After\n");

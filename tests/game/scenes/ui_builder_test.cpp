@@ -129,12 +129,36 @@ TEST_F(UiBuilderTest, ErrorsNameTheFileAndTheField) {
          "data/ui/test.json: objects[0].slider.onValueChanged: Sc_UiProbe has no operation OnProbee"},
         {R"({"objects": [{"name": "A", "slider": {"knobColour": "#fff"}}]})",
          "data/ui/test.json: objects[0].slider.knobColour: unknown field"},
+        {R"({"objects": [{"name": "A", "button": {"target": "Sc_UiProbe", "operation": "BtnProbe", "cancel": 1}}]})",
+         "data/ui/test.json: objects[0].button.cancel: expected true or false"},
+        {R"({"objects": [{"name": "A", "button": {"target": "Sc_UiProbe", "operation": "BtnProbe", "back": true}}]})",
+         "data/ui/test.json: objects[0].button.back: unknown field"},
     };
     for (const auto& [json, message] : table) {
         game::UiBuilder fresh(f.world());
         std::string error;
         EXPECT_FALSE(fresh.BuildText(json, "data/ui/test.json", error)) << json;
         EXPECT_EQ(error, message) << json;
+    }
+}
+
+TEST_F(UiBuilderTest, AButtonCanBeItsPanelsWayBackAndWhereTheFocusStarts) {
+    std::string error;
+    ASSERT_TRUE(Build(R"({"objects": [
+        {"name": "Plain", "ref": "plain", "button": {"target": "Sc_UiProbe", "operation": "BtnProbe"}},
+        {"name": "Close", "ref": "close", "button": {"target": "Sc_UiProbe", "operation": "BtnProbe", "cancel": true}},
+        {"name": "Resume", "ref": "resume",
+         "button": {"target": "Sc_UiProbe", "operation": "BtnProbe", "cancel": true, "focus": true}}]})",
+                      error))
+        << error;
+    const struct {
+        const char* ref;
+        bool cancel, focus;
+    } expected[] = {{"plain", false, false}, {"close", true, false}, {"resume", true, true}};
+    for (const auto& e : expected) {
+        const auto* button = builder.Ref(e.ref)->GetComponent<engine::Button>();
+        EXPECT_EQ(button->Cancel(), e.cancel) << e.ref;
+        EXPECT_EQ(button->FocusFirst(), e.focus) << e.ref;
     }
 }
 
