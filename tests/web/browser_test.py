@@ -81,6 +81,9 @@ class Browser:
         self.driver = webdriver.Chrome(service=Service(find("chromedriver", "CHROMEDRIVER")), options=options)
         self.driver.set_script_timeout(60)
         self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        # A phone held sideways, at a size the screenshots read well at.
+        self.cdp("Emulation.setDeviceMetricsOverride", {"width": 1280, "height": 720, "deviceScaleFactor": 1,
+                                                        "mobile": False})
         self.console = []
 
     def cdp(self, command, args=None):
@@ -98,7 +101,10 @@ class Browser:
         return self.console
 
     def errors(self):
-        return [e["message"] for e in self.logs() if e["level"] == "SEVERE"]
+        # Chrome reports, at error level, a touch it would not let the page cancel because its main
+        # thread was busy (a scene being built): the browser's own decision, which loses no touch.
+        return [e["message"] for e in self.logs()
+                if e["level"] == "SEVERE" and "Ignored attempt to cancel a touch" not in e["message"]]
 
     def state(self):
         return self.js("return window.streetLevel ? window.streetLevel.state() : null")
@@ -262,8 +268,11 @@ def check_menu(browser, shots, report):
 def check_level1(browser, shots, report):
     tap(browser, *centre_of(browser, "Front/Play"))
     wait_scene(browser, "Level1", 60)
-    wait_for("the level's controls", lambda: read_fields(browser, "LevelControls/Joystick").get("Joystick.held") == "false",
-             30, browser)
+    choice = "StartPanel/Window/ShieldChoice"
+    wait_for("the level's start panel", lambda: browser.query(f"active {choice}").endswith("true"), 30, browser)
+    frame_after(browser, 30)
+    tap(browser, *centre_of(browser, f"{choice}/NoShield"))  # PLAY, without a shield
+    wait_for("the start panel to close", lambda: browser.query(f"active {choice}").endswith("false"), 30, browser)
     frame_after(browser, 60)
     stick = centre_of(browser, "LevelControls/Joystick")
     fire = centre_of(browser, "LevelControls/Fire")
