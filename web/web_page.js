@@ -44,7 +44,9 @@
   // The settings file lives in memory (MEMFS) and is copied to IndexedDB after each committed
   // write. Writes in one frame make one copy, started once the frame's script returns; a write
   // while a copy runs makes one more copy after it, so the last write is always on its way.
-  const saves = { persistent: false, syncing: false, again: false, synced: 0, failed: 0, pending: false };
+  // writes: committed since the page opened; durableWrites: how many of them are in IndexedDB.
+  const saves = { persistent: false, syncing: false, again: false, synced: 0, failed: 0, pending: false,
+    writes: 0, durableWrites: 0 };
 
   function copyOut() {
     saves.pending = false;
@@ -54,6 +56,7 @@
       return;
     }
     saves.syncing = true;
+    const upTo = saves.writes;
     FS.syncfs(false, (err) => {
       saves.syncing = false;
       if (err) {
@@ -61,6 +64,7 @@
         if (saves.failed === 1) say('Your progress could not be saved in this browser; it lasts until the page closes.');
       } else {
         saves.synced++;
+        saves.durableWrites = upTo;
       }
       if (saves.again) {
         saves.again = false;
@@ -227,6 +231,7 @@
     },
     slBotSpeed: Number(params.get('speed')) || 1,
     slSaveWritten: () => {
+      saves.writes++;
       if (saves.pending) return;
       saves.pending = true;
       queueMicrotask(copyOut);

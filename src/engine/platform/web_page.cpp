@@ -47,12 +47,13 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-// The commands that only read: the page can look at the game but not play it for the player.
-bool IsReadOnly(std::string_view line) {
+// The commands that read, and those that write saved keys (the player's own storage, which the page
+// holds anyway): the page can look at the game and its saves but not play it for the player.
+bool IsAnswered(std::string_view line) {
     const size_t start = line.find_first_not_of(" \t");
     if (start == std::string_view::npos) return false;
     const std::string_view word = line.substr(start, line.find_first_of(" \t", start) - start);
-    for (std::string_view allowed : {"get", "getint", "getstr", "haskey", "active", "list"})
+    for (std::string_view allowed : {"get", "getint", "getstr", "haskey", "active", "list", "setint", "setstr"})
         if (word == allowed) return true;
     return false;
 }
@@ -114,13 +115,14 @@ EMSCRIPTEN_KEEPALIVE int sl_text_input() {
     return SDL_IsTextInputActive() ? 1 : 0;
 }
 
-/// One read-only script line; its output, or "error: WHY".
+/// One script line of those answered; its output, or "error: WHY".
 EMSCRIPTEN_KEEPALIVE const char* sl_query(const char* line) {
     engine::web::Page& page = engine::web::ThePage();
     if (!page.engine) return (page.reply = "error: the game has not started").c_str();
     const std::string_view text = line ? line : "";
-    if (!engine::web::IsReadOnly(text))
-        return (page.reply = "error: only get, getint, getstr, haskey, active and list are answered").c_str();
+    if (!engine::web::IsAnswered(text))
+        return (page.reply = "error: only get, getint, getstr, haskey, active, list, setint and setstr are answered")
+            .c_str();
     std::ostringstream out, err;
     engine::ScriptDriver driver(*page.engine, out, err);
     driver.SetFrameBudget(0);

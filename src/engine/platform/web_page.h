@@ -1,7 +1,8 @@
 #pragma once
 /// What the page around the game can ask of it in a browser: the frame count and scene (so a test
-/// or the page's own overlay waits for a state rather than for seconds), read-only script queries
-/// (`get`, `getint`, `getstr`, `haskey`, `active`, `list`) and text typed on a phone's keyboard.
+/// or the page's own overlay waits for a state rather than for seconds), script lines that read the
+/// scene or read and write saved keys (`get`, `getint`, `getstr`, `haskey`, `active`, `list`,
+/// `setint`, `setstr`) and text typed on a phone's keyboard.
 /// Elsewhere nothing here is used.
 
 namespace engine {
