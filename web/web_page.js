@@ -90,6 +90,8 @@
       say('This browser keeps no saves for this page (private browsing?): progress lasts until the page closes.');
       return;
     }
+    // Asks the browser not to evict this site's storage under pressure (granted or not, silently).
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     // The saved files are read in before the game's first frame.
     addRunDependency('saves');
     FS.syncfs(true, (err) => {
@@ -223,7 +225,14 @@
       requestAnimationFrame(watchFirstFrame);
     },
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    printErr: (text) => {
+      console.warn(text);
+      // The game's own message when it cannot start (a replay refused, say): shown, not just logged.
+      if (text.startsWith('street-level: ') && !window.streetLevel.firstFrameMs) {
+        loading.style.display = 'none';
+        fail(text.slice('street-level: '.length));
+      }
+    },
     setStatus: (text) => {
       const m = /\(([0-9]+)\/([0-9]+)\)/.exec(text || '');
       if (m) progress.value = Number(m[1]) / Math.max(1, Number(m[2]));

@@ -308,6 +308,9 @@ def check_level1(browser, shots, report):
 
 def check_reload(browser, url, report):
     keys = ["Name", "TotalMoeny", "Moeny", "Score", "Level"]
+    # Money as the store leaves it after a purchase (a few seconds of play earn none): a value no
+    # fresh start has, so a save that did not last shows.
+    browser.query("setint TotalMoeny 4321")
     before = {k: saved(browser, k, k == "Name") for k in keys}
     wait_for("the saves to reach IndexedDB",
              lambda: browser.js("const s = window.streetLevel.saves;"
@@ -318,8 +321,9 @@ def check_reload(browser, url, report):
     again = {k: saved(browser, k, k == "Name") for k in keys}
     if again != before:
         raise Failure(f"the saves changed over a reload: before {before}, after {again}")
-    if again["Name"] != NAME:
-        raise Failure(f"the name read back is {again['Name']!r}, not {NAME!r}")
+    if again["Name"] != NAME or again["TotalMoeny"] != "4321":
+        raise Failure(f"the name and money read back are {again['Name']!r} and {again['TotalMoeny']}, "
+                      f"not {NAME!r} and 4321")
     report["kept"] = again
 
 
