@@ -8,6 +8,7 @@ and checks, in order:
   level1    Level1 played by touch with the stick and FIRE held together; the picture changes and
             the agent moves;
   reload    after a reload the name and the money are still there (the saves in IndexedDB);
+  offline   the service worker keeps this build (and only it) and the game starts with the network off;
   bot       the bot, run in the page (?autoplay-level=1), reaches Level1's car.
 Every wait polls a state the game exposes (window.streetLevel.state(): frame count, scene), with
 generous limits, and a failure says what was waited for and what was seen.
@@ -43,20 +44,30 @@ def find(program, setting):
 
 class Server:
     def __init__(self, folder):
-        self.port_file = tempfile.mktemp(prefix="sl-web-port-")
-        self.proc = subprocess.Popen([sys.executable, os.path.join(ROOT, "tests/web/serve.py"), "--dir", folder,
-                                      "--port", "0", "--port-file", self.port_file])
+        self.folder = folder
+        self.port = 0
+        self.proc = None
+        self.start()
+        self.url = f"http://127.0.0.1:{self.port}/"
+
+    def start(self):
+        """Serves on the port of the last start (any free one the first time)."""
+        port_file = tempfile.mktemp(prefix="sl-web-port-")
+        self.proc = subprocess.Popen([sys.executable, os.path.join(ROOT, "tests/web/serve.py"), "--dir", self.folder,
+                                      "--port", str(self.port), "--port-file", port_file])
         deadline = time.time() + 20
-        while not os.path.exists(self.port_file) or not open(self.port_file).read().strip():
+        while not os.path.exists(port_file) or not open(port_file).read().strip():
             if self.proc.poll() is not None or time.time() > deadline:
                 raise Failure("the local web server did not start")
             time.sleep(0.05)
-        self.url = f"http://127.0.0.1:{open(self.port_file).read().strip()}/"
+        self.port = int(open(port_file).read().strip())
+        os.unlink(port_file)
 
     def stop(self):
-        self.proc.terminate()
-        self.proc.wait(10)
-        os.unlink(self.port_file)
+        if self.proc:
+            self.proc.terminate()
+            self.proc.wait(10)
+            self.proc = None
 
 
 class Browser:
@@ -85,6 +96,7 @@ class Browser:
         self.cdp("Emulation.setDeviceMetricsOverride", {"width": 1280, "height": 720, "deviceScaleFactor": 1,
                                                         "mobile": False})
         self.console = []
+        self.errors_from = 0
 
     def cdp(self, command, args=None):
         return self.driver.execute_cdp_cmd(command, args or {})
@@ -103,8 +115,12 @@ class Browser:
     def errors(self):
         # Chrome reports, at error level, a touch it would not let the page cancel because its main
         # thread was busy (a scene being built): the browser's own decision, which loses no touch.
-        return [e["message"] for e in self.logs()
+        return [e["message"] for e in self.logs()[self.errors_from:]
                 if e["level"] == "SEVERE" and "Ignored attempt to cancel a touch" not in e["message"]]
+
+    def forget_errors(self):
+        """The console's errors so far were caused on purpose; later checks look past them."""
+        self.errors_from = len(self.logs())
 
     def state(self):
         return self.js("return window.streetLevel ? window.streetLevel.state() : null")
@@ -327,6 +343,34 @@ def check_reload(browser, url, report):
     report["kept"] = again
 
 
+def check_offline(browser, server, report):
+    url = server.url
+    browser.open(url)
+    wait_for("the game's first frame", lambda: (browser.state() or {}).get("frame", 0) > 0, 90, browser)
+    wait_for("the service worker to control the page",
+             lambda: browser.js("return !!navigator.serviceWorker.controller"), 60, browser, 0.2)
+    build = browser.js("return window.streetLevel.build")
+    caches = browser.js("return caches.keys()")
+    if caches != [f"street-level-{build}"]:
+        raise Failure(f"the offline cache should be this build's alone (street-level-{build}), not {caches}")
+    server.stop()  # the network gone, as a phone in a tunnel
+    try:
+        browser.open(url)
+        wait_for("the game's first frame offline", lambda: (browser.state() or {}).get("frame", 0) > 0, 90, browser)
+        if browser.js("return window.streetLevel.build") != build:
+            raise Failure("offline, the page came from another build")
+        # A file the worker does not keep must fail now, or the server was not off.
+        reached = browser.js("return fetch('build-id.txt').then(() => true, () => false)")
+        if reached:
+            raise Failure("a file outside the offline cache was still fetched: the server was not off")
+        browser.forget_errors()  # the failed fetch was the point
+        if saved(browser, "Name", True) != NAME:
+            raise Failure("offline, the save was not there")
+    finally:
+        server.start()
+    report["offline_cache"] = caches[0]
+
+
 def check_bot(browser, url, report):
     browser.open(url + "?autoplay-level=1&seed=3&speed=4")
     wait_for("the bot's run to start", lambda: (browser.state() or {}).get("frame", 0) > 0, 90, browser)
@@ -341,7 +385,7 @@ def check_bot(browser, url, report):
     report["bot_seconds"] = round(time.time() - start, 1)
 
 
-CHECKS = ["page", "menu", "level1", "reload", "bot"]
+CHECKS = ["page", "menu", "level1", "reload", "offline", "bot"]
 
 
 def main():
@@ -376,6 +420,8 @@ def main():
                     check_level1(browser, args.screenshots, report)
                 elif name == "reload":
                     check_reload(browser, server.url, report)
+                elif name == "offline":
+                    check_offline(browser, server, report)
                 elif name == "bot":
                     check_bot(browser, server.url, report)
                 passed += 1
