@@ -281,6 +281,12 @@ def check_menu(browser, shots, report):
     browser.screenshot(os.path.join(shots, "web_menu.png") if shots else None)
 
 
+def agent_position(browser):
+    """The agent's place while he is a root of the scene (not riding), else None."""
+    reply = browser.js("return window.streetLevel.query('get Agent:Transform.position')")
+    return None if reply.startswith("error:") else reply
+
+
 def check_level1(browser, shots, report):
     tap(browser, *centre_of(browser, "Front/Play"))
     wait_scene(browser, "Level1", 60)
@@ -289,11 +295,13 @@ def check_level1(browser, shots, report):
     frame_after(browser, 30)
     tap(browser, *centre_of(browser, f"{choice}/NoShield"))  # PLAY, without a shield
     wait_for("the start panel to close", lambda: browser.query(f"active {choice}").endswith("false"), 30, browser)
-    frame_after(browser, 60)
+    # He may arrive in an elevator's cabin (Elevator0/Cabin/Agent): he is his own root once out.
+    wait_for("the agent to stand on his own", lambda: agent_position(browser), 60, browser)
+    frame_after(browser, 30)
     stick = centre_of(browser, "LevelControls/Joystick")
     fire = centre_of(browser, "LevelControls/Fire")
     before_shot = browser.screenshot(None)
-    before = read_fields(browser, "Agent")["Transform.position"]
+    before = agent_position(browser)
     # The stick pushed right and FIRE held with a second finger, for several seconds.
     touch(browser, "touchStart", [(1, stick)])
     touch(browser, "touchMove", [(1, (stick[0] + 60, stick[1]))])
@@ -312,7 +320,7 @@ def check_level1(browser, shots, report):
     browser.screenshot(os.path.join(shots, "web_level1.png") if shots else None)
     touch(browser, "touchEnd", [])
     frame_after(browser, 3)
-    after = read_fields(browser, "Agent")["Transform.position"]
+    after = agent_position(browser)
     if after == before:
         raise Failure(f"the agent did not move while the stick was held (still at {after})")
     if browser.screenshot(None) == before_shot:
