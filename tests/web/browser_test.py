@@ -380,8 +380,9 @@ def check_bot(browser, url, report):
     browser.open(url + "?autoplay-level=1&seed=3&speed=4")
     wait_for("the bot's run to start", lambda: (browser.state() or {}).get("frame", 0) > 0, 90, browser)
     start = time.time()
+    # About 3 minutes on 2 free cores; 7 with three such runs sharing a machine.
     ended = wait_for("the bot to reach Level1's car",
-                     lambda: browser.state()["ended"] >= 0 and browser.state(), 600, browser, 0.5)
+                     lambda: browser.state()["ended"] >= 0 and browser.state(), 1500, browser, 0.5)
     lines = [e["message"] for e in browser.logs() if "autoplay:" in e["message"]]
     if ended["ended"] != 0:
         raise Failure(f"the bot did not get through (exit code {ended['ended']}): {lines[-3:]}")
