@@ -23,7 +23,7 @@ struct Page {
     float times[kTimesKept] = {};  // milliseconds of the last frames, by frame number
     Engine* engine = nullptr;
     uint64_t frames = 0;
-    int ended = -1;  // the exit code of a run that ended, else -1
+    int ended = -1;     // the exit code of a run that ended, else -1
     std::string reply;  // what the last call returned; the page copies it out at once
 };
 
@@ -53,7 +53,8 @@ bool IsAnswered(std::string_view line) {
     const size_t start = line.find_first_not_of(" \t");
     if (start == std::string_view::npos) return false;
     const std::string_view word = line.substr(start, line.find_first_of(" \t", start) - start);
-    for (std::string_view allowed : {"get", "getint", "getstr", "haskey", "active", "list", "setint", "setstr"})
+    for (std::string_view allowed :
+         {"get", "getint", "getstr", "haskey", "active", "list", "setint", "setstr"})
         if (word == allowed) return true;
     return false;
 }
@@ -104,7 +105,8 @@ EMSCRIPTEN_KEEPALIVE const char* sl_frame_times(double from) {
     page.reply.clear();
     char number[32];
     for (uint64_t f = first; f < page.frames; ++f) {
-        std::snprintf(number, sizeof number, f == first ? "%.3f" : ",%.3f", page.times[f % engine::web::kTimesKept]);
+        std::snprintf(number, sizeof number, f == first ? "%.3f" : ",%.3f",
+                      page.times[f % engine::web::kTimesKept]);
         page.reply += number;
     }
     return page.reply.c_str();
@@ -121,7 +123,8 @@ EMSCRIPTEN_KEEPALIVE const char* sl_query(const char* line) {
     if (!page.engine) return (page.reply = "error: the game has not started").c_str();
     const std::string_view text = line ? line : "";
     if (!engine::web::IsAnswered(text))
-        return (page.reply = "error: only get, getint, getstr, haskey, active, list, setint and setstr are answered")
+        return (page.reply =
+                    "error: only get, getint, getstr, haskey, active, list, setint and setstr are answered")
             .c_str();
     std::ostringstream out, err;
     engine::ScriptDriver driver(*page.engine, out, err);
@@ -143,7 +146,8 @@ EMSCRIPTEN_KEEPALIVE void sl_text(const char* utf8) {
         const size_t room = sizeof(event.text.text) - 1;
         size_t take = rest.size() < room ? rest.size() : room;
         // Never split a character between two events.
-        while (take < rest.size() && take > 0 && (static_cast<unsigned char>(rest[take]) & 0xC0) == 0x80) --take;
+        while (take < rest.size() && take > 0 && (static_cast<unsigned char>(rest[take]) & 0xC0) == 0x80)
+            --take;
         rest.copy(event.text.text, take);
         event.text.text[take] = '\0';
         SDL_PushEvent(&event);
