@@ -173,10 +173,26 @@
     if (keys.value) Module.ccall('sl_text', null, ['string'], [keys.value]);
     keys.value = '';
   });
+  // The field is kept empty, so a phone keyboard's Backspace and Enter arrive as edits that would
+  // change nothing: they are handed to the game as those keys (and not as the key events some
+  // keyboards also send, which reach the game on their own).
+  keys.addEventListener('beforeinput', (e) => {
+    if (e.inputType === 'deleteContentBackward') {
+      e.preventDefault();
+      Module._sl_text_key(0);
+    } else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') {
+      e.preventDefault();
+      Module._sl_text_key(1);
+    }
+  });
   // The field's printable keys reach the game as its input events, not a second time as keys;
   // Backspace, Enter and the like go on to the game.
   keys.addEventListener('keypress', (e) => e.stopPropagation());
-  keys.addEventListener('keydown', (e) => { if (e.key && e.key.length === 1) e.stopPropagation(); });
+  keys.addEventListener('keydown', (e) => {
+    if (e.key && e.key.length === 1) e.stopPropagation();
+    // A real Backspace or Enter goes on to the game as a key; its edit of the field is not wanted.
+    if (e.key === 'Backspace' || e.key === 'Enter') e.preventDefault();
+  });
 
   // --- What the page and a test can read -------------------------------------------------------
   // The game's functions can be called once its code is compiled and started, not before.

@@ -272,8 +272,14 @@ def check_menu(browser, shots, report):
     wait_for("the page's keyboard field to be focused",
              lambda: browser.js("return document.activeElement && document.activeElement.id === 'keys'"), 10, browser)
     # As a phone's keyboard types: text into the focused field, not key presses on the game.
-    browser.cdp("Input.insertText", {"text": NAME})
+    browser.cdp("Input.insertText", {"text": NAME + "x"})
     wait_for("the typed name in the field",
+             lambda: read_fields(browser, "Front/NameCard/NameField").get("TextField.text") == NAME + "x", 10, browser)
+    # A slip taken back with the keyboard's Backspace, as a phone's keyboard (or a real one) sends it.
+    for kind in ("rawKeyDown", "keyUp"):
+        browser.cdp("Input.dispatchKeyEvent", {"type": kind, "key": "Backspace", "code": "Backspace",
+                                               "windowsVirtualKeyCode": 8})
+    wait_for("Backspace to take the slip back",
              lambda: read_fields(browser, "Front/NameCard/NameField").get("TextField.text") == NAME, 10, browser)
     tap(browser, *centre_of(browser, "Front/NameCard/OkName"))
     wait_for("the name to be saved", lambda: saved(browser, "Name", True) == NAME, 10, browser)

@@ -155,6 +155,20 @@ EMSCRIPTEN_KEEPALIVE void sl_text(const char* utf8) {
     }
 }
 
+/// A phone keyboard's Backspace (0) or Enter (1), which reach the page as edits of its field rather
+/// than as keys: handed on as the key a desktop keyboard would press.
+EMSCRIPTEN_KEEPALIVE void sl_text_key(int which) {
+    const SDL_Scancode code = which == 0 ? SDL_SCANCODE_BACKSPACE : SDL_SCANCODE_RETURN;
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = code;
+        event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        SDL_PushEvent(&event);
+    }
+}
+
 }  // extern "C"
 
 #else
