@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/platform/web_storage.h"
 
 namespace engine {
 
@@ -375,7 +376,10 @@ void SettingsStore::DeleteAll() {
 std::string SettingsStore::Run(sqlite3_stmt* stmt) {
     ++m_writes;
     std::string error;
-    if (sqlite3_step(stmt) != SQLITE_DONE) error = OneLine(sqlite3_errmsg(m_db));
+    if (sqlite3_step(stmt) != SQLITE_DONE)
+        error = OneLine(sqlite3_errmsg(m_db));
+    else
+        web::SavedWriteCommitted();
     // Reset even after an error so the statement is ready for the next write.
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
