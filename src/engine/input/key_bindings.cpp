@@ -10,6 +10,8 @@ namespace {
 
 static_assert(KeyBindings::kNoKey == SDL_SCANCODE_UNKNOWN);
 static_assert(KeyBindings::kScancodeLimit == SDL_NUM_SCANCODES);
+static_assert(KeyBindings::kEscapeKey == SDL_SCANCODE_ESCAPE);
+static_assert(KeyBindings::kFullScreenKey == SDL_SCANCODE_F11);
 
 constexpr std::array<SDL_Scancode, kPlayKeyCount> kDefaults{
     SDL_SCANCODE_LEFT,  SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN,

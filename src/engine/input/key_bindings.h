@@ -25,6 +25,9 @@ public:
     static constexpr int kNoKey = 0;
     /// Every scancode is below this.
     static constexpr int kScancodeLimit = 512;
+    /// Esc gives a wait for a key up; F11 switches full screen (SDL_SCANCODE_ESCAPE, _F11).
+    static constexpr int kEscapeKey = 41;
+    static constexpr int kFullScreenKey = 68;
 
     KeyBindings() { Reset(); }
 
