@@ -308,6 +308,7 @@ int main(int argc, char** argv) {
     game::hints::SetEnabled(!options.noHints);
     e.GetLog().SetFile(logFile.get());
     game::RegisterScenes(e);
+    game::LoadKeyBindings(e.Store(), e.Input().Keys(), e.GetLog());  // the Keys panel's choices
     // A level file becomes a scene of its own, named after the file; its problems are logged as
     // it is built, and the run then ends with an error.
     bool levelBroken = false;

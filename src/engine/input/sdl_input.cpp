@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/input/gamepad_mappings.h"
 #include "engine/input/input_feed.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_system.h"
@@ -119,6 +120,9 @@ float AxisValue(Sint16 raw) {
 
 SdlInput::SdlInput(Engine& engine, int windowWidth, int windowHeight)
     : m_engine(engine), m_letterbox(windowWidth, windowHeight) {
+    // The window's device layer starts with the controller subsystem: the player's own mappings
+    // go in before the first pad is opened.
+    LoadUserGamepadMappings(m_engine.GetLog());
     // Desktop SDL delivers text from the start; nothing wants it until a field is focused, and an
     // IME left on would pop up its candidates over the game at every key.
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
