@@ -24,9 +24,13 @@ static_assert(std::size(kEntryOperations) == engine::kPlayKeyCount);
 
 constexpr char kFirstNote[] = "Pick an action, then press its new key.";
 
-// Most names fit at the entries' size; SDL's longest ("Keypad MemSubtract") need a smaller one.
+// Most names fit at the entries' size; SDL's longest ("Keypad Hexadecimal") need a smaller one,
+// and so does a note naming two of them.
 int NameSize(const std::string& name) {
     return name.size() <= 10 ? 44 : name.size() <= 14 ? 36 : 28;
+}
+int NoteSize(const std::string& line) {
+    return line.size() <= 48 ? 40 : line.size() <= 60 ? 34 : 28;
 }
 
 }  // namespace
@@ -139,7 +143,9 @@ void Sc_KeysPanel::ShowKeys() {
 }
 
 void Sc_KeysPanel::Note(const std::string& line) {
-    if (txNote) txNote->SetText(line);
+    if (!txNote) return;
+    txNote->SetText(line);
+    txNote->SetFontSize(NoteSize(line));
 }
 
 void Sc_KeysPanel::Inspect(engine::Inspector& in) {
