@@ -8,7 +8,7 @@ using testing_support::HeadlessProgram;
 using testing_support::LinesInOrder;
 using testing_support::ScenarioFile;
 
-TEST(KeysScript, JumpMovedOntoReturnJumpsThereInLevel1StaysAfterARestartAndResets) {
+TEST(KeysScript, JumpMovedOntoReturnJumpsThereInLevel1StaysAfterARestartAndResetsAndAPadWorksThePanel) {
     const testing_support::FreshDir saves("keys_script_data");
     const auto run = [&](const char* script) {
         return testing_support::RunCommand(HeadlessProgram() + " --headless --script " +
@@ -25,9 +25,12 @@ TEST(KeysScript, JumpMovedOntoReturnJumpsThereInLevel1StaysAfterARestartAndReset
 
     const testing_support::ScriptRun second = run("keys_restart");
     EXPECT_EQ(second.status, 0) << second.out;
-    EXPECT_TRUE(LinesInOrder(second.out, {"KeysPanel/Window/Jump/Key:Text.text = Return",
-                                          "KeysPanel/Window/Fire/Key:Text.text = J",
-                                          "KeysPanel/Window/Jump/Key:Text.text = Space", "KeyJump = Space"}));
+    EXPECT_TRUE(LinesInOrder(
+        second.out,
+        {"KeysPanel/Window/Jump/Key:Text.text = Return", "KeysPanel/Window/Fire/Key:Text.text = J",
+         "KeysPanel/Window/Jump/Key:Text.text = Space", "KeyJump = Space", "Sc_KeysPanel.waiting = Left",
+         "KeysPanel/Window/Left/Key:Text.text = Left", "KeysPanel = false",
+         "Ui.focus = SettingPanel/Window/Sound"}));
 }
 
 }  // namespace
