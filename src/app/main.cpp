@@ -308,7 +308,6 @@ int main(int argc, char** argv) {
     game::hints::SetEnabled(!options.noHints);
     e.GetLog().SetFile(logFile.get());
     game::RegisterScenes(e);
-    game::LoadKeyBindings(e.Store(), e.Input().Keys(), e.GetLog());  // the Keys panel's choices
     // A level file becomes a scene of its own, named after the file; its problems are logged as
     // it is built, and the run then ends with an error.
     bool levelBroken = false;
@@ -325,6 +324,8 @@ int main(int argc, char** argv) {
     if (options.autoplay) app::AutoplayRun::WriteStartKeys(options, e);
     app::ReplaySession replay(e);
     if (!replay.Begin(run, std::move(recording), config.seed, error)) return Fail(error, 1);
+    // After a replay has put its saves in place: the keys are the ones the recorded run started with.
+    game::LoadKeyBindings(e.Store(), e.Input().Keys(), e.GetLog());
 
     // The window goes last: the screen set up below refers to it.
     std::unique_ptr<engine::GameWindow> window;
