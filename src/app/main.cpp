@@ -356,6 +356,8 @@ int main(int argc, char** argv) {
     if (options.autoplay) app::AutoplayRun::WriteStartKeys(options, e);
     app::ReplaySession replay(e);
     if (!replay.Begin(run, std::move(recording), config.seed, error)) return Fail(error, 1);
+    // After a replay has put its saves in place: the keys are the ones the recorded run started with.
+    game::LoadKeyBindings(e.Store(), e.Input().Keys(), e.GetLog());
 
     // The window goes last: the screen set up below refers to it.
     std::unique_ptr<engine::GameWindow> window;

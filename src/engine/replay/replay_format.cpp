@@ -131,6 +131,10 @@ bool ReadInput(ByteReader& r, uint8_t tag, StoredInput& in) {
         in.text = r.Text();
         if (in.kind == K::Command && r.Ok() && !ScriptDriver::IsStateCommand(in.text))
             return r.Fail("a command a recording never holds");
+    } else if (in.kind == K::WaitedKey) {
+        const uint64_t key = r.Varint();
+        if (key >= static_cast<uint64_t>(KeyBindings::kScancodeLimit)) return r.Fail("an unknown key");
+        in.id = static_cast<int32_t>(key);
     }
     return r.Ok();
 }
@@ -283,6 +287,8 @@ void ByteWriter::Input(const InputEvent& e) {
         U8(static_cast<uint8_t>(e.id));
     } else if (HasText(e.kind)) {
         Text(e.text);
+    } else if (e.kind == InputEvent::Kind::WaitedKey) {
+        Varint(static_cast<uint64_t>(e.id < 0 ? 0 : e.id));
     }
 }
 

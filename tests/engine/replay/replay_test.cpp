@@ -78,13 +78,14 @@ struct Outcome {
     uint64_t frames = 0;
     double time = 0;  // scaled: the frame times and the held frames both show in it
     uint64_t hash = 0;
+    int waitedKey = 0;  // the key a wait for one got (the Keys panel's)
     bool operator==(const Outcome&) const = default;
 };
 
 Outcome Read(Engine& e, const FormScene& scene) {
-    return {scene.form->oks,       scene.field->Value(),   e.Input().Horizontal(),
-            e.Input().Vertical(),  e.Input().AnyPresses(), e.IsHeld(),
-            e.Time().frameCount(), e.Time().time(),        replay::StateHash(e)};
+    return {scene.form->oks,        scene.field->Value(), e.Input().Horizontal(), e.Input().Vertical(),
+            e.Input().AnyPresses(), e.IsHeld(),           e.Time().frameCount(),  e.Time().time(),
+            replay::StateHash(e),   e.Input().TakeKey()};
 }
 
 // A window's frames: uneven times, one far too long (cut by the engine), inputs from the devices
@@ -100,6 +101,7 @@ Outcome RecordForm(const fs::path& file) {
     auto recorder = replay::Recorder::Open(file, e, kBuild, 1, "Form", error);
     EXPECT_TRUE(recorder) << error;
     e.Scenes().LoadScene("Form");
+    e.Input().WaitForKey();  // as the Keys panel does; in the replay as well
     InputFeed& feed = e.Feed();
     const std::map<size_t, std::function<void()>> devices = {
         // In the frame that builds the scene, so only a tap handed in after the load finds the button.
@@ -121,7 +123,7 @@ Outcome RecordForm(const fs::path& file) {
          [&] {
              feed.PointerDown(4, {850, 150}), feed.CancelAllPointers(), feed.SetFocusHold(true);
          }},
-        {8, [&] { feed.SetFocusHold(false); }},
+        {8, [&] { feed.SetFocusHold(false), feed.DeliverKey(KeyBindings::kEscapeKey); }},
         // The keys' focus: the mouse takes it to Ok, a key shows it there, a step up finds nothing
         // above, Enter presses Ok; there is no cancel control to go back by.
         {9,
@@ -155,6 +157,7 @@ Outcome ReplayForm(const fs::path& file) {
     EXPECT_TRUE(replay::LoadRecording(file.string(), kBuild, rec, error)) << error;
     replay::Replayer player(e, std::move(rec));
     EXPECT_TRUE(player.Start(error)) << error;
+    e.Input().WaitForKey();
     // Live input while the replay holds the feed goes nowhere.
     e.SetInputHook([](Engine& eng) { eng.Feed().SetJoystick(1, 1), eng.Feed().PressOperation("Ok"); });
     double dt = 0;
@@ -185,6 +188,7 @@ TEST(ReplayTest, EveryKindOfInputComesBackAtItsFrameAndPhase) {
     EXPECT_EQ(recorded.oks, 5);
     EXPECT_EQ(recorded.presses, 1u);
     EXPECT_FALSE(recorded.held);
+    EXPECT_EQ(recorded.waitedKey, KeyBindings::kEscapeKey);
     EXPECT_EQ(ReplayForm(file), recorded);
 }
 
