@@ -40,8 +40,13 @@ ScriptDriver::ScriptDriver(Engine& engine, std::ostream& out, std::ostream& err)
 ScriptDriver::~ScriptDriver() = default;
 
 bool ScriptDriver::ParseReal(std::string_view s, double& v) {
-    auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-    return res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(v);
+    // Parsed aside: a caller keeps its default when the text is refused, and a NaN or an infinity
+    // left behind would turn a wait into one that never ends.
+    double parsed = 0;
+    auto res = std::from_chars(s.data(), s.data() + s.size(), parsed);
+    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(parsed)) return false;
+    v = parsed;
+    return true;
 }
 
 bool ScriptDriver::ChangesState(const std::vector<Token>& tokens) {

@@ -57,7 +57,8 @@ public:
     /// the seed, the advert service): the commands a recording of a scripted run keeps.
     static bool IsStateCommand(std::string_view line);
 
-    /// True when all of `s` is one finite decimal number; the script's reading of numbers.
+    /// True when all of `s` is one finite decimal number; the script's reading of numbers. `v` is
+    /// changed only then.
     static bool ParseReal(std::string_view s, double& v);
 
 private:

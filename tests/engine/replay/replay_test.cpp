@@ -3,6 +3,7 @@
 // edited, cut, made by another build or in another format is refused with a message that says so.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -250,6 +251,78 @@ TEST(ReplayTest, AnEditedCutForeignOrNewerRecordingIsRefusedWithItsReason) {
     std::string error;
     ASSERT_TRUE(replay::LoadRecording(file.string(), kBuild, cut, error)) << error;
     EXPECT_FALSE(cut.closed);
+}
+
+// A recording asks the replay to play what it holds, so what it may hold is bounded by what a game
+// can be: a run of 2^39 frames in 73 bytes would keep a replay busy for a month.
+TEST(ReplayTest, ARecordingIsHeldToTheFramesBlocksAndBytesAGameCanHave) {
+    auto recording = [](std::initializer_list<std::vector<uint8_t>> blocks) {
+        std::vector<uint8_t> out = replay::EncodeStart(kBuild, 1, "Form", {});
+        for (const std::vector<uint8_t>& b : blocks) replay::AppendBlock(out, b.data(), b.size());
+        return std::string(out.begin(), out.end());
+    };
+    auto run = [](uint64_t frames) {
+        std::vector<uint8_t> b;
+        replay::ByteWriter w{b};
+        w.U8(replay::kRunTag);
+        w.Varint(frames);
+        w.F64(1.0 / 60);
+        return b;
+    };
+    const std::string at = "the block at byte " + std::to_string(recording({}).size());
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string says;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"a run of 2^39 frames", recording({run(uint64_t{1} << 39)}),
+         "is damaged: " + at + " holds a run of more frames than any run has"},
+        {"a run just past the bound", recording({run(replay::kMaxFrames + 1)}),
+         "is damaged: " + at + " holds a run of more frames than any run has"},
+        {"runs that add up past it",
+         recording({run(replay::kMaxFrames / 2 + 1), run(replay::kMaxFrames / 2)}),
+         "holds more frames than any run has"},
+        {"an empty block", recording({{}}), "is damaged: " + at + " is empty"},
+        {"a run of every frame allowed", recording({run(replay::kMaxFrames)}), ""},
+    };
+    const fs::path file = Temp("bounds.rec");
+    for (const Case& c : cases) {
+        Write(file, c.bytes);
+        replay::Recording rec;
+        std::string error;
+        EXPECT_EQ(replay::LoadRecording(file.string(), kBuild, rec, error), c.says.empty()) << c.what;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+        if (c.says.empty()) {
+            EXPECT_EQ(rec.frames, replay::kMaxFrames);
+        }
+    }
+
+    // Files that are no recording are refused before a byte is read: a FIFO would block, a device
+    // never ends, a huge file would be held whole.
+    const fs::path fifo = Temp("fifo.rec");
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path huge = Temp("huge.rec");
+    Write(huge, recording({run(1)}));
+    fs::resize_file(huge, replay::kMaxFileSize + 1);
+    struct FileCase {
+        fs::path file;
+        std::string says;
+    };
+    const FileCase files[] = {
+        {fifo, "the recording " + fifo.string() + " is not a regular file"},
+        {"/dev/zero", "the recording /dev/zero is not a regular file"},
+        {huge, "the recording " + huge.string() + " is larger than any recording could be (64 MiB)"},
+    };
+    for (const FileCase& c : files) {
+        replay::Recording rec;
+        std::string error;
+        EXPECT_FALSE(replay::LoadRecording(c.file.string(), kBuild, rec, error)) << c.file;
+        EXPECT_EQ(error, c.says);
+    }
+    fs::remove(fifo);
+    fs::remove(huge);
 }
 
 TEST(ReplayTest, IdleFramesTakeAFewBytesAndNoHeapAndACrashKeepsEveryOne) {

@@ -226,6 +226,14 @@ TEST_F(ScriptDriverTest, ABadLineStopsTheRunWithItsNumberAndAClearMessage) {
          "localScale"},
         {"until Counter.presses 3", "until: expected WHAT = VALUE [SECONDS]"},
         {"until Counter.presses = 1 -2", "until: \"-2\" is not a number of seconds from 0 to 1000000"},
+        // A time that is not a finite number is no time at all: it joins the value, and the wait
+        // keeps its 30 s rather than running for ever.
+        {"until Counter.presses = 1 nan",
+         "until: Counter.presses still reads 0 after 30 s (waiting for 1 nan)"},
+        {"until Counter.presses = 1 inf",
+         "until: Counter.presses still reads 0 after 30 s (waiting for 1 inf)"},
+        {"until Counter.presses = 1 -inf",
+         "until: Counter.presses still reads 0 after 30 s (waiting for 1 -inf)"},
         // A field the component does not publish will never appear: no point waiting 30 s for a typo.
         {"until Counter.nothing = 1",
          "until: Counter has no field \"nothing\"; its fields are presses, speed, label, moving, stop"},
@@ -252,6 +260,24 @@ TEST_F(ScriptDriverTest, ABadLineStopsTheRunWithItsNumberAndAClearMessage) {
         EXPECT_EQ(r.code, engine::ScriptDriver::kBadLine) << c.line;
         EXPECT_EQ(r.err, std::string("test.script:3: ") + c.message + "\n") << c.line;
         EXPECT_EQ(r.out.find("After"), std::string::npos) << "the run stops at the bad line: " << c.line;
+    }
+}
+
+TEST(ScriptNumbersTest, OnlyFiniteNumbersAreReadAndARefusedOneLeavesTheValueAlone) {
+    struct Case {
+        const char* text;
+        bool read;
+        double value;  // what the variable holds afterwards
+    };
+    const Case cases[] = {
+        {"2.5", true, 2.5}, {"-0.25", true, -0.25}, {"1e3", true, 1000},     {"nan", false, 7},
+        {"-nan", false, 7}, {"inf", false, 7},      {"-infinity", false, 7}, {"1e999", false, 7},
+        {"2.5s", false, 7}, {"", false, 7},
+    };
+    for (const Case& c : cases) {
+        double v = 7;
+        EXPECT_EQ(engine::ScriptDriver::ParseReal(c.text, v), c.read) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
     }
 }
 
