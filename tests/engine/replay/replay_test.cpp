@@ -15,6 +15,8 @@
 
 #include "engine/data/published.h"
 #include "engine/input/input_feed.h"
+#include "engine/log.h"
+#include "engine/platform/open_url.h"
 #include "engine/replay/recorder.h"
 #include "engine/replay/replay_format.h"
 #include "engine/replay/replayer.h"
@@ -37,12 +39,15 @@ constexpr uint64_t kBuild = 0x5EED;
 
 struct Form : Component {
     int oks = 0;
+    bool visited = false;  // what OpenUrl answered
     void Inspect(Inspector& in) override {
         in.Operation("Ok", [this] { ++oks; });
+        in.Operation("Visit", [this] { visited = OpenUrl("https://example.org/store", engine().GetLog()); });
     }
 };
 
-/// A name field at (100..700, 100..200) and an Ok button at (800..920, 100..200).
+/// A name field at (100..700, 100..200), an Ok button at (800..920, 100..200) and a button that
+/// opens the store page at (800..920, 400..500).
 struct FormScene {
     Form* form = nullptr;
     TextField* field = nullptr;
@@ -65,6 +70,11 @@ struct FormScene {
                                            Vector2{120, 100});
             ok.AddComponent<Image>();
             ok.AddComponent<Button>(form, "Ok");
+            GameObject& visit = w.CreateObject("Visit", &root);
+            visit.AddComponent<RectTransform>(Vector2{0, 0}, Vector2{0, 0}, Vector2{800, 400},
+                                              Vector2{120, 100});
+            visit.AddComponent<Image>();
+            visit.AddComponent<Button>(form, "Visit");
         });
     }
 };
@@ -323,6 +333,107 @@ TEST(ReplayTest, ARecordingIsHeldToTheFramesBlocksAndBytesAGameCanHave) {
     }
     fs::remove(fifo);
     fs::remove(huge);
+}
+
+// Exit 0 from a replay means it showed the recorded run; a recording cut off or crashed has no end
+// state to hold the replay to, so it plays but cannot pass, and neither can one that ends elsewhere.
+TEST(ReplayTest, OnlyAClosedRecordingPlayedToItsRecordedStatePasses) {
+    const fs::path good = Temp("verdict.rec");
+    const uint64_t hash = RecordForm(good).hash;
+    const std::string bytes = Bytes(good);
+    const std::vector<size_t> blocks = Blocks(bytes);
+    std::string crashed = bytes.substr(0, blocks.back());
+    {
+        std::vector<uint8_t> crash = {replay::kAbortTag, SIGSEGV};
+        std::vector<uint8_t> out;
+        replay::AppendBlock(out, crash.data(), crash.size());
+        crashed.append(out.begin(), out.end());
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+        uint64_t endsIn;
+        std::string says;  // empty: passes
+    };
+    const Case cases[] = {
+        {"the whole recording", bytes, hash, ""},
+        {"the whole recording, ending elsewhere", bytes, hash ^ 1,
+         "the replay ended in state " + replay::HashText(hash ^ 1) +
+             ", but the recorded run ended in state " + replay::HashText(hash)},
+        {"cut at a block's end", bytes.substr(0, blocks.back()), hash, "without its closing record"},
+        {"a crash record in place of the closing one", crashed, hash, "the recorded run crashed (signal 11)"},
+    };
+    const fs::path file = Temp("verdict_case.rec");
+    for (const Case& c : cases) {
+        Write(file, c.bytes);
+        Engine e(testing_support::QuietConfig());
+        FormScene scene;
+        scene.Register(e);
+        replay::Recording rec;
+        std::string error;
+        ASSERT_TRUE(replay::LoadRecording(file.string(), kBuild, rec, error)) << c.what << ": " << error;
+        replay::Replayer player(e, std::move(rec));
+        ASSERT_TRUE(player.Start(error)) << error;
+        double dt = 0;
+        while (player.NextFrame(dt)) e.RunFrame(dt);
+        const std::string mismatch = player.Mismatch(c.endsIn);
+        if (c.says.empty())
+            EXPECT_EQ(mismatch, "") << c.what;
+        else
+            EXPECT_NE(mismatch.find(c.says), std::string::npos) << c.what << ": " << mismatch;
+    }
+}
+
+// A replay repeats the game, not what the game did outside itself: the recorded run opened the
+// store page, the replay logs that it skips it and goes on as the run went.
+TEST(ReplayTest, AReplayDoesNotOpenTheAddressesTheRunOpened) {
+    std::vector<std::string> opened;
+    UrlOpener previous = SetUrlOpener([&](const std::string& url, std::string&) {
+        opened.push_back(url);
+        return true;
+    });
+    const fs::path file = Temp("visit.rec");
+    {
+        Engine e(testing_support::QuietConfig());
+        FormScene scene;
+        scene.Register(e);
+        std::string error;
+        auto recorder = replay::Recorder::Open(file, e, kBuild, 1, "Form", error);
+        ASSERT_TRUE(recorder) << error;
+        e.Scenes().LoadScene("Form");
+        e.RunFrame(1.0 / 60);
+        e.Feed().PressOperation("Visit");
+        e.RunFrame(1.0 / 60);
+        EXPECT_TRUE(scene.form->visited);
+        EXPECT_TRUE(recorder->Finish(replay::StateHash(e)));
+    }
+    ASSERT_EQ(opened, std::vector<std::string>{"https://example.org/store"});
+    opened.clear();
+    {
+        Engine e(testing_support::QuietConfig());
+        FormScene scene;
+        scene.Register(e);
+        replay::Recording rec;
+        std::string error;
+        ASSERT_TRUE(replay::LoadRecording(file.string(), kBuild, rec, error)) << error;
+        replay::Replayer player(e, std::move(rec));
+        ASSERT_TRUE(player.Start(error)) << error;
+        double dt = 0;
+        while (player.NextFrame(dt)) e.RunFrame(dt);
+        EXPECT_TRUE(scene.form->visited);
+        EXPECT_EQ(player.Mismatch(replay::StateHash(e)), "");
+        EXPECT_TRUE(
+            e.GetLog().Contains("Skipped opening \"https://example.org/store\": a replay does not repeat "
+                                "what the run did outside "
+                                "the game"));
+    }
+    EXPECT_TRUE(opened.empty());
+    // Once the replay is over, addresses open again.
+    Log log;
+    log.SetEcho(false);
+    EXPECT_TRUE(OpenUrl("https://example.org/again", log));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/again"});
+    SetUrlOpener(std::move(previous));
 }
 
 TEST(ReplayTest, IdleFramesTakeAFewBytesAndNoHeapAndACrashKeepsEveryOne) {
