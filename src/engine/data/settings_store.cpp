@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -140,6 +141,12 @@ SettingsStore::Attempt SettingsStore::Open(const std::string& name) {
 
     int rc = sqlite3_open_v2(name.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return failRc(rc);
+    // Another copy of the game may be writing: wait for it rather than fail at once.
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // A save is outside input: whatever triggers or views it carries do not run here.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
 
     // Runs one statement to completion, keeping the first column of its first row.
     auto run = [this](const char* sql, std::string* firstRow) {
@@ -247,9 +254,12 @@ bool SettingsStore::ReadOnlyCopy(const fs::path& file, Cache& out) {
 std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& file, Log& log) {
     const std::string where = "Saved settings at " + file.string();
     auto inMemory = [&](const std::string& why) {
-        log.Write(where + " " + why + "; settings will not be saved this run");
+        const std::string line = where + " " + why + "; settings will not be saved this run";
+        log.Write(line);
         std::unique_ptr<SettingsStore> store(new SettingsStore(log));
         store->Open(":memory:");  // only fails when out of memory; the cache alone still works
+        store->m_saving = false;
+        store->m_writeProblem = line;
         return store;
     };
 
@@ -276,14 +286,13 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& file, Log
         Cache saved;
         if (fs::is_regular_file(file, ec) && ReadOnlyCopy(file, saved)) {
             store->Open(":memory:");
-            for (const auto& [key, value] : saved) {
-                if (value.kind == Kind::Int)
-                    store->SetInt(key, value.i);
-                else
-                    store->SetString(key, value.s);
-            }
-            log.Write(where + " can only be read (" + first.message +
-                      "); playing with its settings, but changes will not be saved this run");
+            // The values the file holds are saved; only what changes from here on is not.
+            store->m_cache = std::move(saved);
+            const std::string line = where + " can only be read (" + first.message +
+                                     "); playing with its settings, but changes will not be saved this run";
+            log.Write(line);
+            store->m_saving = false;
+            store->m_writeProblem = line;
             return store;
         }
         return inMemory("could not be opened (" + first.message + ")");
@@ -342,49 +351,73 @@ bool SettingsStore::HasKey(std::string_view key) const {
     return m_cache.find(key) != m_cache.end();
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) {
+bool SettingsStore::SetInt(std::string_view key, int value) {
     Value& slot = Slot(key);
     slot.kind = Kind::Int;
     slot.i = value;
     slot.s = std::string();
-    if (!m_setInt) return;
+    if (!m_setInt) return Saved(&slot, {}, {});
     BindText(m_setInt, 1, key);
     sqlite3_bind_int(m_setInt, 2, value);
-    if (std::string error = Run(m_setInt); !error.empty())
-        LogLostWrite("save setting \"" + std::string(key) + "\"", error);
+    return Saved(&slot, key, Run(m_setInt));
 }
 
-void SettingsStore::SetString(std::string_view key, std::string_view value) {
+bool SettingsStore::SetString(std::string_view key, std::string_view value) {
     Value& slot = Slot(key);
     slot.kind = Kind::String;
     slot.i = 0;
     slot.s.assign(value);
-    if (!m_setString) return;
+    if (!m_setString) return Saved(&slot, {}, {});
     BindText(m_setString, 1, key);
     BindText(m_setString, 2, value);
-    if (std::string error = Run(m_setString); !error.empty())
-        LogLostWrite("save setting \"" + std::string(key) + "\"", error);
+    return Saved(&slot, key, Run(m_setString));
 }
 
-void SettingsStore::DeleteAll() {
+bool SettingsStore::DeleteAll() {
     m_cache.clear();
-    if (!m_deleteAll) return;
-    if (std::string error = Run(m_deleteAll); !error.empty()) LogLostWrite("clear saved settings", error);
+    if (!m_deleteAll) return Saved(nullptr, {}, {});
+    return Saved(nullptr, {}, Run(m_deleteAll));
+}
+
+bool SettingsStore::IsSaved(std::string_view key) const {
+    auto it = m_cache.find(key);
+    return it == m_cache.end() || it->second.saved;
+}
+
+bool SettingsStore::Saved(Value* slot, std::string_view key, const std::string& error) {
+    // A store that plays without saving keeps its reason from the start; it was said once then.
+    const bool saved = m_saving && error.empty();
+    if (slot) slot->saved = saved;
+    if (error.empty()) return saved;
+    m_writeProblem = error;
+    m_log.Write("Could not " +
+                (slot ? "save setting \"" + std::string(key) + "\"" : std::string("clear saved settings")) +
+                " (" + error + "); the change lasts only until the game closes");
+    return false;
 }
 
 std::string SettingsStore::Run(sqlite3_stmt* stmt) {
     ++m_writes;
     std::string error;
-    if (sqlite3_step(stmt) != SQLITE_DONE) error = OneLine(sqlite3_errmsg(m_db));
-    // Reset even after an error so the statement is ready for the next write.
-    sqlite3_reset(stmt);
+    // The busy timeout waits out another copy's write; a write that still finds the file busy (the
+    // other copy held it the whole time, or SQLite gave up early to avoid a deadlock) tries again.
+    // Only a try that gave up before the timeout is worth another: one that waited it out found a
+    // copy that is stuck, and the game would only stall longer.
+    const auto start = std::chrono::steady_clock::now();
+    const auto gaveUpEarly = [&] {
+        return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kBusyTimeoutMs / 2);
+    };
+    int rc = SQLITE_BUSY;
+    for (int attempt = 0; attempt < 3 && (rc & 0xff) == SQLITE_BUSY && (attempt == 0 || gaveUpEarly());
+         ++attempt) {
+        rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) error = OneLine(sqlite3_errmsg(m_db));
+        // Ready for the next try, or write, even after an error.
+        sqlite3_reset(stmt);
+    }
+    if (rc == SQLITE_DONE) error.clear();
     sqlite3_clear_bindings(stmt);
     return error;
-}
-
-void SettingsStore::LogLostWrite(std::string_view what, const std::string& error) {
-    m_log.Write("Could not " + std::string(what) + " (" + error +
-                "); the change lasts only until the game closes");
 }
 
 }  // namespace engine

@@ -164,6 +164,10 @@ int ScriptDriver::Run(std::istream& in, std::string_view sourceName) {
             if (outcome == Outcome::Next && ChangesState(tokens)) m_engine.Feed().NoteCommand(raw);
         }
         m_out.flush();
+        if (!m_notSaved.empty()) {
+            m_err << sourceName << ":" << number << ": " << m_notSaved << "\n";
+            m_notSaved.clear();
+        }
         if (outcome == Outcome::Quit) return kOk;
         if (outcome == Outcome::Bad) {
             // A bad line can be a whole file's worth of bytes; the start of it says enough.
@@ -173,6 +177,16 @@ int ScriptDriver::Run(std::istream& in, std::string_view sourceName) {
         }
     }
     return kOk;
+}
+
+void ScriptDriver::NotSaved(std::string_view key, const SettingsStore& store) {
+    // The line goes on: the game plays with the value, as it would after a player's change.
+    m_notSaved = (key.empty() ? std::string("deleteall: the keys were not cleared from the save")
+                              : std::string(key) + " was not saved") +
+                 // A store that plays without saving said why when it started; once is enough.
+                 (!store.Saving()                ? std::string(" (settings are not saved this run)")
+                  : store.WriteProblem().empty() ? std::string()
+                                                 : " (" + store.WriteProblem() + ")");
 }
 
 ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::vector<Token>& tokens,
@@ -230,7 +244,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
     if (cmd == "setint") {
         int64_t v;
         if (!want(2, "a key and a whole number") || !intArg(2, INT32_MIN, INT32_MAX, v)) return Outcome::Bad;
-        store.SetInt(tokens[1].text, static_cast<int>(v));
+        if (!store.SetInt(tokens[1].text, static_cast<int>(v))) NotSaved(tokens[1].text, store);
         return Outcome::Next;
     }
     if (cmd == "setstr") {
@@ -238,7 +252,8 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
             error = "setstr: expected a key and a text";
             return Outcome::Bad;
         }
-        store.SetString(tokens[1].text, TextFromThirdToken(raw, tokens));
+        if (!store.SetString(tokens[1].text, TextFromThirdToken(raw, tokens)))
+            NotSaved(tokens[1].text, store);
         return Outcome::Next;
     }
     if (cmd == "getint" || cmd == "getstr" || cmd == "haskey") {
@@ -247,12 +262,15 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
         std::string value = cmd == "getint"   ? std::to_string(store.GetInt(key))
                             : cmd == "getstr" ? store.GetString(key)
                                               : FormatValue(store.HasKey(key));
-        m_out << key << " = " << value << "\n";
+        // What the game holds, but marked when the file does not hold it: a read-back is how a
+        // script confirms a write.
+        m_out << key << " = " << value << (cmd != "haskey" && !store.IsSaved(key) ? " (not saved)" : "")
+              << "\n";
         return Outcome::Next;
     }
     if (cmd == "deleteall") {
         if (!want(0, "no arguments")) return Outcome::Bad;
-        store.DeleteAll();
+        if (!store.DeleteAll()) NotSaved({}, store);
         return Outcome::Next;
     }
     if (cmd == "press") {

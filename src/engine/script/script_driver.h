@@ -16,6 +16,7 @@ namespace engine {
 
 class Engine;
 class SdlInput;
+class SettingsStore;
 
 class ScriptDriver {
 public:
@@ -137,6 +138,8 @@ private:
     std::unique_ptr<SdlInput> m_devices;  // made at the first `key` or `pad`
     bool m_inWatch = false;
     std::string m_watchError;  // why a reaction could not run; ends the script at the current line
+    std::string m_notSaved;    // a write the save refused: printed after its line, which goes on
+    void NotSaved(std::string_view key, const SettingsStore& store);
 };
 
 }  // namespace engine

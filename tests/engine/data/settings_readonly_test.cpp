@@ -38,7 +38,12 @@ TEST(SettingsReadOnlyTest, AReadOnlySaveIsPlayedWithAndNothingIsLost) {
         Shell("printf 'getint Score\\ngetstr Name\\nsetint Score 5\\ngetint Score\\nlog\\n' | " + env +
             "setpriv --reuid=65534 --regid=65534 --clear-groups " + app + " --headless --data-dir " +
             dir.string() + " --script - 2>&1");
-    EXPECT_NE(out.find("Score = 1234\nName = Ann\nScore = 5\n"), std::string::npos) << out;
+    // The change plays, but a read-back does not pass it off as saved.
+    EXPECT_NE(out.find("Score = 1234\nName = Ann\n"), std::string::npos) << out;
+    EXPECT_NE(
+        out.find("stdin:3: Score was not saved (settings are not saved this run)\nScore = 5 (not saved)\n"),
+        std::string::npos)
+        << out;
     EXPECT_NE(out.find("can only be read"), std::string::npos) << out;
     EXPECT_NE(out.find("changes will not be saved this run"), std::string::npos) << out;
 

@@ -409,8 +409,12 @@ TEST_F(SettingsStoreTest, FailedWriteIsLoggedKeptInMemoryAndNextWriteStillSaves)
     sqlite3* other = OpenRaw(m_file);
     Exec(other, "BEGIN IMMEDIATE");  // holds the write lock, so the store's write is refused
 
-    store->SetInt("volume", 2);
+    // Refused once the wait for the lock runs out: the caller hears of it, the game keeps the value.
+    EXPECT_FALSE(store->SetInt("volume", 2));
     EXPECT_EQ(store->GetInt("volume"), 2);
+    EXPECT_FALSE(store->IsSaved("volume"));
+    EXPECT_TRUE(store->IsSaved("other"));
+    EXPECT_NE(store->WriteProblem().find(sqlite3_errstr(SQLITE_BUSY)), std::string::npos);
     auto lines = m_log.All();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("\"volume\""), std::string::npos) << lines[0];
@@ -418,7 +422,8 @@ TEST_F(SettingsStoreTest, FailedWriteIsLoggedKeptInMemoryAndNextWriteStillSaves)
 
     Exec(other, "ROLLBACK");
     sqlite3_close(other);
-    store->SetInt("volume", 3);
+    EXPECT_TRUE(store->SetInt("volume", 3));
+    EXPECT_TRUE(store->IsSaved("volume"));
     EXPECT_EQ(m_log.All().size(), 1u);
     store.reset();
     EXPECT_EQ(Open()->GetInt("volume"), 3);

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "engine/script/script_driver.h"
 #include "engine/ui/button.h"
 #include "support/fixture.h"
+#include "support/script_run.h"
 
 namespace {
 
@@ -450,6 +452,75 @@ TEST(AppTest, ScriptedKeysSurviveASecondRunWithTheSameDataDir) {
     auto [code3, out3] = run("");
     EXPECT_EQ(code3, 0);
     fs::remove_all(dir);
+}
+
+// A read-back is how a script confirms a write, so it must not confirm one the save never took:
+// here the save's name is taken by a folder, the game plays without saving, and says so at the write
+// and at the read-back.
+TEST(AppTest, AWriteTheSaveRefusedIsReportedAndReadsBackAsNotSaved) {
+    const testing_support::FreshDir fresh("sl-app-unsaved");
+    std::filesystem::create_directories(fresh.path / "data" / "settings.db");
+    const std::filesystem::path script = fresh.path / "write.script";
+    std::ofstream(script) << "setint Score 5\nsetstr Name Ana\ngetint Score\ngetstr Name\nhaskey Name\n"
+                             "getint Level\nlog\n";
+    const testing_support::ScriptRun run = testing_support::RunCommand(
+        testing_support::HeadlessProgram() + " --headless --script " + script.string() + " --data-dir " +
+        (fresh.path / "data").string() + " 2>&1");
+    EXPECT_EQ(run.code, 0) << run.out;
+    const std::string src = script.string();
+    for (const std::string& line :
+         {src + ":1: Score was not saved (settings are not saved this run)\n",
+          src + ":2: Name was not saved (settings are not saved this run)\n",
+          std::string("not a regular file"), std::string("Score = 5 (not saved)\n"),
+          std::string("Name = Ana (not saved)\n"), std::string("Name = true\n"), std::string("Level = 0\n")})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
+// Two copies of the game on one data folder, writing at the same time: every write either one
+// confirmed is in the file afterwards (before, a third of them were lost to "database is locked").
+TEST(AppTest, TwoCopiesOnOneDataFolderKeepEveryWriteTheyConfirmed) {
+    const testing_support::FreshDir fresh("sl-app-two-copies");
+    const std::string data = (fresh.path / "data").string();
+    const std::filesystem::path check = fresh.path / "check.script";
+    std::ofstream checkOut(check);
+    for (const char* copy : {"A", "B"}) {
+        std::ofstream out(fresh.path / (std::string(copy) + ".script"));
+        for (int i = 1; i <= 400; ++i) {
+            out << "setint " << copy << i << " " << i << "\ngetint " << copy << i << "\n";
+            checkOut << "getint " << copy << i << "\n";
+        }
+    }
+    checkOut.close();
+    const std::string program = testing_support::HeadlessProgram() + " --headless --data-dir " + data;
+    auto copy = [&](const char* name) {
+        return program + " --script " + (fresh.path / (std::string(name) + ".script")).string() + " > " +
+               (fresh.path / (std::string(name) + ".out")).string() + " 2>&1";
+    };
+    const testing_support::ScriptRun both =
+        testing_support::RunCommand("(" + copy("A") + " & " + copy("B") + " & wait)");
+    EXPECT_EQ(both.code, 0) << both.out;
+    std::string confirmed;
+    for (const char* name : {"A", "B"}) {
+        std::ifstream in(fresh.path / (std::string(name) + ".out"));
+        std::stringstream ss;
+        ss << in.rdbuf();
+        EXPECT_EQ(ss.str().find("not saved"), std::string::npos) << ss.str().substr(0, 2000);
+        confirmed += ss.str();
+    }
+    const testing_support::ScriptRun after =
+        testing_support::RunCommand(program + " --script " + check.string());
+    EXPECT_EQ(after.code, 0) << after.out;
+    // Every line a copy printed as confirmed is what the file holds: the same 800 lines.
+    auto sortedLines = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const std::vector<std::string> want = sortedLines(confirmed), got = sortedLines(after.out);
+    EXPECT_EQ(want.size(), 800u);
+    EXPECT_EQ(got, want);
 }
 
 TEST(AppTest, WithoutADisplayTheWindowedGameSaysSoAndExits) {
