@@ -1,6 +1,11 @@
 #include "engine/data/settings_store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <sqlite3.h>
 
@@ -48,9 +53,11 @@ bool IsUnreadable(int rc) {
         case SQLITE_ERROR:  // our own fixed SQL only fails like this when the table has the wrong shape
         case SQLITE_SCHEMA:
         case SQLITE_MISMATCH:
+            return true;
+        // A file that cannot be opened (no permission, a folder in the place of its -wal or -shm
+        // file) may be perfectly good: it is not ours to move.
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
-            return true;
         default:
             return false;
     }
@@ -112,6 +119,28 @@ bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
 
 }  // namespace
 
+SettingsStore::Attempt SettingsStore::LooksLikeDatabase(const fs::path& file) {
+    static constexpr char kHeader[] = "SQLite format 3";  // and its closing zero: 16 bytes
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        // A missing file is started fresh; one that cannot be opened is left alone.
+        if (errno == ENOENT) return {};
+        return {Failure::Unavailable, std::strerror(errno)};
+    }
+    char head[sizeof kHeader] = {};
+    ssize_t n = 0;
+    do {
+        n = ::read(fd, head, sizeof head);
+    } while (n < 0 && errno == EINTR);
+    const int readError = errno;
+    ::close(fd);
+    if (n < 0) return {Failure::Unavailable, std::strerror(readError)};
+    if (n == 0) return {};  // an empty file holds nothing to lose: SQLite makes a database of it
+    if (static_cast<size_t>(n) < sizeof head || std::memcmp(head, kHeader, sizeof head) != 0)
+        return {Failure::Unreadable, "not a saved settings file: it is not an SQLite database"};
+    return {};
+}
+
 SettingsStore::~SettingsStore() {
     Close();
 }
@@ -163,6 +192,11 @@ SettingsStore::Attempt SettingsStore::Open(const std::string& name) {
         sqlite3_finalize(stmt);
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     };
+
+    // A file the player may not write would otherwise be opened for reading without a word, and
+    // every write would fail later.
+    if (name != ":memory:" && sqlite3_db_readonly(m_db, "main") == 1)
+        return fail(Failure::Unavailable, "the file may not be written");
 
     // Until the file has proven readable nothing may change it: closing the last connection would
     // otherwise checkpoint and delete a WAL that belongs with the bytes we move aside.
@@ -273,9 +307,22 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& file, Log
     const fs::file_status status = fs::status(file, ec);
     if (fs::exists(status) && !fs::is_regular_file(status))
         return inMemory("cannot be used (not a regular file)");
+    // SQLite keeps its write-ahead log and its index of it beside the file; a folder (or anything
+    // but a file) in either place would only show when the first write fails.
+    Attempt first;
+    for (const char* companion : {"-wal", "-shm"}) {
+        const fs::path beside = WithSuffix(file, companion);
+        const fs::file_status st = fs::symlink_status(beside, ec);
+        if (fs::exists(st) && !fs::is_regular_file(st))
+            first = {Failure::Unavailable, beside.filename().string() + " beside it is not a regular file"};
+    }
 
     std::unique_ptr<SettingsStore> store(new SettingsStore(log));
-    Attempt first = store->Open(file.string());
+    // SQLite takes a file shorter than its header for an empty database and writes over it, so a
+    // save cut to a few bytes would vanish without a word; anything that is not a database at all
+    // is treated as the damage it is.
+    if (first.failure == Failure::None) first = LooksLikeDatabase(file);
+    if (first.failure == Failure::None) first = store->Open(file.string());
     if (first.failure == Failure::None) {
         store->m_file = file;
         return store;

@@ -115,6 +115,8 @@ private:
     explicit SettingsStore(Log& log) : m_log(log) {}
 
     Attempt Open(const std::string& name);
+    /// Whether `file` starts as an SQLite database does (a missing or empty one passes).
+    static Attempt LooksLikeDatabase(const std::filesystem::path& file);
     /// Reads every row into `out`; SQLITE_DONE when all were read.
     static int LoadRows(sqlite3* db, Cache& out);
     /// Every key of a file that may only be read; false when it cannot be read as a store.
