@@ -140,12 +140,41 @@ std::string ScriptDriver::TextFromToken(const std::string& raw, const std::vecto
     return text;
 }
 
+namespace {
+
+/// std::getline with a bound: false at the end of the input, or, with `tooLong`, at a line longer
+/// than `limit`.
+bool ReadLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    if (!buf) return false;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        if (line.size() == limit) return tooLong = true, false;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
 int ScriptDriver::Run(std::istream& in, std::string_view sourceName) {
     std::string line;
     std::vector<Token> tokens;
     int number = 0;
-    while (std::getline(in, line)) {
+    bool tooLong = false;
+    while (ReadLine(in, line, kMaxLineLength, tooLong) || tooLong) {
         ++number;
+        if (tooLong) {
+            m_err << sourceName << ":" << number << ": a line longer than " << kMaxLineLength
+                  << " characters\n";
+            return kBadLine;
+        }
         // Editors on some systems start a UTF-8 file with a byte-order mark.
         if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         std::string error;

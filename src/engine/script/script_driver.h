@@ -26,6 +26,9 @@ public:
     static constexpr int kBadLine = 2;
     /// Longest message about a bad line, in bytes.
     static constexpr size_t kMaxErrorLength = 300;
+    /// The longest line read; no command comes near it, and a source without line ends (a device,
+    /// a file of zeros) is stopped here instead of being held in memory whole.
+    static constexpr size_t kMaxLineLength = 65536;
 
     /// Writes results to `out` and the message about a bad line to `err`.
     ScriptDriver(Engine& engine, std::ostream& out, std::ostream& err);

@@ -283,6 +283,23 @@ TEST(ScriptNumbersTest, OnlyFiniteNumbersAreReadAndARefusedOneLeavesTheValueAlon
     }
 }
 
+// A line is held whole before it runs, so a source without line ends (a device, a file of zeros)
+// would be read until memory ran out: a line is held to kMaxLineLength characters.
+TEST_F(ScriptDriverTest, ALineLongerThanTheLimitStopsTheRunBeforeItIsHeldWhole) {
+    const size_t limit = engine::ScriptDriver::kMaxLineLength;
+    ScriptRun atLimit =
+        Script("scene Panel\n#" + std::string(limit - 1, 'x') + "\nsetint After 1\ngetint After\n");
+    EXPECT_EQ(atLimit.code, engine::ScriptDriver::kOk) << atLimit.err;
+    EXPECT_EQ(atLimit.out, "After = 1\n");
+    ScriptRun over = Script("scene Panel\n#" + std::string(limit, 'x') + "\ngetint After\n");
+    EXPECT_EQ(over.code, engine::ScriptDriver::kBadLine);
+    EXPECT_EQ(over.err, "test.script:2: a line longer than 65536 characters\n");
+    EXPECT_EQ(over.out, "");
+    // The last line needs no line end.
+    ScriptRun last = Script("scene Panel\nsetint After 2\ngetint After");
+    EXPECT_EQ(last.out, "After = 2\n");
+}
+
 TEST_F(ScriptDriverTest, SetThenGetPrintsBackEveryKindOfValue) {
     struct Case {
         const char* field;
@@ -521,6 +538,16 @@ TEST(AppTest, TwoCopiesOnOneDataFolderKeepEveryWriteTheyConfirmed) {
     const std::vector<std::string> want = sortedLines(confirmed), got = sortedLines(after.out);
     EXPECT_EQ(want.size(), 800u);
     EXPECT_EQ(got, want);
+}
+
+TEST(AppTest, AScriptFromADeviceWithoutLineEndsIsRefusedAtItsFirstLine) {
+    const testing_support::FreshDir fresh("sl-app-zero-script");
+    const testing_support::ScriptRun run = testing_support::RunCommand(
+        "timeout 60 env " + testing_support::HeadlessProgram() +
+        " --headless --script /dev/zero --data-dir " + (fresh.path / "data").string());
+    EXPECT_EQ(run.code, engine::ScriptDriver::kBadLine) << run.out.substr(0, 300);
+    EXPECT_NE(run.out.find("/dev/zero:1: a line longer than 65536 characters"), std::string::npos)
+        << run.out.substr(0, 300);
 }
 
 TEST(AppTest, WithoutADisplayTheWindowedGameSaysSoAndExits) {
