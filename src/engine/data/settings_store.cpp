@@ -15,6 +15,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "engine/log.h"
 
@@ -165,7 +166,10 @@ SettingsStore::Attempt SettingsStore::Open(const std::string& name) {
     };
     auto failRc = [&](int rc) {
         std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
-        return fail(IsUnreadable(rc) ? Failure::Unreadable : Failure::Unavailable, std::move(message));
+        Attempt attempt =
+            fail(IsUnreadable(rc) ? Failure::Unreadable : Failure::Unavailable, std::move(message));
+        attempt.busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+        return attempt;
     };
 
     int rc = sqlite3_open_v2(name.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -214,8 +218,7 @@ SettingsStore::Attempt SettingsStore::Open(const std::string& name) {
         if (rc != SQLITE_OK) return failRc(rc);
     }
 
-    if ((rc = LoadRows(m_db, m_cache)) != SQLITE_DONE)
-        return fail(IsUnreadable(rc) ? Failure::Unreadable : Failure::Unavailable, sqlite3_errmsg(m_db));
+    if ((rc = LoadRows(m_db, m_cache)) != SQLITE_DONE) return failRc(rc);
 
     // WAL with synchronous=NORMAL: a write that returned survives a crash of the game, and a power
     // cut can at worst lose the newest writes, never corrupt the file.
@@ -322,7 +325,19 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& file, Log
     // save cut to a few bytes would vanish without a word; anything that is not a database at all
     // is treated as the damage it is.
     if (first.failure == Failure::None) first = LooksLikeDatabase(file);
+    const auto openedAt = std::chrono::steady_clock::now();
     if (first.failure == Failure::None) first = store->Open(file.string());
+    // Two copies starting together on a new file can meet where SQLite answers "busy" at once
+    // rather than wait (both about to write, so waiting could deadlock); one of them stepping back
+    // a moment and opening again is the retry SQLite asks for. A copy that held the file for the
+    // whole busy timeout is stuck, and is not waited for any longer.
+    const auto within = [&] {
+        return std::chrono::steady_clock::now() - openedAt < std::chrono::milliseconds(kBusyTimeoutMs);
+    };
+    for (int retry = 1; first.busy && retry <= 20 && within(); ++retry) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * retry + ::getpid() % 7));
+        first = store->Open(file.string());
+    }
     if (first.failure == Failure::None) {
         store->m_file = file;
         return store;

@@ -110,6 +110,7 @@ private:
     struct Attempt {
         Failure failure = Failure::None;
         std::string message;
+        bool busy = false;  // another copy held the file: worth trying again
     };
 
     explicit SettingsStore(Log& log) : m_log(log) {}
