@@ -437,13 +437,15 @@ bool SettingsStore::SetString(std::string_view key, std::string_view value) {
 
 bool SettingsStore::DeleteAll() {
     m_cache.clear();
-    if (!m_deleteAll) return Saved(nullptr, {}, {});
-    return Saved(nullptr, {}, Run(m_deleteAll));
+    const bool saved = m_deleteAll ? Saved(nullptr, {}, Run(m_deleteAll)) : Saved(nullptr, {}, {});
+    // Keys the game no longer holds may still be in the file until a wipe of it succeeds.
+    m_clearUnsaved = !saved;
+    return saved;
 }
 
 bool SettingsStore::IsSaved(std::string_view key) const {
     auto it = m_cache.find(key);
-    return it == m_cache.end() || it->second.saved;
+    return it == m_cache.end() ? !m_clearUnsaved : it->second.saved;
 }
 
 bool SettingsStore::Saved(Value* slot, std::string_view key, const std::string& error) {

@@ -67,7 +67,8 @@ public:
     bool SetString(std::string_view key, std::string_view value);
     bool DeleteAll();
     /// False when the key's value in memory did not reach the file (a write to it failed, or the
-    /// store plays without saving). A missing key is saved: it is missing from the file too.
+    /// store plays without saving). A missing key is saved (missing from the file too) unless a
+    /// DeleteAll did not reach the file.
     bool IsSaved(std::string_view key) const;
     /// Why the last write failed, or why this store plays without saving; empty when neither.
     const std::string& WriteProblem() const { return m_writeProblem; }
@@ -138,6 +139,7 @@ private:
     Cache m_cache;
     uint64_t m_writes = 0;
     bool m_saving = true;
+    bool m_clearUnsaved = false;  // the last DeleteAll did not reach the file
     std::string m_writeProblem;
 };
 

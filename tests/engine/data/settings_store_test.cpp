@@ -339,6 +339,10 @@ TEST_F(SettingsStoreTest, ASaveBlockedByAFolderBesideItIsLeftAloneAndPlayedWitho
         EXPECT_TRUE(store->IsSaved("kept"));
         EXPECT_FALSE(store->SetInt("kept", 8));
         EXPECT_FALSE(store->IsSaved("kept"));
+        // A wipe that cannot reach the file leaves keys there that the game no longer holds.
+        EXPECT_TRUE(store->IsSaved("never"));
+        EXPECT_FALSE(store->DeleteAll());
+        EXPECT_FALSE(store->IsSaved("kept"));
         const auto lines = m_log.All();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("settings.db" + std::string(companion) + " beside it is not a regular file"),
