@@ -93,9 +93,16 @@ private:
     uint32_t m_index = 0;
     b2Fixture* m_fixture = nullptr;
     b2Body* m_hiddenBody = nullptr;  // own body when there is no rigid body
-    Rigidbody2D* m_rigidbody = nullptr;
-    const Transform* m_resolvedParent = nullptr;
-    bool m_needsResolve = true;
+    Rigidbody2D* m_rigidbody = nullptr;  // the body its shape is on, as the last step made it
+    // The body it belongs to as last worked out, and the parents it was worked out through: a new
+    // answer needs a body to come or go at or above (the world forgets the answer then) or another
+    // chain of parents. A move leaves the chain as it was, so the stamp alone is not enough to ask
+    // again. Kept for queries, which ask for it thousands of times a frame.
+    static constexpr int kLookupDepth = 8;
+    mutable Rigidbody2D* m_lookupBody = nullptr;
+    mutable const Transform* m_lookupChain[kLookupDepth] = {};
+    mutable int m_lookupDepth = -1;  // -1: not known; kLookupDepth + 1: too deep to remember
+    mutable uint64_t m_lookupStamp = 0;
     // What the simulation was last given; the contact filter reads these.
     bool m_takesPart = false;
     int m_layer = 0;

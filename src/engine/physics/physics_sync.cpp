@@ -108,6 +108,33 @@ Rigidbody2D* PhysicsWorld2D::FindRigidbody(const Collider2D& c) {
     return nullptr;
 }
 
+Rigidbody2D* PhysicsWorld2D::ResolvedRigidbody(const Collider2D& c) {
+    const Transform& t = c.transform();
+    const int depth = c.m_lookupDepth;
+    if (depth >= 0 && c.m_lookupStamp == t.ChangeStamp()) return c.m_lookupBody;
+    if (depth >= 0 && depth <= Collider2D::kLookupDepth) {
+        // Moved, or re-parented somewhere above: only the second can change the answer.
+        int d = 0;
+        const Transform* p = t.Parent();
+        while (p && d < depth && c.m_lookupChain[d] == p) {
+            p = p->Parent();
+            ++d;
+        }
+        if (!p && d == depth) {
+            c.m_lookupStamp = t.ChangeStamp();
+            return c.m_lookupBody;
+        }
+    }
+    Rigidbody2D* rb = FindRigidbody(c);
+    int d = 0;
+    const Transform* p = t.Parent();
+    for (; p && d < Collider2D::kLookupDepth; p = p->Parent()) c.m_lookupChain[d++] = p;
+    c.m_lookupDepth = p ? Collider2D::kLookupDepth + 1 : d;
+    c.m_lookupBody = rb;
+    c.m_lookupStamp = t.ChangeStamp();
+    return rb;
+}
+
 void PhysicsWorld2D::SyncBody(Rigidbody2D& rb, float dt) {
     GameObject& go = rb.gameObject();
     const bool on = rb.IsActiveAndEnabled() && !go.IsDestroyed();
@@ -196,14 +223,9 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb, float dt) {
 void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
     GameObject& go = c.gameObject();
     const Transform& t = go.transform();
-    if (c.m_needsResolve || c.m_resolvedParent != t.Parent()) {
-        Rigidbody2D* rb = FindRigidbody(c);
-        c.m_needsResolve = false;
-        c.m_resolvedParent = t.Parent();
-        if (rb != c.m_rigidbody) {
-            DestroyShape(c);  // remade on its new body below
-            c.m_rigidbody = rb;
-        }
+    if (Rigidbody2D* owner = ResolvedRigidbody(c); owner != c.m_rigidbody) {
+        DestroyShape(c);  // remade on its new body below
+        c.m_rigidbody = owner;
     }
     Rigidbody2D* rb = c.m_rigidbody;
     bool on = c.IsActiveAndEnabled() && !go.IsDestroyed();

@@ -156,22 +156,27 @@ void PhysicsWorld2D::MarkSubtreeForResolve(const Rigidbody2D& body) {
     // Only colliders at or below the new body can change hands.
     const Transform& root = body.transform();
     for (Collider2D* c : m_colliders)
-        if (!c->m_needsResolve && c->transform().IsChildOf(root)) {
-            c->m_needsResolve = true;
+        if (c->transform().IsChildOf(root)) {
+            c->m_lookupDepth = -1;
             Touch(*c);
         }
 }
 
 void PhysicsWorld2D::Unregister(Rigidbody2D& body) {
     // No transform walks here: while the frame's dead objects are freed, parents may go first.
-    for (Collider2D* c : m_colliders)
+    for (Collider2D* c : m_colliders) {
+        if (c->m_lookupBody == &body) {
+            c->m_lookupDepth = -1;
+            c->m_lookupBody = nullptr;
+            Touch(*c);
+        }
         if (c->m_rigidbody == &body) {
             c->m_fixture = nullptr;  // goes with the body below
             c->m_rigidbody = nullptr;
             c->m_takesPart = false;
-            c->m_needsResolve = true;
             Touch(*c);
         }
+    }
     if (body.m_body) m_world->DestroyBody(body.m_body);
     body.m_body = nullptr;
     if (body.m_touched) {
@@ -192,7 +197,7 @@ void PhysicsWorld2D::Unregister(Rigidbody2D& body) {
 void PhysicsWorld2D::Register(Collider2D& collider) {
     collider.m_physics = this;
     collider.m_index = static_cast<uint32_t>(m_colliders.size());
-    collider.m_needsResolve = true;
+    collider.m_lookupDepth = -1;
     m_colliders.push_back(&collider);
     collider.gameObject().AddWatcher();
     Touch(collider);
@@ -400,9 +405,25 @@ void PhysicsWorld2D::OverlapCircles(Vector2 point, float radius, std::span<const
     for (Collider2D* c : m_touched) consider(c);
 }
 
+void PhysicsWorld2D::CollidersNear(BandIndex::Box box, uint32_t layerMask, std::vector<Collider2D*>& out) const {
+    out.clear();
+    auto consider = [&](Collider2D* c) {
+        const int layer = c->gameObject().Layer();
+        if (layer < 0 || layer >= Layer::kCount || !(layerMask & (1u << layer)) || !TakesPart(c)) return;
+        out.push_back(c);
+    };
+    m_quiet.Query(box, consider);
+    for (Collider2D* c : m_touched) {
+        const BandIndex::Box b = BoundsOf(c->CurrentBox());
+        if (b.minX <= box.maxX && b.maxX >= box.minX && b.minY <= box.maxY && b.maxY >= box.minY) consider(c);
+    }
+    std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) { return a->m_index < b->m_index; });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
 bool PhysicsWorld2D::NeedsSync(const Collider2D& c) const {
     const Transform& t = c.transform();
-    if (c.m_needsResolve || c.m_resolvedParent != t.Parent()) return true;
+    if (ResolvedRigidbody(c) != c.m_rigidbody) return true;
     const Rigidbody2D* rb = c.m_rigidbody;
     bool on = c.IsActiveAndEnabled() && !c.gameObject().IsDestroyed();
     if (rb && (!rb->m_body || !rb->m_body->IsEnabled())) on = false;

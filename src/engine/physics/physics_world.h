@@ -82,6 +82,12 @@ public:
     /// ask for the ground, the stairs and the doors under the same feet).
     void OverlapCircles(Vector2 point, float radius, std::span<const uint32_t> masks,
                         std::span<Collider2D*> found) const;
+    /// Every collider on a layer in `layerMask` that takes part and whose shape, where the objects
+    /// are now, may meet `box`: each once, in registration order, into `out` (cleared first). Those
+    /// whose shape overlaps a circle inside the box are the ones OverlapCircle would choose from, so
+    /// a caller asking many circles along one row (the bot mapping a floor) looks through them
+    /// instead of the whole world each time.
+    void CollidersNear(BandIndex::Box box, uint32_t layerMask, std::vector<Collider2D*>& out) const;
 
     /// True only while Box2D is inside its step; game code never runs then.
     bool IsLocked() const;
@@ -117,8 +123,11 @@ private:
     /// Whether SyncCollider would change anything for the collider.
     bool NeedsSync(const Collider2D& c) const;
     void MarkSubtreeForResolve(const Rigidbody2D& body);
-    /// The nearest registered body at or above the collider's object.
+    /// The nearest registered body at or above the collider's object, looked for afresh.
     static Rigidbody2D* FindRigidbody(const Collider2D& collider);
+    /// FindRigidbody's answer, remembered by the collider while no body came or went at or above it
+    /// and its chain of parents stays as it was.
+    static Rigidbody2D* ResolvedRigidbody(const Collider2D& collider);
     void DestroyShape(Collider2D& collider);
 
     void SyncBody(Rigidbody2D& body, float dt);

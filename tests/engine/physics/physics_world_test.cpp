@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/data/field_io.h"
 #include "engine/data/published.h"
@@ -383,6 +385,100 @@ TEST_F(PhysicsWorldTest, OverlapCirclesAnswersEachMaskAsItsOwnQueryWould) {
     uint64_t before = testing_support::AllocationCount();
     for (int i = 0; i < 100; ++i) physics().OverlapCircles({static_cast<float>(i) * 0.1f, 0}, 0.3f, masks, found);
     EXPECT_EQ(testing_support::AllocationCount(), before);
+}
+
+// A row's candidates hold every collider a circle along the row could find: "some candidate
+// overlaps" answers as OverlapCircle does at each point, before the first step (nothing filed yet),
+// once quiet, and with one moved since; colliders that take no part or are on other layers are not
+// candidates at all.
+TEST_F(PhysicsWorldTest, CollidersNearARowAnswerAsTheRowsCirclesWould) {
+    fx.Load([](World& w) {
+        MakeBox(w, "Left", {-4, 0}, {3, 1}, Layer::Ground);
+        MakeBox(w, "Right", {3, 0}, {2, 1}, Layer::Ground);
+        MakeBox(w, "Tilted", {0, 0.2f}, {1, 0.2f}, Layer::Ground).transform().SetEulerAngles({0, 0, 30});
+        MakeBox(w, "Above", {0, 3}, {20, 1}, Layer::Ground);
+        MakeBox(w, "Cabin", {6, 0}, {1, 1}, Layer::Elevator);
+        MakeBox(w, "Off", {1.5f, 0}, {1, 1}, Layer::Ground).GetComponent<Collider2D>()->SetEnabled(false);
+        MakeBox(w, "Mover", {20, 0}, {1, 1}, Layer::Ground);
+    });
+    const uint32_t ground = LayerMask(Layer::Ground);
+    constexpr float y = 0.45f, r = 0.04f;
+    std::vector<Collider2D*> near;
+    auto row = [&](const char* when) {
+        physics().CollidersNear({-8 - 2 * r, y - 2 * r, 8 + 2 * r, y + 2 * r}, ground, near);
+        int wrong = 0, solid = 0;
+        float firstWrong = 0;
+        for (float x = -8; x <= 8; x += 0.05f) {
+            const bool any = std::any_of(near.begin(), near.end(),
+                                         [&](const Collider2D* c) { return c->OverlapsCircle({x, y}, r); });
+            solid += any;
+            if (any != (physics().OverlapCircle({x, y}, r, ground) != nullptr) && wrong++ == 0) firstWrong = x;
+        }
+        EXPECT_EQ(wrong, 0) << when << ", first at x " << firstWrong;
+        EXPECT_GT(solid, 0) << when;
+        std::vector<std::string> names;
+        for (const Collider2D* c : near) names.push_back(c->gameObject().Name());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(row("before the first step"), (Names{"Left", "Right", "Tilted"}));
+    Steps(2);
+    EXPECT_EQ(row("quiet"), (Names{"Left", "Right", "Tilted"}));
+    Find("Mover")->transform().SetPosition({1.5f, 0});
+    EXPECT_EQ(row("moved, not yet stepped"), (Names{"Left", "Right", "Tilted", "Mover"}));
+}
+
+// The body a collider belongs to follows every change that can give it another: a body added
+// above it, an object above it re-parented under another body or out from under all of them, and
+// a move that leaves its parents as they were. Queries go by the same answer.
+TEST_F(PhysicsWorldTest, AttachedRigidbodyFollowsBodiesAndParentsAbove) {
+    fx.Load([](World& w) {
+        GameObject& top = w.CreateObject("Top");
+        GameObject& mid = w.CreateObject("Mid", &top);
+        GameObject& leaf = w.CreateObject("Leaf", &mid);
+        leaf.SetLayer(Layer::Ground);
+        leaf.AddComponent<BoxCollider2D>(Vector2{1, 1});
+        GameObject& carrier = w.CreateObject("Carrier");
+        carrier.transform().SetPosition({10, 0});
+        carrier.AddComponent<Rigidbody2D>(BodyType2D::Static);
+    });
+    GameObject* top = Find("Top");
+    GameObject* mid = Find("Top/Mid");
+    Collider2D* leaf = Find("Top/Mid/Leaf")->GetComponent<Collider2D>();
+    GameObject* carrier = Find("Carrier");
+    auto* carried = carrier->GetComponent<Rigidbody2D>();
+    EXPECT_EQ(leaf->attachedRigidbody(), nullptr);
+    Steps(1);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::function<Rigidbody2D*()> owner;
+    };
+    const Change changes[] = {
+        {"body added two levels up", [&] { top->AddComponent<Rigidbody2D>(BodyType2D::Static); },
+         [&] { return top->GetComponent<Rigidbody2D>(); }},
+        {"moved", [&] { top->transform().SetPosition({0, 2}); }, [&] { return top->GetComponent<Rigidbody2D>(); }},
+        {"parent re-parented under another body", [&] { mid->transform().SetParent(&carrier->transform()); },
+         [&] { return carried; }},
+        {"parent re-parented out", [&] { mid->transform().SetParent(nullptr); }, [] { return nullptr; }},
+        {"parent back under the first", [&] { mid->transform().SetParent(&top->transform()); },
+         [&] { return top->GetComponent<Rigidbody2D>(); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        EXPECT_EQ(leaf->attachedRigidbody(), c.owner());
+        Steps(2);
+        EXPECT_EQ(leaf->attachedRigidbody(), c.owner());
+        EXPECT_EQ(physics().UnnoticedChanges(), 0);
+    }
+    // Under the carrier again, its body switched off takes the leaf out of queries.
+    mid->transform().SetParent(&carrier->transform());
+    const Vector3 at = leaf->transform().Position();
+    ASSERT_NE(physics().OverlapCircle({at.x, at.y}, 0.1f, LayerMask(Layer::Ground)), nullptr);
+    carried->SetEnabled(false);
+    EXPECT_EQ(physics().OverlapCircle({at.x, at.y}, 0.1f, LayerMask(Layer::Ground)), nullptr);
 }
 
 // Queries far up and down a tall world: boxes whose heights share a bucket of the index are told
