@@ -5,10 +5,12 @@
 /// - The object owns the component; the physics world points at it from the time it wakes until it
 ///   is destroyed. Its Box2D shape is made at the first physics step it takes part in.
 /// - It belongs to the nearest Rigidbody2D on its object or above it (attachedRigidbody()), placed
-///   where its object sits relative to the body's object. Without one it sits on a hidden body of its
-///   own that follows the object: static while the object stays put, and once code moves the object,
-///   kinematic, carried there over each step so that bodies standing on it ride along (an elevator
-///   cabin moved by code).
+///   where its object sits relative to the body's object. Without one it is a shape of the one
+///   static body the world keeps for shapes that stay put (a step walks bodies, and a building's
+///   hundreds of slabs and walls are one body to it). Once code moves the object, or turns or
+///   resizes the shape, it moves to a hidden body of its own that follows the object: kinematic,
+///   carried there over each step so that bodies standing on it ride along (an elevator cabin
+///   moved by code).
 /// - It takes part while it is enabled and its object active and not destroyed; switching it off or
 ///   on reaches the simulation at the next physics step. Changes to size, offset, isTrigger, the
 ///   object's layer, scale or rotation also apply at the next step.
@@ -92,7 +94,8 @@ private:
     PhysicsWorld2D* m_physics = nullptr;
     uint32_t m_index = 0;
     b2Fixture* m_fixture = nullptr;
-    b2Body* m_hiddenBody = nullptr;  // own body when there is no rigid body
+    b2Body* m_hiddenBody = nullptr;      // own body when there is no rigid body and code moved it
+    bool m_onStill = false;              // a shape of the world's one body for still shapes instead
     Rigidbody2D* m_rigidbody = nullptr;  // the body its shape is on, as the last step made it
     // The body it belongs to as last worked out, and the parents it was worked out through: a new
     // answer needs a body to come or go at or above (the world forgets the answer then) or another

@@ -105,6 +105,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
         c->m_physics = nullptr;
         c->m_fixture = nullptr;
         c->m_hiddenBody = nullptr;
+        c->m_onStill = false;
         c->m_rigidbody = nullptr;
     }
     m_world->SetContactListener(nullptr);
@@ -131,7 +132,8 @@ bool PhysicsWorld2D::IsLocked() const {
 }
 
 int PhysicsWorld2D::BodyCount() const {
-    return m_world->GetBodyCount();
+    const bool idle = m_still && !m_still->GetFixtureList();
+    return m_world->GetBodyCount() - (idle ? 1 : 0);
 }
 
 // --- Registration ----------------------------------------------------------------------------------
@@ -245,6 +247,7 @@ void PhysicsWorld2D::DestroyShape(Collider2D& collider) {
     else if (collider.m_fixture)
         collider.m_fixture->GetBody()->DestroyFixture(collider.m_fixture);
     collider.m_hiddenBody = nullptr;
+    collider.m_onStill = false;
     collider.m_fixture = nullptr;
     collider.m_takesPart = false;
     collider.m_hiddenMoving = false;
@@ -430,8 +433,8 @@ bool PhysicsWorld2D::NeedsSync(const Collider2D& c) const {
     if (!on) return c.m_inSync || c.m_takesPart || (c.m_hiddenBody && c.m_hiddenBody->IsEnabled());
     Vector3 p = t.Position();
     const Vector2 origin = rb ? rb->m_syncedPosition : Vector2{p.x, p.y};
-    if (!rb &&
-        (!c.m_hiddenBody || !c.m_hiddenBody->IsEnabled() || c.m_hiddenMoving || origin != c.m_syncedPosition))
+    if (!rb && (origin != c.m_syncedPosition ||
+                (!c.m_onStill && (!c.m_hiddenBody || !c.m_hiddenBody->IsEnabled() || c.m_hiddenMoving))))
         return true;
     if (!InSync(c) || origin != c.m_syncedOrigin) return true;
     if (!c.m_takesPart || c.m_layer != c.gameObject().Layer() || c.m_matrixVersion != m_matrixVersion)

@@ -92,7 +92,7 @@ public:
     /// True only while Box2D is inside its step; game code never runs then.
     bool IsLocked() const;
 
-    /// Counts for tests and read-outs.
+    /// Counts for tests and read-outs. The still shapes' body counts once, while it holds any.
     int BodyCount() const;
     int ColliderCount() const { return static_cast<int>(m_colliders.size()); }
     /// Colliders the next step will look at; the others are as the simulation has them.
@@ -139,6 +139,10 @@ private:
     void WakeAround(b2Body* body);  // after the body jumped: around each of its shapes
     const std::vector<Rigidbody2D*>& MovingBodies();
     void MoveHiddenBody(Collider2D& collider, Vector2 target, float dt);
+    /// The one static body the shapes that stay put share, made when the first one comes.
+    b2Body* Still();
+    /// A shape of the still body that code moved gets its own hidden body and goes there.
+    void LeaveStill(Collider2D& collider, Vector2 target, float dt);
     void WriteBack();
     void Deliver();
     void DeliverTo(size_t event, bool firstSide);
@@ -155,6 +159,7 @@ private:
     std::unique_ptr<b2World> m_world;
     std::unique_ptr<Listener> m_listener;
     std::unique_ptr<Filter> m_filter;
+    b2Body* m_still = nullptr;  // owned by m_world
     std::vector<Rigidbody2D*> m_bodies;
     // Bodies something may have changed since the last step (their object's transform, activity or
     // destruction, their own enabled state) or that code is still carrying; only these are synced.

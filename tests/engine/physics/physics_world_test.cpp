@@ -179,7 +179,7 @@ TEST_F(PhysicsWorldTest, DestroyedObjectsLeaveNothingBehind) {
     });
     Steps(10);
     EXPECT_EQ(physics().ColliderCount(), 6);
-    EXPECT_EQ(physics().BodyCount(), 5);  // ground, holder: hidden; A, B, Carried: their own
+    EXPECT_EQ(physics().BodyCount(), 4);  // ground, holder: the still shapes' one; A, B, Carried: their own
 
     fx.world().Destroy(*Find("A"));
     fx.world().Destroy(*Find("B/Hitbox"));  // B's body stays, its colliders go
@@ -242,6 +242,66 @@ TEST_F(PhysicsWorldTest, BodyRidesColliderMovedByCode) {
         }
         EXPECT_NEAR(rb->Velocity().y, 0.0f, 0.05f);
     }
+}
+
+// Shapes without a body that stay put are one body to the simulation, however many; each one that
+// code moves, resizes, or switches off and moves takes a body of its own, and holds up what lands
+// on it where it now is.
+TEST_F(PhysicsWorldTest, StillShapesShareOneBodyUntilCodeChangesOne) {
+    fx.Load([](World& w) {
+        for (int i = 0; i < 30; ++i)
+            MakeBox(w, "Slab", {4.0f * static_cast<float>(i), 0}, {3, 1}, Layer::Ground);
+        MakeBox(w, "Zone", {0, 2}, {1, 1}).GetComponent<Collider2D>()->SetTrigger(true);
+    });
+    Steps(2);
+    EXPECT_EQ(physics().BodyCount(), 1);
+    auto slab = [&](int i) { return fx.world().FindObjectsOfType<BoxCollider2D>()[static_cast<size_t>(i)]; };
+    Collider2D* moved = slab(3);
+    Collider2D* resized = slab(5);
+    Collider2D* parked = slab(7);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Collider2D* shape;
+        int bodies;
+    };
+    const Change changes[] = {
+        {"moved by code",
+         [&] {
+             moved->transform().SetPosition({12, -0.3f});
+         },
+         moved, 2},
+        {"resized",
+         [&] {
+             static_cast<BoxCollider2D*>(resized)->SetSize({3, 2});
+         },
+         resized, 3},
+        {"switched off", [&] { parked->SetEnabled(false); }, nullptr, 3},
+        {"moved while off, then on",
+         [&] {
+             parked->transform().SetPosition({28, -5});
+             parked->SetEnabled(true);
+         },
+         parked, 4},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        Steps(1);
+        EXPECT_EQ(physics().BodyCount(), c.bodies);
+        EXPECT_EQ(physics().UnnoticedChanges(), 0);
+        if (!c.shape) continue;
+        // A box dropped onto it comes to rest on its top, wherever code put it.
+        const OrientedBox box = c.shape->CurrentBox();
+        GameObject& crate =
+            MakeBody(fx.world(), "Crate", {box.center.x, box.center.y + box.halfExtents.y + 2}, {0.5f, 0.5f});
+        Steps(120);
+        EXPECT_NEAR(Y(&crate), box.center.y + box.halfExtents.y + 0.25f + kSkin, 0.01f);
+        fx.world().Destroy(crate);
+        Steps(1);
+    }
+    EXPECT_EQ(physics().OverlapCircle({28, 0}, 0.1f, LayerMask(Layer::Ground)),
+              nullptr);  // gone from where it was
 }
 
 // Code that places a body each step (a scripted walk) must not let gravity build up speed in it; a
