@@ -142,9 +142,37 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb, float dt) {
     GameObject& go = rb.gameObject();
     const bool on = rb.IsActiveAndEnabled() && !go.IsDestroyed();
     b2Body* body = rb.m_body;
+    if (rb.m_onStill) {
+        // Its shapes are on the still body until it is moved or its type changes.
+        const Transform& t = go.transform();
+        const bool moved = t.ChangeStamp() != rb.m_syncedStamp && WorldXY(t) != rb.m_syncedPosition;
+        if (on && (rb.m_type != BodyType2D::Static || moved)) {
+            rb.m_onStill = false;
+            rb.m_stillOn = false;
+            rb.m_leftStill = true;
+            TouchColliders(rb);  // remade on the body made below
+        } else {
+            if (on) rb.m_syncedStamp = t.ChangeStamp();
+            if (on != rb.m_stillOn) {
+                rb.m_stillOn = on;
+                TouchColliders(rb);
+            }
+            return;
+        }
+    }
     if (!body) {
         if (!on) return;  // made once it first takes part
         Vector2 p = WorldXY(go.transform());
+        if (rb.m_type == BodyType2D::Static && !rb.m_leftStill) {
+            // Still shapes on a body of their own cost the step a body to walk: until code moves it
+            // or makes it fall (a light shot down), its shapes join the still body.
+            rb.m_onStill = true;
+            rb.m_stillOn = true;
+            rb.m_syncedPosition = p;
+            rb.m_syncedStamp = go.transform().ChangeStamp();
+            TouchColliders(rb);
+            return;
+        }
         b2BodyDef def;
         def.type = ToB2(rb.m_type);
         def.position = ToB2(p);
@@ -232,7 +260,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
     }
     Rigidbody2D* rb = c.m_rigidbody;
     bool on = c.IsActiveAndEnabled() && !go.IsDestroyed();
-    if (rb && (!rb->m_body || !rb->m_body->IsEnabled())) on = false;
+    if (rb && !BodyTakesPart(*rb)) on = false;
     if (!on) {
         c.m_inSync = false;
         if (c.m_takesPart) {
@@ -246,8 +274,9 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
     b2Body* body;
     Vector2 origin;
     if (rb) {
-        body = rb->m_body;
+        body = rb->m_onStill ? Still() : rb->m_body;
         origin = rb->m_syncedPosition;  // where the body's object is now, even if the body lags
+        if (c.m_fixture && c.m_fixture->GetBody() != body) DestroyShape(c);  // its body left the still one
     } else {
         origin = WorldXY(t);
         if (c.m_onStill) {
@@ -287,7 +316,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
         return;
     }
     const OrientedBox box = c.CurrentBox();
-    const Vector2 bodyOrigin = c.m_onStill ? Vector2{} : origin;
+    const Vector2 bodyOrigin = c.m_onStill || (rb && rb->m_onStill) ? Vector2{} : origin;
     Collider2D::Shape shape{
         box.center - bodyOrigin,
         {std::max(box.halfExtents.x, kMinHalfExtent), std::max(box.halfExtents.y, kMinHalfExtent)},
@@ -360,6 +389,10 @@ void PhysicsWorld2D::CreateShape(Collider2D& c, b2Body* body) {
     c.m_fixture = body->CreateFixture(&def);
     body->SetAwake(true);
     WakeAroundShape(body, c.m_fixture);
+}
+
+bool PhysicsWorld2D::BodyTakesPart(const Rigidbody2D& rb) {
+    return rb.m_onStill ? rb.m_stillOn : rb.m_body && rb.m_body->IsEnabled();
 }
 
 b2Body* PhysicsWorld2D::Still() {

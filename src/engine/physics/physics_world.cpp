@@ -173,6 +173,7 @@ void PhysicsWorld2D::Unregister(Rigidbody2D& body) {
             Touch(*c);
         }
         if (c->m_rigidbody == &body) {
+            if (body.m_onStill && c->m_fixture) m_still->DestroyFixture(c->m_fixture);
             c->m_fixture = nullptr;  // goes with the body below
             c->m_rigidbody = nullptr;
             c->m_takesPart = false;
@@ -429,7 +430,7 @@ bool PhysicsWorld2D::NeedsSync(const Collider2D& c) const {
     if (ResolvedRigidbody(c) != c.m_rigidbody) return true;
     const Rigidbody2D* rb = c.m_rigidbody;
     bool on = c.IsActiveAndEnabled() && !c.gameObject().IsDestroyed();
-    if (rb && (!rb->m_body || !rb->m_body->IsEnabled())) on = false;
+    if (rb && !BodyTakesPart(*rb)) on = false;
     if (!on) return c.m_inSync || c.m_takesPart || (c.m_hiddenBody && c.m_hiddenBody->IsEnabled());
     Vector3 p = t.Position();
     const Vector2 origin = rb ? rb->m_syncedPosition : Vector2{p.x, p.y};

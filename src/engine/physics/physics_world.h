@@ -141,6 +141,9 @@ private:
     void MoveHiddenBody(Collider2D& collider, Vector2 target, float dt);
     /// The one static body the shapes that stay put share, made when the first one comes.
     b2Body* Still();
+    /// Whether the colliders of a body take part: its Box2D body is enabled, or it is on the still
+    /// body and switched on.
+    static bool BodyTakesPart(const Rigidbody2D& body);
     /// A shape of the still body that code moved gets its own hidden body and goes there.
     void LeaveStill(Collider2D& collider, Vector2 target, float dt);
     void WriteBack();

@@ -76,6 +76,10 @@ private:
     uint64_t m_syncedStamp = 0;
     bool m_codeDriven = false;  // kinematic, travelling this step to where code put the object
     bool m_touched = false;     // in the world's list for the next step
+    // Static and never moved: no Box2D body, its shapes are on the world's still body.
+    bool m_onStill = false;
+    bool m_stillOn = false;    // on the still body and taking part
+    bool m_leftStill = false;  // moved or retyped once: keeps a body of its own from then on
 };
 
 }  // namespace engine

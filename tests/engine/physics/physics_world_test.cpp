@@ -304,6 +304,55 @@ TEST_F(PhysicsWorldTest, StillShapesShareOneBodyUntilCodeChangesOne) {
               nullptr);  // gone from where it was
 }
 
+// Static bodies nobody moves (the lights) are shapes of the still body too. One made dynamic
+// falls from rest at the next step and lands; one moved by code holds up what lands on it where it
+// now is; one switched off lets things through and holds them again once back on.
+TEST_F(PhysicsWorldTest, StaticBodiesJoinTheStillBodyUntilMovedOrRetyped) {
+    fx.Load([](World& w) {
+        MakeBox(w, "Ground", {0, 0}, {60, 1}, Layer::Ground);
+        for (int i = 0; i < 3; ++i) {
+            GameObject& light = w.CreateObject("Light" + std::to_string(i));
+            light.transform().SetPosition({10.0f * static_cast<float>(i), 5});
+            light.AddComponent<Rigidbody2D>(BodyType2D::Static);
+            GameObject& shade =
+                MakeBox(w, "Shade", {10.0f * static_cast<float>(i), 5}, {2, 0.5f}, Layer::Ground);
+            shade.transform().SetParent(&light.transform());
+        }
+    });
+    Steps(2);
+    EXPECT_EQ(physics().BodyCount(), 1);
+    auto* falling = Find("Light0")->GetComponent<Rigidbody2D>();
+    falling->SetVelocity({0, 3});  // a static body has no speed to keep
+    falling->SetBodyType(BodyType2D::Dynamic);
+    Steps(1);
+    EXPECT_EQ(physics().BodyCount(), 2);
+    EXPECT_LT(Y(Find("Light0")), 5.0f);  // it set off downwards from rest
+    Steps(120);
+    EXPECT_NEAR(Y(Find("Light0")), 0.5f + 0.25f + kSkin, 0.01f);
+    EXPECT_EQ(Find("Light0/Shade")->GetComponent<Collider2D>()->attachedRigidbody(), falling);
+
+    auto dropOnto = [&](float x, float top) {
+        GameObject& crate = MakeBody(fx.world(), "Crate", {x, top + 2}, {0.5f, 0.5f});
+        Steps(120);
+        const float y = Y(&crate);
+        fx.world().Destroy(crate);
+        Steps(1);
+        return y - (top + 0.25f + kSkin);
+    };
+    Find("Light1")->transform().SetPosition({10, 3});
+    Steps(1);
+    EXPECT_EQ(physics().BodyCount(), 3);
+    EXPECT_NEAR(dropOnto(10, 3.25f), 0.0f, 0.01f);
+
+    auto* off = Find("Light2")->GetComponent<Rigidbody2D>();
+    off->SetEnabled(false);
+    EXPECT_LT(dropOnto(20, 5.25f), -3.0f);  // fell through to the ground
+    off->SetEnabled(true);
+    EXPECT_NEAR(dropOnto(20, 5.25f), 0.0f, 0.01f);
+    EXPECT_EQ(physics().BodyCount(), 3);  // still one of the still body's shapes
+    EXPECT_EQ(physics().UnnoticedChanges(), 0);
+}
+
 // Code that places a body each step (a scripted walk) must not let gravity build up speed in it; a
 // falling body that code only pushes sideways keeps falling.
 TEST_F(PhysicsWorldTest, BodyPlacedByCodeEachStep) {
