@@ -443,6 +443,10 @@ bool PhysicsWorld2D::NeedsSync(const Collider2D& c) const {
     return c.m_fixture->IsSensor() != c.m_isTrigger;
 }
 
+bool PhysicsWorld2D::OnStillBody(const Collider2D& c) {
+    return c.m_fixture && (c.m_onStill || (c.m_rigidbody && c.m_rigidbody->m_onStill));
+}
+
 int PhysicsWorld2D::UnnoticedChanges() const {
     int n = 0;
     for (const Collider2D* c : m_colliders)

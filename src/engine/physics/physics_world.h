@@ -95,6 +95,8 @@ public:
     /// Counts for tests and read-outs. The still shapes' body counts once, while it holds any.
     int BodyCount() const;
     int ColliderCount() const { return static_cast<int>(m_colliders.size()); }
+    /// Whether the collider is a shape of the one body the shapes that stay put share.
+    static bool OnStillBody(const Collider2D& collider);
     /// Colliders the next step will look at; the others are as the simulation has them.
     int TouchedCount() const { return static_cast<int>(m_touched.size()); }
     /// For tests: colliders left out of the next step although their shape, filter or part in the
