@@ -44,12 +44,11 @@ std::filesystem::path TowerFile() {
     return file;
 }
 
-std::unique_ptr<engine::Engine> TowerEngine() {
+std::unique_ptr<engine::Engine> TowerEngine(const std::filesystem::path& file = TowerFile()) {
     engine::EngineConfig config;
     config.echoLog = false;
     auto e = std::make_unique<engine::Engine>(config);
     game::RegisterScenes(*e);
-    const std::filesystem::path file = TowerFile();
     auto built = std::make_shared<bool>(false);  // the scene may be built again later, by the game
     e->Scenes().Register("Tower31", [file, built](engine::Engine& eng) {
         *built = game::BuildLevelScene(eng, file, "Tower31");
@@ -308,6 +307,45 @@ void BM_Tower31Headless(benchmark::State& state) {
     if (mallocs != 0) state.SetLabel("STEADY HEADLESS FRAMES ALLOCATE");
 }
 BENCHMARK(BM_Tower31Headless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The headless frame as the tower grows: what each added floor costs, and whether any height takes
+// from the heap in steady play.
+void BM_TowerHeadlessByHeight(benchmark::State& state) {
+    const int floors = static_cast<int>(state.range(0));
+    const auto file = std::filesystem::temp_directory_path() / ("sl-tower" + std::to_string(floors) + ".json");
+    std::string error;
+    if (!bench_support::WriteTowerLevel(floors, file, error)) return state.SkipWithError(error.c_str());
+    double ours = 0;
+    uint64_t frames = 0, mallocs = 0;
+    int bodies = 0, colliders = 0;
+    for (auto _ : state) {
+        auto e = TowerEngine(file);
+        if (!e) return state.SkipWithError("the level builder refused the tower (see the level checker)");
+        for (int i = 0; i < kWarmFrames; ++i) e->RunFrame(kFrame);
+        const uint64_t before = bench_support::MallocCount();
+        auto t0 = Clock::now();
+        for (int i = 0; i < kTimedFrames; ++i) e->RunFrame(kFrame);
+        ours += Seconds(Clock::now() - t0);
+        mallocs += bench_support::MallocCount() - before;
+        frames += kTimedFrames;
+        bodies = e->Physics().BodyCount();
+        colliders = e->Physics().ColliderCount();
+    }
+    state.counters["floors"] = floors;
+    state.counters["ours_us_per_frame"] = ours / static_cast<double>(frames) * 1e6;
+    state.counters["x_real_time"] = kFrame / (ours / static_cast<double>(frames));
+    state.counters["mallocs_per_frame"] = static_cast<double>(mallocs) / static_cast<double>(frames);
+    state.counters["bodies"] = bodies;
+    state.counters["colliders"] = colliders;
+}
+BENCHMARK(BM_TowerHeadlessByHeight)
+    ->Arg(7)
+    ->Arg(31)
+    ->Arg(121)
+    ->Arg(247)
+    ->Arg(499)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 // The same play, drawn through the software renderer every frame, in three stretches:
 // - the second after the first: the start panel closes, the start elevator sets off, the agent

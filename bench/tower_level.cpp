@@ -1,5 +1,6 @@
 #include "tower_level.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -27,6 +28,20 @@ void ShiftPoints(json& node, double dy) {
 
 void ShiftNumber(json& value, double dy) {
     value = value.get<double>() - dy;
+}
+
+/// Floor k's height as the game works it out, by repeated subtraction in single precision. Points
+/// copied k floors down move by the difference of these, not by k storeys in double precision:
+/// past some 270 floors the two part by more than the millimetre the level checker allows.
+double FloorHeight(const json& level, int k) {
+    float h = level["startFloor"].get<float>();
+    const float bet = level["betFloor"].get<float>();
+    for (int i = 1; i <= k; ++i) h -= bet;
+    return h;
+}
+
+double FloorShift(const json& level, int from, int floors) {
+    return FloorHeight(level, from) - FloorHeight(level, from + floors);
 }
 
 }  // namespace
@@ -70,7 +85,7 @@ bool TowerLevelJson(int endFloor, std::string& out, std::string& error) {
             for (int shift = 0; item["floor"].get<int>() + shift < endFloor; shift += repeat) {
                 json c = item;
                 c["floor"] = item["floor"].get<int>() + shift;
-                ShiftPoints(c, shift * bet);
+                ShiftPoints(c, FloorShift(level, item["floor"].get<int>(), shift));
                 copies.push_back(c);
             }
         level[key] = copies;
@@ -83,9 +98,15 @@ bool TowerLevelJson(int endFloor, std::string& out, std::string& error) {
     }
     for (json& el : level["elevators"]) {
         if (el["settings"]["Sc_Elevator"]["state"] == "Start") continue;
-        ShiftNumber(el["cabinY"], drop);
-        ShiftNumber(el["shaftTop"], drop);
-        ShiftNumber(el["settings"]["Sc_Elevator"]["posStart"], drop);
+        // Its top stop must stay on a floor as the game works the floor out.
+        const double top = el["settings"]["Sc_Elevator"]["posStart"].get<double>();
+        int topFloor = 0;
+        for (int k = 1; k <= templateEnd; ++k)
+            if (std::fabs(FloorHeight(level, k) - top) < std::fabs(FloorHeight(level, topFloor) - top)) topFloor = k;
+        const double down = FloorShift(level, topFloor, extra);
+        ShiftNumber(el["cabinY"], down);
+        ShiftNumber(el["shaftTop"], down);
+        ShiftNumber(el["settings"]["Sc_Elevator"]["posStart"], down);
         el["settings"]["Sc_Elevator"]["max_Floor"] =
             el["settings"]["Sc_Elevator"]["max_Floor"].get<int>() + extra;
     }
