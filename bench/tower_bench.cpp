@@ -342,8 +342,8 @@ BENCHMARK(BM_TowerHeadlessByHeight)
     ->Arg(7)
     ->Arg(31)
     ->Arg(121)
-    ->Arg(247)
-    ->Arg(499)
+    ->Arg(250)
+    ->Arg(500)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

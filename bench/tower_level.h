@@ -8,8 +8,7 @@
 namespace bench_support {
 
 /// The level file's text for a tower whose street is floor `endFloor` (7 gives the sandbox building
-/// back). The storeys repeat in blocks of the sandbox's six, so the checker accepts the heights
-/// that leave whole blocks: 7, 13, ... 31, ... 121, ... 247, ... 499. False with `error` when the sandbox file cannot be read.
+/// back); any height from there up. False with `error` when the sandbox file cannot be read.
 bool TowerLevelJson(int endFloor, std::string& json, std::string& error);
 
 /// Writes it to `file`; false with `error` on failure.
