@@ -322,11 +322,13 @@ void BM_TowerHeadlessByHeight(benchmark::State& state) {
         auto e = TowerEngine(file);
         if (!e) return state.SkipWithError("the level builder refused the tower (see the level checker)");
         for (int i = 0; i < kWarmFrames; ++i) e->RunFrame(kFrame);
+        bench_support::ArmMallocTrace();
         const uint64_t before = bench_support::MallocCount();
         auto t0 = Clock::now();
         for (int i = 0; i < kTimedFrames; ++i) e->RunFrame(kFrame);
         ours += Seconds(Clock::now() - t0);
         mallocs += bench_support::MallocCount() - before;
+        bench_support::DisarmMallocTrace("tower headless by height");
         frames += kTimedFrames;
         bodies = e->Physics().BodyCount();
         colliders = e->Physics().ColliderCount();

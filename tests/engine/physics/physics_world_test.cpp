@@ -629,6 +629,31 @@ TEST_F(PhysicsWorldTest, OverlapCircleAcrossATallWorld) {
     EXPECT_EQ(at({20, 2 * ring + 0.3f}), "Mover");
 }
 
+// A cabin that stops at every band of a tall, crowded tower files itself there each time without
+// taking from the heap, even in bands whose share of the index was exactly full.
+TEST_F(PhysicsWorldTest, ACabinStoppingInCrowdedBandsTakesNothingFromTheHeap) {
+    constexpr int kCrowdedBands = 40, kPerBand = 32;
+    const float band = BandIndex::kBandHeight;
+    fx.Load([&](World& w) {
+        for (int b = 0; b < kCrowdedBands; ++b)
+            for (int i = 0; i < kPerBand; ++i)
+                MakeBox(w, "Slab", {2.0f * static_cast<float>(i), band * (static_cast<float>(b) + 0.5f)},
+                        {1, 0.2f}, Layer::Ground);
+        MakeBox(w, "Cabin", {-10, band * 200.5f}, {1, 0.2f}, Layer::Elevator);
+    });
+    Steps(2);
+    Transform& cabin = Find("Cabin")->transform();
+    auto rideTo = [&](float y) {
+        cabin.SetPosition({-10, y});
+        Steps(2);  // there, then stopped and filed
+    };
+    rideTo(band * 199.5f);  // its first move makes its own body, away from the crowd
+    const uint64_t before = testing_support::AllocationCount();
+    for (int b = 198; b >= 0; --b) rideTo(band * (static_cast<float>(b) + 0.5f));
+    EXPECT_EQ(testing_support::AllocationCount(), before);
+    EXPECT_EQ(physics().OverlapCircle({-10, band * 0.5f}, 0.05f), Find("Cabin")->GetComponent<Collider2D>());
+}
+
 // A step looks only at colliders something touched; every kind of change to a quiet one still
 // reaches the simulation, and queries see it before the next step.
 TEST_F(PhysicsWorldTest, QuietCollidersAreSkippedButNoChangeGoesUnnoticed) {
