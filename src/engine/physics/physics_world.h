@@ -7,7 +7,8 @@
 ///    trigger flag, body, the collision matrix), is brought in line with its object — Box2D
 ///    bodies and shapes are made for newcomers, switched off for inactive, destroyed or disabled
 ///    ones, moved where code put them, refiltered after layer or collision-matrix changes. The
-///    building's hundreds of colliders that never change cost a step nothing;
+///    building's hundreds of colliders that never change cost a step nothing: they are shapes of
+///    one static body (see Collider2D), so Box2D has a body to walk for each thing that moves;
 /// 2. the Box2D step (8 velocity and 3 position iterations);
 /// 3. dynamic and kinematic bodies' positions go back into their objects (rotation stays as is);
 /// 4. trigger contacts that began are delivered (see Collider2D), with the world unlocked, so handlers

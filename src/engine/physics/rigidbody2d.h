@@ -4,7 +4,9 @@
 ///
 /// Ownership and timing:
 /// - The object owns the component; the physics world only points at it while it exists. Its Box2D
-///   body is made at the first physics step after the component wakes, and goes with the component.
+///   body is made at the first physics step after the component wakes, and goes with the component;
+///   a static one's colliders are shapes of the world's one body for still shapes instead, until
+///   code moves it or changes its type (it then gets its body at the next step).
 /// - At most one per object; a second one on the same object is ignored (logged). Colliders on the
 ///   object, and on children that have no body of their own, belong to it.
 /// - While the object is inactive or destroyed, or this component disabled, the body and its
