@@ -129,12 +129,20 @@ void GameWindow::Present() {
     if (m_framePeriod.count() > 0) WaitForNextFrame();
 }
 
+std::chrono::steady_clock::time_point NextFrameDue(std::chrono::steady_clock::time_point due,
+                                                   std::chrono::steady_clock::time_point now,
+                                                   std::chrono::steady_clock::duration period) {
+    const auto next = due + period;
+    return next < now ? now : next;
+}
+
 void GameWindow::WaitForNextFrame() {
     // Without vsync nothing holds the loop to the display, and it would draw as fast as the CPU goes.
-    // A frame that ran late starts the count afresh rather than rushing the next ones to catch up.
-    auto now = std::chrono::steady_clock::now();
-    m_nextFrame = m_nextFrame + m_framePeriod < now ? now + m_framePeriod : m_nextFrame + m_framePeriod;
-    std::this_thread::sleep_until(m_nextFrame);
+    // A frame that ran late starts the count afresh rather than rushing the next ones to catch up, and
+    // is not made later still by a sleep.
+    const auto now = std::chrono::steady_clock::now();
+    m_nextFrame = NextFrameDue(m_nextFrame, now, m_framePeriod);
+    if (m_nextFrame > now) std::this_thread::sleep_until(m_nextFrame);
 }
 
 void GameWindow::ToggleFullScreen() {

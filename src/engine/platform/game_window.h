@@ -85,6 +85,13 @@ private:
 /// F11, or either Enter key with Alt held; a held key's repeats do not count.
 bool IsFullScreenToggle(const SDL_Event& event);
 
+/// When the frame after one presented at `now` is due, given the one that was due (`due`): a period
+/// after it while the loop keeps up, and `now` itself once a frame ran past its time, so a late frame
+/// is followed at once instead of by a whole period's sleep, and the count starts afresh from there.
+std::chrono::steady_clock::time_point NextFrameDue(std::chrono::steady_clock::time_point due,
+                                                   std::chrono::steady_clock::time_point now,
+                                                   std::chrono::steady_clock::duration period);
+
 /// Whether the video driver SDL settled on (`current`) is one of the invisible ones it falls back to
 /// when there is no display, while `requested` (the SDL_VIDEODRIVER value, null when unset) chose
 /// none. An empty value chooses none, as SDL itself reads it.

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -147,3 +148,23 @@ TEST(GameWindowTest, F11GoesThroughTheEnginesScreenToItsToggleHook) {
 
 }  // namespace
 }  // namespace engine
+
+// Pacing without vsync: a frame that keeps up waits for its slot; one that ran late is followed at
+// once (the old rule slept a whole period after it, so 15 ms of work came out at 20–24 ms periods)
+// and the slots go on from there.
+TEST(GameWindowPacingTest, ALateFrameIsFollowedAtOnceAndTheSlotsGoOnFromIt) {
+    using ms = std::chrono::milliseconds;
+    const std::chrono::steady_clock::time_point t0{};
+    const auto at = [&](int n) { return t0 + ms(n); };
+    const struct {
+        int due, now, next;
+    } cases[] = {
+        {0, 5, 16},    // early: wait for the slot a period on
+        {0, 16, 16},   // exactly on time: the slot is now, no sleep
+        {0, 30, 30},   // late: go at once
+        {30, 35, 46},  // and the slots count on from the late frame
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::NextFrameDue(at(c.due), at(c.now), ms(16)), at(c.next))
+            << "due " << c.due << " now " << c.now;
+}
