@@ -110,6 +110,15 @@ fs::path LogFile(const app::Options& o) {
     return {};
 }
 
+// Only a player at the window plays on his own save by default. A headless, scripted or bot run
+// without --data-dir keeps its saves in memory: it neither spoils the player's game nor starts from
+// it, so two such runs with the same seed end alike.
+fs::path SaveFolder(const app::Options& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    if (o.headless || o.autoplay) return {};
+    return engine::SettingsStore::DefaultDirectory();
+}
+
 std::FILE* OpenLogFile(const fs::path& file) {
     if (file.empty()) return nullptr;
     std::error_code ec;
@@ -292,8 +301,7 @@ int main(int argc, char** argv) {
         options.headless
             ? 1
             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    config.dataDir = options.dataDir.empty() ? engine::SettingsStore::DefaultDirectory()
-                                             : std::filesystem::path(options.dataDir);
+    config.dataDir = SaveFolder(options);
     // A script's own output goes to stdout; the log reaches it through the `log` command.
     config.echoLog = options.script.empty();
     if (options.autoplay && !app::AutoplayRun::Prepare(options, config.seed, error)) return Fail(error);

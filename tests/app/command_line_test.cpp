@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include "engine/data/settings_store.h"
+#include "engine/log.h"
 #include "support/script_run.h"
 
 namespace {
@@ -28,6 +31,23 @@ fs::path Scratch(const std::string& name) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
+}
+
+// Every file under `dir` with its contents, to tell whether a run touched any of them.
+std::map<std::string, std::string> FilesUnder(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        if (entry.is_regular_file()) bytes << in.rdbuf();
+        files[fs::relative(entry.path(), dir).string()] = bytes.str();
+    }
+    return files;
+}
+
+std::string StateHash(const std::string& out) {
+    const size_t at = out.find("state hash: ");
+    return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
 }
 
 TEST(CommandLine, BadInputNamesTheValidChoicesAndFails) {
@@ -89,6 +109,52 @@ TEST(CommandLine, NoDisplayFailsInOneClearLineAndCreatesNoSettings) {
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out.rfind("street-level: no display to open the game window on", 0), 0u) << run.out;
     EXPECT_FALSE(fs::exists(dir / "saves")) << run.out;
+}
+
+// Runs without a player at the window (headless, scripted, the bot) keep their saves in memory
+// unless given --data-dir: the player's save is neither read nor written, and two bot runs with the
+// same seed end in the same state. A windowed run still plays on the player's own save.
+TEST(CommandLine, OnlyWindowedPlayUsesThePlayersSave) {
+    const fs::path root = Scratch("player-save");
+    const fs::path home = root / "home";
+    const fs::path saveDir = home / ".local/share/street-level";
+    {
+        engine::Log log;
+        log.SetEcho(false);
+        auto store = engine::SettingsStore::OpenFile(saveDir / engine::SettingsStore::kFileName, log);
+        store->SetInt("Level", 3);
+        store->SetInt("Moeny", 4321);
+    }
+    const std::map<std::string, std::string> before = FilesUnder(home);
+    ASSERT_TRUE(before.count(".local/share/street-level/settings.db"));
+    std::ofstream(root / "peek.script") << "getint Level\ngetint Moeny\nsetint Moeny 7\nframes 2\n";
+
+    const std::string env =
+        "env -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CONFIG_HOME HOME=" + home.string() +
+        " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    const testing_support::ScriptRun script =
+        RunGame(SL_APP_PATH, "--script " + (root / "peek.script").string(), env);
+    EXPECT_EQ(script.code, 0) << script.out;
+    EXPECT_NE(script.out.find("Level = 0\nMoeny = 0"), std::string::npos) << script.out;
+
+    std::string firstHash;
+    for (const char* args : {"--headless --frames 30", "--headless --autoplay --seed 3",
+                             "--headless --autoplay --seed 3", "--headless --autoplay-level 2 --seed 5"}) {
+        const testing_support::ScriptRun run = RunGame(SL_APP_PATH, args, env);
+        EXPECT_EQ(run.code, 0) << args << "\n" << run.out;
+        if (std::string(args) == "--headless --autoplay --seed 3") {
+            EXPECT_NE(StateHash(run.out), "") << run.out;
+            if (firstHash.empty()) firstHash = StateHash(run.out);
+            EXPECT_EQ(StateHash(run.out), firstHash) << "the second bot run started from the first's saves";
+        }
+    }
+    EXPECT_EQ(FilesUnder(home), before) << "a run without a window touched the player's save";
+
+    // The window (SDL's dummy driver stands in for a desktop) does open the player's save.
+    fs::remove_all(home);
+    const testing_support::ScriptRun window = RunGame(SL_APP_PATH, "--frames 2", env);
+    EXPECT_EQ(window.code, 0) << window.out;
+    EXPECT_TRUE(fs::exists(saveDir / engine::SettingsStore::kFileName)) << window.out;
 }
 
 // Any level file plays as a scene of its own; one with problems names them and fails.
