@@ -521,7 +521,9 @@ std::vector<std::string> CheckLevelFile(const std::filesystem::path& file,
                                         const std::filesystem::path& dataDir) {
     LevelData level;
     std::string error;
-    if (!ReadLevel(file, level, error)) return {error};
+    // The reader stops at its first fault: the fields after it cannot be trusted, and every rule
+    // below needs the whole file. That one line still names its rule like the others.
+    if (!ReadLevel(file, level, error)) return {error + " (readable)"};
     return CheckLevel(level, dataDir);
 }
 
