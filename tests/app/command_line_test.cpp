@@ -344,9 +344,18 @@ TEST(CommandLine, FindsItsDataWhereverTheProgramSits) {
         const char* data;     // a link to the checkout's data, or null
         bool found;
     };
+    // The build folder may sit anywhere, inside the checkout or not: the moved checkout keeps the
+    // way from this build folder to the data, with as many folders above the program as that way
+    // climbs.
+    const fs::path fromBuild = SL_DATA_FROM_BUILD_DIR;
+    fs::path buildDir = "checkout";
+    for (const fs::path& part : fromBuild)
+        if (part == "..") buildDir /= "up";
+    const std::string movedProgram = (buildDir / "street-level").string();
+    const std::string movedData = (buildDir / fromBuild).lexically_normal().string();
     const Layout layouts[] = {
         {"installed", "usr/bin/street-level", "usr/share/street-level", true},
-        {"moved-checkout", "checkout/build/x/street-level", "checkout/data", true},
+        {"moved-checkout", movedProgram.c_str(), movedData.c_str(), true},
         {"alone", "somewhere/street-level", nullptr, false},
     };
     for (const Layout& l : layouts) {
