@@ -58,9 +58,19 @@ TEST(CheckLevelCommand, AFileThatCannotBeReadSaysWhereUnderItsRule) {
     fs::create_directories(dir);
     std::ofstream(dir / "not_json.json") << "{\"name\": ";
     std::ifstream in(std::string(SL_DATA_DIR) + "/levels/level1.json");
-    nlohmann::json level = nlohmann::json::parse(in);
+    const nlohmann::json tower = nlohmann::json::parse(in);
+    nlohmann::json level = tower;
     level["betFloor"] = "high";
     std::ofstream(dir / "wrong_kind.json") << level.dump(2);
+    level = tower;
+    // Faults in three places: each is listed, not only the first the reader meets; a field of the
+    // wrong kind is listed and, being needed, ends the list.
+    level["colour"] = "red";
+    level["floors"][3]["bogus"] = 1;
+    level["floors"][5]["colour"] = "blue";
+    std::ofstream(dir / "three_faults.json") << level.dump(2);
+    level["betFloor"] = "high";
+    std::ofstream(dir / "then_wrong_kind.json") << level.dump(2);
     struct Case {
         std::string file;
         std::string line;
@@ -71,6 +81,16 @@ TEST(CheckLevelCommand, AFileThatCannotBeReadSaysWhereUnderItsRule) {
         {(dir / "wrong_kind.json").string(),
          (dir / "wrong_kind.json").string() + ": betFloor: expected a number (readable)\n"},
     };
+    const std::string three = (dir / "three_faults.json").string();
+    const testing_support::ScriptRun all = CheckLevel(three);
+    EXPECT_EQ(all.code, 1);
+    EXPECT_EQ(all.out, three + ": colour: unknown field (readable)\n" + three +
+                           ": floors[3].bogus: unknown field (readable)\n" + three +
+                           ": floors[5].colour: unknown field (readable)\n");
+    const std::string then = (dir / "then_wrong_kind.json").string();
+    const testing_support::ScriptRun stops = CheckLevel(then);
+    EXPECT_EQ(stops.out, then + ": colour: unknown field (readable)\n" + then +
+                             ": betFloor: expected a number (readable)\n");
     for (const Case& c : cases) {
         const testing_support::ScriptRun run = CheckLevel(c.file);
         EXPECT_EQ(run.code, 1) << c.file;
