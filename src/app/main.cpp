@@ -64,7 +64,7 @@ bool HasName(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-int Fail(const std::string& message, int code = 2) {
+int Fail(const std::string& message, int code = app::kExitUsage) {
     std::fprintf(stderr, "street-level: %s\n", message.c_str());
     return code;
 }
@@ -113,6 +113,15 @@ fs::path LogFile(const app::Options& o) {
     return {};
 }
 
+// Only a player at the window plays on his own save by default. A headless, scripted or bot run
+// without --data-dir keeps its saves in memory: it neither spoils the player's game nor starts from
+// it, so two such runs with the same seed end alike.
+fs::path SaveFolder(const app::Options& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    if (o.headless || o.autoplay) return {};
+    return engine::SettingsStore::DefaultDirectory();
+}
+
 std::FILE* OpenLogFile(const fs::path& file) {
     if (file.empty()) return nullptr;
     std::error_code ec;
@@ -121,10 +130,16 @@ std::FILE* OpenLogFile(const fs::path& file) {
 }
 
 void PrintHelp() {
-    std::fputs(app::kUsage, stdout);
+    std::fputs(app::UsageText().c_str(), stdout);
     std::printf("\nScenes: %s\n", Joined(game::SceneNames()).c_str());
     std::printf("  (no --scene starts at the opening scene, %s)\n", game::BuildList().front().c_str());
     std::printf("Sounds: %s\n", Joined(SoundNames()).c_str());
+}
+
+// A data file that is missing or broken leaves a scene that cannot be played as made (an empty
+// menu, a level without its agent): the run ends there, and the program with code 1.
+bool Broken(engine::Engine& e) {
+    return !e.GetLog().FirstFault().empty();
 }
 
 // Screenshots are drawn by the software renderer into a 1920x1080 surface, made on the first
@@ -170,6 +185,7 @@ int RunHeadless(const app::Options& o, engine::Engine& e, engine::replay::Replay
         for (int64_t frame = 0; !bot->Finished() && !e.QuitRequested() && (!o.frames || frame < *o.frames);
              ++frame) {
             e.RunFrame(engine::ScriptDriver::kFrameTime);
+            if (Broken(e)) break;
             bot->AfterFrame();
         }
     } else if (!o.script.empty()) {
@@ -180,12 +196,12 @@ int RunHeadless(const app::Options& o, engine::Engine& e, engine::replay::Replay
             std::ifstream in(o.script);
             if (!in) {
                 std::fprintf(stderr, "street-level: cannot open script %s\n", o.script.c_str());
-                return 2;
+                return app::kExitFailed;
             }
             code = driver.Run(in, o.script);
         }
     } else {
-        driver.Step(*o.frames);
+        for (int64_t frame = 0; frame < *o.frames && !Broken(e); ++frame) driver.Step(1);
     }
     if (!shots.AtExit(o) && code == 0) code = 1;
     return code;
@@ -207,6 +223,7 @@ int RunWindow(const app::Options& o, engine::Engine& e, engine::replay::Replayer
         auto now = std::chrono::steady_clock::now();
         e.RunFrame(std::chrono::duration<double>(now - last).count());
         last = now;
+        if (Broken(e)) break;
         if (bot) {
             bot->AfterFrame();
             if (bot->Finished()) break;
@@ -248,7 +265,7 @@ void RunInBrowser(engine::Engine& e, app::ReplaySession& replay, app::AutoplayRu
 // Renders one sound recipe to a WAV file, so a sound can be auditioned outside the game.
 int WriteSound(const app::Options& o) {
     engine::SynthResult result = engine::SynthesizeFile(AudioDir() / (o.writeSound + ".json"));
-    if (!result.clip) return Fail(result.error);
+    if (!result.clip) return Fail(result.error, app::kExitFailed);
     if (!engine::WriteWav(*result.clip, o.writeSoundFile)) {
         std::fprintf(stderr, "street-level: cannot write %s\n", o.writeSoundFile.c_str());
         return 1;
@@ -267,7 +284,7 @@ int CheckLevel(const std::string& file) {
 // Plays one sound recipe through the sound device and waits for it to end (music: one pass).
 int PlaySound(const app::Options& o) {
     engine::SynthResult result = engine::SynthesizeFile(AudioDir() / (o.playSound + ".json"));
-    if (!result.clip) return Fail(result.error);
+    if (!result.clip) return Fail(result.error, app::kExitFailed);
     engine::Log log;
     log.SetEcho(false);
     engine::MixerBackend mixer(&log);
@@ -289,7 +306,15 @@ int main(int argc, char** argv) {
     std::string error;
     if (!app::ParseOptions(argc, argv, options, error))
         return Fail(error + "\nRun street-level --help for the options, scenes and sounds.");
-    if (!FindData(argc > 0 ? argv[0] : nullptr)) return 1;
+    if (options.version) {
+        std::printf("%s\n", app::VersionLine().c_str());
+        return 0;
+    }
+    if (options.man) {
+        std::fputs(app::ManPage(app::VersionNumber()).c_str(), stdout);
+        return 0;
+    }
+    if (!FindData(argc > 0 ? argv[0] : nullptr)) return app::kExitFailed;
     if (options.help) {
         PrintHelp();
         return 0;
@@ -307,8 +332,9 @@ int main(int argc, char** argv) {
             return Fail("no scene named \"" + options.scene + "\"; the scenes are: " + Joined(scenes));
     }
     if (!options.level.empty() && !std::ifstream(options.level))
-        return Fail("cannot read the level file " + options.level);
-    if (!options.screenshot.empty() && !ScreenshotTargetOk(options.screenshot, error)) return Fail(error);
+        return Fail("cannot read the level file " + options.level, app::kExitFailed);
+    if (!options.screenshot.empty() && !ScreenshotTargetOk(options.screenshot, error))
+        return Fail(error, app::kExitFailed);
     if (!options.headless) {
         engine::WindowFailure failure;
         if (!engine::GameWindow::DisplayAvailable(failure)) {
@@ -324,8 +350,7 @@ int main(int argc, char** argv) {
         options.headless
             ? 1
             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    config.dataDir = options.dataDir.empty() ? engine::SettingsStore::DefaultDirectory()
-                                             : std::filesystem::path(options.dataDir);
+    config.dataDir = SaveFolder(options);
     // A script's own output goes to stdout; the log reaches it through the `log` command.
     config.echoLog = options.script.empty();
     if (options.autoplay && !app::AutoplayRun::Prepare(options, config.seed, error)) return Fail(error);
@@ -384,6 +409,11 @@ int main(int argc, char** argv) {
                                 : RunWindow(options, e, replay.Player(), bot.get());
     code = replay.End(code);
     if (bot) code = bot->End(code);
+    if (Broken(e) && !levelBroken) {
+        // A script's log is not echoed; the player must still learn why the run failed.
+        if (!config.echoLog) std::fprintf(stderr, "street-level: %s\n", e.GetLog().FirstFault().c_str());
+        if (code == 0) code = app::kExitFailed;
+    }
     if (levelBroken) {
         std::fprintf(
             stderr, "street-level: the level file %s could not be built whole; its problems are in the log\n",

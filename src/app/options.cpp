@@ -1,39 +1,12 @@
 #include "app/options.h"
 
+#include "version.inc"  // SL_COMMIT, written at build time
+
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
 namespace app {
-
-const char* const kUsage =
-    "Usage: street-level [options]\n"
-    "       street-level --play-sound NAME\n"
-    "       street-level --write-sound NAME FILE\n"
-    "       street-level --check-level FILE\n"
-    "\n"
-    "  --headless         run without a window or sound (needs --frames or --script)\n"
-    "  --frames N         run N frames, then exit\n"
-    "  --seed N           seed the random source (headless runs default to 1)\n"
-    "  --data-dir DIR     keep saved settings (and the log of a windowed run) in DIR\n"
-    "  --scene NAME       start in scene NAME instead of the opening scene\n"
-    "  --level FILE       build the level file FILE and start in it (see docs/level-format.md)\n"
-    "  --script FILE      run a headless script (- reads standard input); see docs/scripting.md\n"
-    "  --screenshot FILE  write the last frame as a PNG at exit, also headless\n"
-    "  --screenshot-scale F  draw that screenshot at F times 1920x1080 (0.1 to 1; default 1)\n"
-    "  --record FILE      record the run's seed, saved keys and every input into FILE\n"
-    "  --replay FILE      play a recording back (headless or in the window) and print the state hash\n"
-    "  --autoplay         the bot plays the whole game (headless: until the car of level 5)\n"
-    "  --autoplay-level N the bot plays a new game at level N (1 to 5) to its car\n"
-    "  --autoplay-to N    the bot's run ends at the car of level N (1 to 5; default 5)\n"
-    "  --profile          print the time spent in each phase of the frame at exit\n"
-    "  --verbose          also print the game's running commentary (advert events and the like)\n"
-    "  --diagnostics      draw the agent's diagnostic read-out over the play field\n"
-    "  --no-feedback      draw no hit flashes, shakes or score texts\n"
-    "  --no-hints         show no first-time hints and remember none\n"
-    "  --play-sound NAME  play one of the game's sounds once and exit\n"
-    "  --write-sound NAME FILE  render one of the game's sounds to a WAV file\n"
-    "  --check-level FILE check a level file against the game's tables; lists every problem\n"
-    "  --help             show this text, the scenes and the sounds\n";
 
 namespace {
 
@@ -53,92 +26,257 @@ bool ParseCount(std::string_view option, std::string_view s, T max, T& v, std::s
     return true;
 }
 
+int ValueCount(std::string_view values) {
+    if (values.empty()) return 0;
+    return 1 + static_cast<int>(std::count(values.begin(), values.end(), ' '));
+}
+
+// A value that must not be empty: an empty folder or file name would quietly mean the current one.
+bool Named(std::string& out, const char* value, const char* option, const char* what, std::string& error) {
+    out = value;
+    if (out.empty()) return error = std::string(option) + " needs " + what, false;
+    return true;
+}
+
+bool Level(const char* option, const char* value, int& out, std::string& error) {
+    int n = 0;
+    if (!ParseCount(option, value, 5, n, error)) return false;
+    if (n < 1)
+        return error = std::string(option) + " needs a level from 1 to 5, not \"" + value + "\"", false;
+    out = n;
+    return true;
+}
+
+using V = const char* const*;
+
+const OptionSpec kOptions[] = {
+    {"--headless", nullptr, "", nullptr,
+     "run without a window or sound (needs --frames, --script, --replay or --autoplay)",
+     [](Options& o, V, std::string&) { return o.headless = true; }},
+    {"--frames", nullptr, "N", "a number of frames", "run N frames, then exit",
+     [](Options& o, V v, std::string& e) {
+         int64_t n = 0;
+         if (!ParseCount("--frames", v[0], kMaxFrames, n, e)) return false;
+         o.frames = n;
+         return true;
+     }},
+    {"--seed", nullptr, "N", "a whole number", "seed the random source (headless runs default to 1)",
+     [](Options& o, V v, std::string& e) {
+         uint64_t n = 0;
+         if (!ParseCount("--seed", v[0], UINT64_MAX, n, e)) return false;
+         o.seed = n;
+         return true;
+     }},
+    {"--data-dir", nullptr, "DIR", "a folder",
+     "keep saved settings (and the log of a windowed run) in DIR; without it only windowed play uses "
+     "the player's save, other runs keep theirs in memory",
+     [](Options& o, V v, std::string& e) { return Named(o.dataDir, v[0], "--data-dir", "a folder", e); }},
+    {"--scene", nullptr, "NAME", "a scene name (see --help)",
+     "start in scene NAME instead of the opening scene",
+     [](Options& o, V v, std::string&) { return o.scene = v[0], true; }},
+    {"--level", nullptr, "FILE", "a level file",
+     "build the level file FILE and start in it (see docs/level-format.md)",
+     [](Options& o, V v, std::string&) { return o.level = v[0], true; }},
+    {"--script", nullptr, "FILE", "a file (- reads standard input)",
+     "run a headless script (- reads standard input); see docs/scripting.md",
+     [](Options& o, V v, std::string&) { return o.script = v[0], true; }},
+    {"--screenshot", nullptr, "FILE", "a file name", "write the last frame as a PNG at exit, also headless",
+     [](Options& o, V v, std::string& e) {
+         return Named(o.screenshot, v[0], "--screenshot", "a file name", e);
+     }},
+    {"--screenshot-scale", nullptr, "F", "a number from 0.1 to 1",
+     "draw that screenshot at F times 1920x1080 (0.1 to 1; default 1)",
+     [](Options& o, V v, std::string& e) {
+         const std::string_view s = v[0];
+         double f = 0;
+         auto r = std::from_chars(s.data(), s.data() + s.size(), f);
+         if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !(f >= 0.1 && f <= 1.0))
+             return e = "--screenshot-scale needs a number from 0.1 to 1, not \"" + std::string(s) + "\"",
+                    false;
+         o.screenshotScale = f;
+         return true;
+     }},
+    {"--record", nullptr, "FILE", "a file name",
+     "record the run's seed, saved keys and every input into FILE",
+     [](Options& o, V v, std::string& e) { return Named(o.record, v[0], "--record", "a file name", e); }},
+    {"--replay", nullptr, "FILE", "a file name",
+     "play a recording back (headless or in the window) and print the state hash",
+     [](Options& o, V v, std::string& e) { return Named(o.replay, v[0], "--replay", "a file name", e); }},
+    {"--autoplay", nullptr, "", nullptr, "the bot plays the whole game (headless: until the car of level 5)",
+     [](Options& o, V, std::string&) { return o.autoplay = true; }},
+    {"--autoplay-level", nullptr, "N", "a level from 1 to 5",
+     "the bot plays a new game at level N (1 to 5) to its car",
+     [](Options& o, V v, std::string& e) {
+         return Level("--autoplay-level", v[0], o.autoplayLevel, e) && (o.autoplay = true);
+     }},
+    {"--autoplay-to", nullptr, "N", "a level from 1 to 5",
+     "the bot's run ends at the car of level N (1 to 5; default 5)",
+     [](Options& o, V v, std::string& e) {
+         return Level("--autoplay-to", v[0], o.autoplayTo, e) && (o.autoplay = true);
+     }},
+    {"--profile", nullptr, "", nullptr, "print the time spent in each phase of the frame at exit",
+     [](Options& o, V, std::string&) { return o.profile = true; }},
+    {"--verbose", nullptr, "", nullptr,
+     "also print the game's running commentary (advert events and the like)",
+     [](Options& o, V, std::string&) { return o.verbose = true; }},
+    {"--diagnostics", nullptr, "", nullptr, "draw the agent's diagnostic read-out over the play field",
+     [](Options& o, V, std::string&) { return o.diagnostics = true; }},
+    {"--no-feedback", nullptr, "", nullptr, "draw no hit flashes, shakes or score texts",
+     [](Options& o, V, std::string&) { return o.noFeedback = true; }},
+    {"--no-hints", nullptr, "", nullptr, "show no first-time hints and remember none",
+     [](Options& o, V, std::string&) { return o.noHints = true; }},
+    {"--play-sound", nullptr, "NAME", "a sound name (see --help)",
+     "play one of the game's sounds once and exit",
+     [](Options& o, V v, std::string&) { return o.playSound = v[0], true; }},
+    {"--write-sound", nullptr, "NAME FILE", "a sound name and a file",
+     "render one of the game's sounds to a WAV file",
+     [](Options& o, V v, std::string&) {
+         o.writeSound = v[0];
+         o.writeSoundFile = v[1];
+         return true;
+     }},
+    {"--check-level", nullptr, "FILE", "a level file (data/levels/NAME.json)",
+     "check a level file against the game's tables; lists every problem",
+     [](Options& o, V v, std::string&) { return o.checkLevel = v[0], true; }},
+    {"--version", nullptr, "", nullptr, "show the version and the commit it was built from",
+     [](Options& o, V, std::string&) { return o.version = true; }},
+    {"--help", "-h", "", nullptr, "show this text, the scenes and the sounds",
+     [](Options& o, V, std::string&) { return o.help = true; }},
+    {"--man", nullptr, "", nullptr, "print the manual page in troff",
+     [](Options& o, V, std::string&) { return o.man = true; }, true},
+};
+
+const ExitCode kExitCodes[] = {
+    {kExitOk, "the run went as asked (for --check-level: every rule holds)"},
+    {kExitFailed,
+     "the run could not go ahead or did not end well: a data, level, script or recording file missing or "
+     "broken, no display, a level with problems, a replay that ended elsewhere, a bot that did not get "
+     "through, a screenshot not written"},
+    {kExitUsage,
+     "the command line is wrong (an unknown option, a bad value, an unknown scene or sound, "
+     "options that contradict each other), or a line of a script cannot be run"},
+};
+
+const char* const kSynopsis[] = {
+    "street-level [options]",
+    "street-level --play-sound NAME",
+    "street-level --write-sound NAME FILE",
+    "street-level --check-level FILE",
+};
+
+// Words wrapped to `width` columns, every line after the first indented by `indent`.
+std::string Wrapped(std::string_view text, size_t indent, size_t width) {
+    std::string out, line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(at, end - at);
+        if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+            out += line + "\n" + std::string(indent, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + std::string(word);
+        at = end + 1;
+    }
+    return out + line;
+}
+
+// troff takes a line that starts with a dot or a quote as a request, and a backslash as an escape.
+std::string Troff(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
+    }
+    if (!out.empty() && (out.front() == '.' || out.front() == '\'')) out.insert(0, "\\&");
+    return out;
+}
+
 }  // namespace
 
+std::span<const OptionSpec> OptionTable() {
+    return kOptions;
+}
+
+std::span<const ExitCode> ExitCodes() {
+    return kExitCodes;
+}
+
+std::string UsageText() {
+    std::string out;
+    for (const char* line : kSynopsis) out += std::string(out.empty() ? "Usage: " : "       ") + line + "\n";
+    out += "\n";
+    constexpr size_t kColumn = 21;
+    for (const OptionSpec& s : kOptions) {
+        if (s.hidden) continue;
+        std::string left = "  " + std::string(s.name) + (*s.values ? std::string(" ") + s.values : "");
+        left += left.size() < kColumn ? std::string(kColumn - left.size(), ' ') : std::string("  ");
+        out += left + Wrapped(s.help, kColumn, 100) + "\n";
+    }
+    out += "\nExit codes:\n";
+    for (const ExitCode& c : kExitCodes)
+        out += "  " + std::to_string(c.code) + "  " + Wrapped(c.meaning, 5, 100) + "\n";
+    return out;
+}
+
+std::string ManPage(const std::string& version) {
+    std::string out = ".TH STREET-LEVEL 6 \"\" \"street-level " + Troff(version) + "\" \"Games\"\n";
+    out += ".SH NAME\nstreet\\-level \\- a side-view action game: down the tower to the waiting car\n";
+    out += ".SH SYNOPSIS\n";
+    for (const char* line : kSynopsis) out += ".B " + Troff(line) + "\n.br\n";
+    out +=
+        ".SH DESCRIPTION\n"
+        "Without options the game opens its window and plays from the opening scene, on the player's own "
+        "save. The options below run it headless, from a script, with the bot playing, or as a tool for "
+        "its data.\n";
+    out += ".SH OPTIONS\n";
+    for (const OptionSpec& s : kOptions) {
+        if (s.hidden) continue;
+        out += ".TP\n.B " + Troff(s.name);
+        if (s.alias) out += ", " + Troff(s.alias);
+        if (*s.values) out += " \\fI" + Troff(s.values) + "\\fR";
+        out += "\n" + Troff(s.help) + "\n";
+    }
+    out += ".SH EXIT STATUS\n";
+    for (const ExitCode& c : kExitCodes)
+        out += ".TP\n.B " + std::to_string(c.code) + "\n" + Troff(c.meaning) + "\n";
+    out +=
+        ".SH FILES\n"
+        ".TP\n.I $XDG_DATA_HOME/street\\-level/settings.db\n"
+        "The player's save (by default under ~/.local/share); windowed play only, unless \\-\\-data\\-dir "
+        "names another folder.\n"
+        ".TP\n.I $XDG_STATE_HOME/street\\-level/street\\-level.log\n"
+        "The whole log of the last windowed run (by default under ~/.local/state).\n";
+    return out;
+}
+
+const char* VersionNumber() {
+    return SL_VERSION;
+}
+
+std::string VersionLine() {
+    return std::string("street-level ") + SL_VERSION + " (commit " + SL_COMMIT + ")";
+}
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+    const std::span<const OptionSpec> table = OptionTable();
     for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        auto value = [&](std::string& out, const char* what) {
-            if (i + 1 >= argc) {
-                error = std::string(a) + " needs " + what;
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--profile") {
-            o.profile = true;
-        } else if (a == "--diagnostics") {
-            o.diagnostics = true;
-        } else if (a == "--no-feedback") {
-            o.noFeedback = true;
-        } else if (a == "--no-hints") {
-            o.noHints = true;
-        } else if (a == "--verbose") {
-            o.verbose = true;
-        } else if (a == "--frames") {
-            int64_t n = 0;
-            if (!value(v, "a number of frames") || !ParseCount(a, v, kMaxFrames, n, error)) return false;
-            o.frames = n;
-        } else if (a == "--seed") {
-            uint64_t n = 0;
-            if (!value(v, "a whole number") || !ParseCount(a, v, UINT64_MAX, n, error)) return false;
-            o.seed = n;
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir, "a folder")) return false;
-            if (o.dataDir.empty()) return error = "--data-dir needs a folder", false;
-        } else if (a == "--scene") {
-            if (!value(o.scene, "a scene name (see --help)")) return false;
-        } else if (a == "--level") {
-            if (!value(o.level, "a level file")) return false;
-        } else if (a == "--play-sound") {
-            if (!value(o.playSound, "a sound name (see --help)")) return false;
-        } else if (a == "--write-sound") {
-            if (i + 2 >= argc)
-                return error = "--write-sound needs a sound name and a file: --write-sound NAME FILE", false;
-            o.writeSound = argv[++i];
-            o.writeSoundFile = argv[++i];
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot, "a file name")) return false;
-            if (o.screenshot.empty()) return error = "--screenshot needs a file name", false;
-        } else if (a == "--screenshot-scale") {
-            if (!value(v, "a number from 0.1 to 1")) return false;
-            double f = 0;
-            auto r = std::from_chars(v.data(), v.data() + v.size(), f);
-            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !(f >= 0.1 && f <= 1.0))
-                return error = "--screenshot-scale needs a number from 0.1 to 1, not \"" + v + "\"", false;
-            o.screenshotScale = f;
-        } else if (a == "--check-level") {
-            if (!value(o.checkLevel, "a level file (data/levels/NAME.json)")) return false;
-        } else if (a == "--record" || a == "--replay") {
-            std::string& file = a == "--record" ? o.record : o.replay;
-            if (!value(file, "a file name") || file.empty())
-                return error = std::string(a) + " needs a file name", false;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--autoplay-level") {
-            int n = 0;
-            if (!value(v, "a level from 1 to 5") || !ParseCount(a, v, 5, n, error)) return false;
-            if (n < 1) return error = "--autoplay-level needs a level from 1 to 5, not \"" + v + "\"", false;
-            o.autoplay = true;
-            o.autoplayLevel = n;
-        } else if (a == "--autoplay-to") {
-            int n = 0;
-            if (!value(v, "a level from 1 to 5") || !ParseCount(a, v, 5, n, error)) return false;
-            if (n < 1) return error = "--autoplay-to needs a level from 1 to 5, not \"" + v + "\"", false;
-            o.autoplay = true;
-            o.autoplayTo = n;
-        } else if (a == "--script") {
-            if (!value(o.script, "a file (- reads standard input)")) return false;
-        } else {
-            error = "unknown option \"" + std::string(a) + "\"";
-            return false;
-        }
+        const std::string_view a = argv[i];
+        const auto spec = std::find_if(table.begin(), table.end(), [a](const OptionSpec& s) {
+            return a == s.name || (s.alias && a == s.alias);
+        });
+        if (spec == table.end()) return error = "unknown option \"" + std::string(a) + "\"", false;
+        const int count = ValueCount(spec->values);
+        if (i + count >= argc)
+            return error = std::string(spec->name) + " needs " + spec->needs +
+                           (count > 1 ? std::string(": ") + spec->name + " " + spec->values : ""),
+                   false;
+        if (!spec->apply(o, argv + i + 1, error)) return false;
+        i += count;
     }
     if (!o.replay.empty()) {
         // The recording holds the start, the seed and every input; nothing else may steer the run.

@@ -30,6 +30,14 @@ public:
     void Write(std::string_view line) { Append(line, true); }
     /// Appends one note line.
     void Note(std::string_view line) { Append(line, false); }
+    /// A problem that leaves the game unable to play as made: a data file missing or broken. Written
+    /// like any problem, and remembered, so the program can end the run with it.
+    void Fault(std::string_view line) {
+        if (m_fault.empty()) m_fault = line;
+        Write(line);
+    }
+    /// The first Fault line; empty while there was none.
+    const std::string& FirstFault() const { return m_fault; }
 
     /// Whether problems are echoed to stderr (on by default; tests switch it off).
     void SetEcho(bool echo) { m_echo = echo; }
@@ -64,6 +72,7 @@ private:
     bool m_echo = true;
     bool m_verbose = false;
     std::FILE* m_file = nullptr;
+    std::string m_fault;
 };
 
 }  // namespace engine

@@ -52,10 +52,52 @@ TEST(CheckLevelCommand, ABrokenTowerListsEveryProblemAndFails) {
     EXPECT_EQ(run.out.find("every rule holds"), std::string::npos);
 }
 
-TEST(CheckLevelCommand, AFileThatCannotBeReadSaysSo) {
-    const testing_support::ScriptRun run = CheckLevel("/nonexistent/level.json");
-    EXPECT_NE(run.code, 0);
-    EXPECT_NE(run.out.find("/nonexistent/level.json"), std::string::npos) << run.out;
+// A file that does not read whole names its first fault under the rule "readable".
+TEST(CheckLevelCommand, AFileThatCannotBeReadSaysWhereUnderItsRule) {
+    const fs::path dir = fs::path(testing::TempDir()) / testing_support::Own("check-level");
+    fs::create_directories(dir);
+    std::ofstream(dir / "not_json.json") << "{\"name\": ";
+    std::ifstream in(std::string(SL_DATA_DIR) + "/levels/level1.json");
+    const nlohmann::json tower = nlohmann::json::parse(in);
+    nlohmann::json level = tower;
+    level["betFloor"] = "high";
+    std::ofstream(dir / "wrong_kind.json") << level.dump(2);
+    level = tower;
+    // Faults in three places: each is listed, not only the first the reader meets; a field of the
+    // wrong kind is listed and, being needed, ends the list.
+    level["colour"] = "red";
+    level["floors"][3]["bogus"] = 1;
+    level["floors"][5]["colour"] = "blue";
+    std::ofstream(dir / "three_faults.json") << level.dump(2);
+    level["betFloor"] = "high";
+    std::ofstream(dir / "then_wrong_kind.json") << level.dump(2);
+    struct Case {
+        std::string file;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"/nonexistent/level.json", "/nonexistent/level.json: cannot open file (readable)\n"},
+        {(dir / "not_json.json").string(), (dir / "not_json.json").string() + ": invalid JSON"},
+        {(dir / "wrong_kind.json").string(),
+         (dir / "wrong_kind.json").string() + ": betFloor: expected a number (readable)\n"},
+    };
+    const std::string three = (dir / "three_faults.json").string();
+    const testing_support::ScriptRun all = CheckLevel(three);
+    EXPECT_EQ(all.code, 1);
+    EXPECT_EQ(all.out, three + ": colour: unknown field (readable)\n" + three +
+                           ": floors[3].bogus: unknown field (readable)\n" + three +
+                           ": floors[5].colour: unknown field (readable)\n");
+    const std::string then = (dir / "then_wrong_kind.json").string();
+    const testing_support::ScriptRun stops = CheckLevel(then);
+    EXPECT_EQ(stops.out, then + ": colour: unknown field (readable)\n" + then +
+                             ": betFloor: expected a number (readable)\n");
+    for (const Case& c : cases) {
+        const testing_support::ScriptRun run = CheckLevel(c.file);
+        EXPECT_EQ(run.code, 1) << c.file;
+        EXPECT_EQ(run.out.find(c.line), 0u) << c.line << "in\n" << run.out;
+        EXPECT_NE(run.out.find("(readable)\n"), std::string::npos) << run.out;
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

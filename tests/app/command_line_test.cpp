@@ -9,8 +9,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/settings_store.h"
+#include "engine/log.h"
 #include "support/script_run.h"
 
 namespace {
@@ -28,6 +35,23 @@ fs::path Scratch(const std::string& name) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
+}
+
+// Every file under `dir` with its contents, to tell whether a run touched any of them.
+std::map<std::string, std::string> FilesUnder(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        if (entry.is_regular_file()) bytes << in.rdbuf();
+        files[fs::relative(entry.path(), dir).string()] = bytes.str();
+    }
+    return files;
+}
+
+std::string StateHash(const std::string& out) {
+    const size_t at = out.find("state hash: ");
+    return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
 }
 
 TEST(CommandLine, BadInputNamesTheValidChoicesAndFails) {
@@ -91,6 +115,180 @@ TEST(CommandLine, NoDisplayFailsInOneClearLineAndCreatesNoSettings) {
     EXPECT_FALSE(fs::exists(dir / "saves")) << run.out;
 }
 
+// Runs without a player at the window (headless, scripted, the bot) keep their saves in memory
+// unless given --data-dir: the player's save is neither read nor written, and two bot runs with the
+// same seed end in the same state. A windowed run still plays on the player's own save.
+TEST(CommandLine, OnlyWindowedPlayUsesThePlayersSave) {
+    const fs::path root = Scratch("player-save");
+    const fs::path home = root / "home";
+    const fs::path saveDir = home / ".local/share/street-level";
+    {
+        engine::Log log;
+        log.SetEcho(false);
+        auto store = engine::SettingsStore::OpenFile(saveDir / engine::SettingsStore::kFileName, log);
+        store->SetInt("Level", 3);
+        store->SetInt("Moeny", 4321);
+    }
+    const std::map<std::string, std::string> before = FilesUnder(home);
+    ASSERT_TRUE(before.count(".local/share/street-level/settings.db"));
+    std::ofstream(root / "peek.script") << "getint Level\ngetint Moeny\nsetint Moeny 7\nframes 2\n";
+
+    const std::string env =
+        "env -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CONFIG_HOME HOME=" + home.string() +
+        " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    const testing_support::ScriptRun script =
+        RunGame(SL_APP_PATH, "--script " + (root / "peek.script").string(), env);
+    EXPECT_EQ(script.code, 0) << script.out;
+    EXPECT_NE(script.out.find("Level = 0\nMoeny = 0"), std::string::npos) << script.out;
+
+    std::string firstHash;
+    for (const char* args : {"--headless --frames 30", "--headless --autoplay --seed 3",
+                             "--headless --autoplay --seed 3", "--headless --autoplay-level 2 --seed 5"}) {
+        const testing_support::ScriptRun run = RunGame(SL_APP_PATH, args, env);
+        EXPECT_EQ(run.code, 0) << args << "\n" << run.out;
+        if (std::string(args) == "--headless --autoplay --seed 3") {
+            EXPECT_NE(StateHash(run.out), "") << run.out;
+            if (firstHash.empty()) firstHash = StateHash(run.out);
+            EXPECT_EQ(StateHash(run.out), firstHash) << "the second bot run started from the first's saves";
+        }
+    }
+    EXPECT_EQ(FilesUnder(home), before) << "a run without a window touched the player's save";
+
+    // The window (SDL's dummy driver stands in for a desktop) does open the player's save.
+    fs::remove_all(home);
+    const testing_support::ScriptRun window = RunGame(SL_APP_PATH, "--frames 2", env);
+    EXPECT_EQ(window.code, 0) << window.out;
+    EXPECT_TRUE(fs::exists(saveDir / engine::SettingsStore::kFileName)) << window.out;
+}
+
+// An installed copy of the game whose data is the checkout's, file by file, so one file can be taken
+// away or spoilt without touching the others.
+fs::path InstalledCopy(const std::string& name) {
+    const fs::path root = Scratch(name);
+    fs::create_directories(root / "usr/bin");
+    fs::create_hard_link(SL_APP_PATH, root / "usr/bin/street-level");
+    fs::create_directories(root / "usr/share");
+    const fs::path data = root / "usr/share/street-level";
+    for (const auto& entry : fs::recursive_directory_iterator(SL_DATA_DIR)) {
+        const fs::path to = data / fs::relative(entry.path(), SL_DATA_DIR);
+        if (entry.is_directory())
+            fs::create_directories(to);
+        else
+            fs::create_symlink(entry.path(), to);
+    }
+    return root;
+}
+
+// Replaces the link to one data file with a file of its own holding `text`.
+void Spoil(const fs::path& data, const std::string& file,
+           const std::function<std::string(std::string)>& edit) {
+    std::ifstream in(data / file);
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    fs::remove(data / file);
+    std::ofstream(data / file) << edit(text.str());
+}
+
+std::string WithField(const std::string& text) {
+    nlohmann::json j = nlohmann::json::parse(text);
+    j["colour"] = "red";
+    return j.dump();
+}
+
+// Whichever data file is missing or broken, the run ends with that file's message and code 1,
+// instead of playing on with an empty or half-built scene.
+TEST(CommandLine, AMissingOrBrokenDataFileEndsTheRunWithItsMessage) {
+    struct Case {
+        const char* name;
+        const char* file;                              // under the data folder
+        std::function<std::string(std::string)> edit;  // null: the file is taken away
+        const char* args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"missing prefab", "prefabs/agent.json", nullptr, "--headless --frames 5 --scene Level1",
+         "agent.json"},
+        {"unknown field in a prefab", "prefabs/agent.json", WithField, "--headless --frames 5 --scene Level1",
+         "colour"},
+        {"unknown field in a skeleton", "skeletons/agent.json", WithField,
+         "--headless --frames 5 --scene Level1", "colour"},
+        {"broken UI file", "ui/menu.json", [](std::string t) { return t.substr(0, t.size() / 2); },
+         "--headless --frames 5 --scene SceneMenu", "menu.json"},
+        {"missing level", "levels/level1.json", nullptr, "--headless --frames 5 --scene Level1",
+         "level1.json"},
+        {"missing UI file, scripted", "ui/opening.json", nullptr, "--script -", "opening.json"},
+        {"missing UI file, in the window", "ui/opening.json", nullptr, "--frames 5", "opening.json"},
+    };
+    for (const Case& c : cases) {
+        const fs::path root = InstalledCopy("data-fault");
+        const fs::path data = root / "usr/share/street-level";
+        if (c.edit)
+            Spoil(data, c.file, c.edit);
+        else
+            fs::remove(data / c.file);
+        const testing_support::ScriptRun run =
+            RunGame((root / "usr/bin/street-level").string(),
+                    std::string(c.args) + " --data-dir " + (root / "saves").string() + " < /dev/null",
+                    "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+        EXPECT_EQ(run.code, 1) << c.name << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.name << "\n" << run.out;
+    }
+}
+
+// The exit codes --help lists are the ones the program ends with.
+TEST(CommandLine, ExitCodesAreTheOnesHelpLists) {
+    const fs::path dir = Scratch("exit-codes");
+    std::ofstream(dir / "bad.script") << "frames 1\nnosuchcommand\n";
+    const std::string saves = " --data-dir " + (dir / "saves").string();
+    struct Case {
+        std::string args;
+        int code;
+    };
+    const Case cases[] = {
+        {"--headless --frames 1" + saves, 0},
+        {"--version", 0},
+        {"--headless --frames 1 --level /nonexistent/tower.json" + saves, 1},
+        {"--script /nonexistent/x.script" + saves, 1},
+        {"--headless --frames 1 --screenshot /nonexistent/x.png" + saves, 1},
+        {"--check-level /nonexistent/tower.json", 1},
+        {"--bogus", 2},
+        {"--headless --frames x", 2},
+        {"--headless --frames 1 --scene NoSuchScene" + saves, 2},
+        {"--script " + (dir / "bad.script").string() + saves, 2},
+    };
+    const std::string help = RunGame(SL_APP_PATH, "--help").out;
+    for (const Case& c : cases) {
+        const testing_support::ScriptRun run =
+            RunGame(SL_APP_PATH, c.args, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+        EXPECT_EQ(run.code, c.code) << c.args << "\n" << run.out;
+    }
+    for (const char* line : {"Exit codes:\n  0  the run went as asked", "\n  1  the run could not go ahead",
+                             "\n  2  the command line is wrong"})
+        EXPECT_NE(help.find(line), std::string::npos) << help;
+}
+
+// The manual page is made from the same table as --help and the parser; the committed copy is
+// what the program makes now.
+TEST(CommandLine, CommittedManualPageIsTheOneTheProgramMakes) {
+    const testing_support::ScriptRun run = RunGame(SL_APP_PATH, "--man");
+    ASSERT_EQ(run.code, 0) << run.out;
+    std::ifstream file(std::string(SL_SOURCE_DIR) + "/docs/man/street-level.6");
+    std::stringstream committed;
+    committed << file.rdbuf();
+    EXPECT_EQ(committed.str(), run.out) << "docs/man/street-level.6 is stale: write it anew with "
+                                           "street-level --man > docs/man/street-level.6";
+    for (const char* option : {"\\-\\-headless", "\\-\\-check\\-level", "\\-\\-version", ".SH EXIT STATUS"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLine, VersionNamesTheReleaseAndTheCommit) {
+    const testing_support::ScriptRun run = RunGame(SL_APP_PATH, "--version");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out.rfind("street-level 0.", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find(" (commit "), std::string::npos) << run.out;
+}
+
 // Any level file plays as a scene of its own; one with problems names them and fails.
 TEST(CommandLine, LevelFilePlaysAndABrokenOneFails) {
     const std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
@@ -146,9 +344,18 @@ TEST(CommandLine, FindsItsDataWhereverTheProgramSits) {
         const char* data;     // a link to the checkout's data, or null
         bool found;
     };
+    // The build folder may sit anywhere, inside the checkout or not: the moved checkout keeps the
+    // way from this build folder to the data, with as many folders above the program as that way
+    // climbs.
+    const fs::path fromBuild = SL_DATA_FROM_BUILD_DIR;
+    fs::path buildDir = "checkout";
+    for (const fs::path& part : fromBuild)
+        if (part == "..") buildDir /= "up";
+    const std::string movedProgram = (buildDir / "street-level").string();
+    const std::string movedData = (buildDir / fromBuild).lexically_normal().string();
     const Layout layouts[] = {
         {"installed", "usr/bin/street-level", "usr/share/street-level", true},
-        {"moved-checkout", "checkout/build/x/street-level", "checkout/data", true},
+        {"moved-checkout", movedProgram.c_str(), movedData.c_str(), true},
         {"alone", "somewhere/street-level", nullptr, false},
     };
     for (const Layout& l : layouts) {

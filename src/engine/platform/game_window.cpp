@@ -121,6 +121,13 @@ void GameWindow::PumpEvents() {
         }
         m_input->Handle(event);
     }
+    // A change of mode may reach the window without a size event of its own (SDL settles the size
+    // inside the call); the pointer follows the letterbox the renderer draws with either way.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    const Letterbox& mapping = m_input->Mapping();
+    if (mapping.WindowWidth() != width || mapping.WindowHeight() != height)
+        m_input->SetWindowSize(width, height);
 }
 
 void GameWindow::Present() {

@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/platform/web_main_loop.h"
+#include "engine/platform/window_manager.h"
 
 namespace engine {
 
@@ -56,9 +57,32 @@ void Screen::ApplyMode(bool fullScreen) {
     // In a browser the page fills the screen with the canvas and goes full screen at the first tap
     // (a page may only then); SDL's own switch would size the canvas to a screen it does not cover.
     if (!m_window || web::InBrowser() || fullScreen == FullScreen()) return;
+    if (fullScreen && !HasWindowManager(m_window)) return CoverDisplay();
+    if (m_coversDisplay) {
+        m_coversDisplay = false;
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+        SDL_SetWindowSize(m_window, m_size.width, m_size.height);
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        return;
+    }
     if (SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0 && m_log)
         m_log->Write(std::string("Screen: could not change full-screen mode: ") + SDL_GetError());
     if (!fullScreen) SDL_SetWindowSize(m_window, m_size.width, m_size.height);
+}
+
+void Screen::CoverDisplay() {
+    // With no window manager to answer a full-screen request, the window itself is laid over the
+    // display; the X server resizes it at once and SDL reports the new size as for any resize.
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+        if (m_log) m_log->Write(std::string("Screen: could not change full-screen mode: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowBordered(m_window, SDL_FALSE);
+    SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+    SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+    m_coversDisplay = true;
 }
 
 ScreenSize Screen::Size() const {
@@ -70,7 +94,7 @@ ScreenSize Screen::Size() const {
 
 bool Screen::FullScreen() const {
     if (!m_window) return m_fullScreen;
-    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return m_coversDisplay || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void Screen::SetKeepAwake(bool on) {

@@ -41,7 +41,8 @@ public:
     bool Headless() const { return m_window == nullptr; }
 
     /// Sets the window size in screen points and the full-screen mode in one go. Full screen covers
-    /// the desktop at its own resolution; the size is then kept for when the player leaves it.
+    /// the desktop at its own resolution (without a window manager, by a borderless window over the
+    /// display); the size is then kept for when the player leaves it.
     /// False (and nothing changes) for a size that is not positive.
     bool SetResolution(int width, int height, bool fullScreen);
     void SetFullScreen(bool fullScreen);
@@ -64,12 +65,16 @@ public:
 
 private:
     void ApplyMode(bool fullScreen);
+    /// Full screen without a window manager: a borderless window over the whole display.
+    void CoverDisplay();
 
     SDL_Window* m_window = nullptr;
     Log* m_log = nullptr;
     ScreenSize m_size = kHeadlessSize;
     bool m_fullScreen = false;
     bool m_keepAwake = false;
+    /// Full screen is made by CoverDisplay rather than by SDL's desktop full screen.
+    bool m_coversDisplay = false;
     uint32_t m_requests = 0;
     ToggleHook m_toggleHook;
 };

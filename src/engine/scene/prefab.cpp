@@ -151,7 +151,7 @@ const Template& Prefab::AddTemplate(World& world, std::string name) const {
         DataReader reader(self->m_source);
         ReferenceResolver refs;
         if (!self->Build(world, self->m_root, root, root, reader, refs) || !refs.Resolve(world, reader))
-            world.engine().GetLog().Write(reader.Error());
+            world.engine().GetLog().Fault(reader.Error());
         t.SetLocalPosition(position);
         t.SetLocalRotation(rotation);
     });

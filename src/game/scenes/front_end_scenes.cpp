@@ -153,7 +153,7 @@ void RegisterFrontEndScenes(engine::SceneManager& scenes) {
     const auto add = [&scenes](const char* name, bool (*build)(engine::Engine&, std::string&)) {
         scenes.Register(name, [name, build](engine::Engine& e) {
             std::string error;
-            if (!build(e, error)) e.GetLog().Write(std::string(name) + ": " + error);
+            if (!build(e, error)) e.GetLog().Fault(std::string(name) + ": " + error);
         });
     };
     add("SceneOpening", BuildOpeningScene);

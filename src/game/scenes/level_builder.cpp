@@ -167,7 +167,7 @@ bool BuildLevelScene(engine::Engine& e, const std::filesystem::path& file, std::
     std::string error;
     // A broken file is a defect of the data: say exactly where, and leave the scene empty.
     if (!ReadLevel(file, level, error) || !BuildLevel(e, level, error)) {
-        e.GetLog().Write(std::string(scene) + ": " + error);
+        e.GetLog().Fault(std::string(scene) + ": " + error);
         return false;
     }
     return true;

@@ -210,7 +210,7 @@ engine::GameObject* BuildAudioManager(engine::World& world) {
     auto prefab = world.engine().Prefabs().Get("audio_manager", error);
     engine::GameObject* object = prefab ? prefab->Instantiate(world, nullptr, error) : nullptr;
     // Without it the level plays in silence; say why once.
-    if (!object) world.engine().GetLog().Write("AudioManager: " + error);
+    if (!object) world.engine().GetLog().Fault("AudioManager: " + error);
     return object;
 }
 

@@ -41,7 +41,7 @@ void RegisterBuildingTestScene(engine::SceneManager& scenes) {
             for (LevelFloor& floor : level.floors) floor.dynamite.clear();
             if (BuildLevel(e, level, error)) return FinishSandboxTower(e.GetWorld());
         }
-        e.GetLog().Write("BuildingTour: " + error);
+        e.GetLog().Fault("BuildingTour: " + error);
     });
 }
 

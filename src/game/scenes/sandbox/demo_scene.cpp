@@ -91,7 +91,7 @@ DemoFigure* BuildAgent(engine::Engine& e) {
     auto path = engine::DataDirectory() / "skeletons" / "agent.json";
     engine::SkeletonLoadResult loaded = engine::LoadSkeletonData(path);
     if (!loaded) {
-        e.GetLog().Write("Demo: " + loaded.error);
+        e.GetLog().Fault("Demo: " + loaded.error);
         return nullptr;
     }
     engine::GameObject& agent = e.GetWorld().CreateObject("Agent");

@@ -59,7 +59,7 @@ void RegisterHudTestScene(engine::SceneManager& scenes) {
     scenes.Register("HudTest", [](engine::Engine& e) {
         std::string error;
         // A broken data file is a defect of the data: say where, and leave what was built.
-        if (!BuildHudTest(e, error)) e.GetLog().Write("HudTest: " + error);
+        if (!BuildHudTest(e, error)) e.GetLog().Fault("HudTest: " + error);
     });
 }
 
