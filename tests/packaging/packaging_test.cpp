@@ -62,6 +62,24 @@ TEST(PackagingTest, APlayersSetupInstallsNoTestFuzzOrPackagingTools) {
     EXPECT_EQ(RunCommand(Source("scripts/setup") + " --tests --list").code, 2);
 }
 
+TEST(PackagingTest, ThePlayBuildConfiguresWithoutTheTestLibraries) {
+    // As on a player's machine, where googletest and google-benchmark were never installed; the
+    // release preset, which builds the suite, stands for a build that would need them.
+    struct Case {
+        const char* preset;
+        bool configures;
+    };
+    for (const Case c : {Case{"play", true}, Case{"release", false}}) {
+        SCOPED_TRACE(c.preset);
+        FreshDir build(std::string("packaging_configure_") + c.preset);
+        const ScriptRun configure =
+            RunCommand("cmake --preset " + std::string(c.preset) + " -S " + SL_SOURCE_DIR + " -B " +
+                       build.path.string() +
+                       " -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON");
+        EXPECT_EQ(configure.code == 0, c.configures) << configure.out;
+    }
+}
+
 TEST(PackagingTest, MetainfoValidatesAndItsNewestReleaseIsTheChangelogsVersion) {
     const std::string metainfo = Source("data/icons/io.github.streetlevel.StreetLevel.metainfo.xml");
     std::smatch release, changelog;
