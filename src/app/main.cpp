@@ -17,6 +17,7 @@
 #include "app/options.h"
 #include "app/replay_session.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/mixer_backend.h"
 #include "engine/audio/synth.h"
 #include "engine/data/data_directory.h"
@@ -24,6 +25,8 @@
 #include "engine/engine.h"
 #include "engine/platform/game_window.h"
 #include "engine/platform/platform_services.h"
+#include "engine/platform/web_main_loop.h"
+#include "engine/platform/web_page.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/script/script_driver.h"
 #include "game/control/sc_hints.h"
@@ -213,6 +216,35 @@ int RunWindow(const app::Options& o, engine::Engine& e, engine::replay::Replayer
     return shots.AtExit(o) ? 0 : 1;
 }
 
+// In the browser the page calls each frame from its animation frames, and this call never returns:
+// a replay or the bot ending shows in the page's state, and the game goes on.
+void RunInBrowser(engine::Engine& e, app::ReplaySession& replay, app::AutoplayRun* bot) {
+    engine::web::ExposeToPage(e);
+    const int burst = bot ? engine::web::BotFramesPerDisplayFrame() : 1;
+    engine::web::RunFramesInBrowser([&e, &replay, bot, burst, ended = false](double dt) mutable {
+        engine::replay::Replayer* player = ended ? nullptr : replay.Player();
+        if (player) {
+            if (player->NextFrame(dt)) {
+                e.RunFrame(dt);
+            } else {
+                ended = true;
+                engine::web::RunEnded(replay.End(0));
+            }
+        } else {
+            for (int i = 0; i < burst; ++i) {
+                e.RunFrame(burst > 1 ? engine::ScriptDriver::kFrameTime : dt);
+                if (!bot || ended) continue;
+                bot->AfterFrame();
+                if (bot->Finished()) {
+                    ended = true;
+                    engine::web::RunEnded(bot->End(replay.End(0)));
+                }
+            }
+        }
+        if (e.Audio()) e.Audio()->RenderAhead();
+    });
+}
+
 // Renders one sound recipe to a WAV file, so a sound can be auditioned outside the game.
 int WriteSound(const app::Options& o) {
     engine::SynthResult result = engine::SynthesizeFile(AudioDir() / (o.writeSound + ".json"));
@@ -324,6 +356,8 @@ int main(int argc, char** argv) {
     if (options.autoplay) app::AutoplayRun::WriteStartKeys(options, e);
     app::ReplaySession replay(e);
     if (!replay.Begin(run, std::move(recording), config.seed, error)) return Fail(error, 1);
+    // After a replay has put its saves in place: the keys are the ones the recorded run started with.
+    game::LoadKeyBindings(e.Store(), e.Input().Keys(), e.GetLog());
 
     // The window goes last: the screen set up below refers to it.
     std::unique_ptr<engine::GameWindow> window;
@@ -345,6 +379,7 @@ int main(int argc, char** argv) {
     if (options.profile) e.Profile().SetEnabled(true);  // every frame timed, not one in 64
     std::unique_ptr<app::AutoplayRun> bot;
     if (options.autoplay) bot = std::make_unique<app::AutoplayRun>(e, options);
+    if (engine::web::InBrowser() && !options.headless) RunInBrowser(e, replay, bot.get());
     int code = options.headless ? RunHeadless(options, e, replay.Player(), bot.get())
                                 : RunWindow(options, e, replay.Player(), bot.get());
     code = replay.End(code);

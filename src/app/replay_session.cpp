@@ -108,27 +108,9 @@ int ReplaySession::End(int code) {
         }
         return code;
     }
-    const replay::Recording& r = m_player->Played();
-    if (m_player->FramesPlayed() < r.frames) {
-        std::fprintf(stderr, "street-level: the replay stopped after %llu of the %llu frames recorded\n",
-                     static_cast<unsigned long long>(m_player->FramesPlayed()),
-                     static_cast<unsigned long long>(r.frames));
-        return code;
-    }
-    if (r.crashSignal)
-        std::fprintf(stderr,
-                     "street-level: the recorded run crashed (signal %d) after frame %llu; the replay went "
-                     "as far as the recording\n",
-                     r.crashSignal, static_cast<unsigned long long>(r.frames));
-    else if (!r.closed)
-        std::fprintf(stderr,
-                     "street-level: the recording stops after frame %llu without its closing record (the "
-                     "recorded run was cut off); every frame it holds was played\n",
-                     static_cast<unsigned long long>(r.frames));
-    else if (r.closingHash != hash) {
-        std::fprintf(stderr,
-                     "street-level: the replay ended in state %s, but the recorded run ended in state %s\n",
-                     replay::HashText(hash).c_str(), replay::HashText(r.closingHash).c_str());
+    // Exit 0 says the replay showed the recorded run; anything that cannot say so fails.
+    if (const std::string mismatch = m_player->Mismatch(hash); !mismatch.empty()) {
+        std::fprintf(stderr, "street-level: %s\n", mismatch.c_str());
         return code == 0 ? 1 : code;
     }
     return code;

@@ -97,9 +97,11 @@ TEST(MenuControlsScript, EveryPanelWithAWayBackLeavesByEscOrPadB) {
 }
 
 // What the keys and buttons did is recorded as the focus moves and presses they made, so a
-// replay without any device comes out the same: the name typed, the level reached, the pause.
+// replay without any device comes out the same: the name typed, the level reached, the pause, and
+// a key given on the Keys panel (the replay starts from the keys the recorded run started with,
+// not from those its saves hold by now).
 TEST(MenuControlsScript, BothRunsReplayToTheStateTheyRecorded) {
-    for (const char* name : {"menu_keyboard", "menu_pad"}) {
+    for (const char* name : {"menu_keyboard", "menu_pad", "keys"}) {
         const testing_support::FreshDir fresh(std::string(name) + "_replay");
         const std::string rec = (fresh.path / "run.rec").string();
         const std::string saves = " --data-dir " + (fresh.path / "saves").string();

@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/data/settings_store.h"
 #include "engine/engine.h"
@@ -163,6 +165,119 @@ TEST(ReplayScenario, TheProgramRecordsAScriptAndReplaysItOverChangedSaves) {
     EXPECT_NE(refused.out.find("street-level: the recording " + rec + " is damaged"), std::string::npos)
         << refused.out;
     EXPECT_EQ(HashLine(refused.out), "");
+}
+
+/// The offsets of the blocks after the prelude.
+std::vector<size_t> BlockStarts(const std::string& bytes) {
+    std::vector<size_t> at;
+    for (size_t pos = replay::kPreludeSize; pos + 8 <= bytes.size();) {
+        at.push_back(pos);
+        const auto b = [&](size_t i) { return uint32_t{static_cast<uint8_t>(bytes[pos + i])}; };
+        pos += 8 + (b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24);
+    }
+    return at;
+}
+
+/// A recording changed the ways a disk, a cut copy or a hand can change it: a byte flipped with or
+/// without its block's checksum made good again, cut anywhere or at a block's end, a block dropped,
+/// doubled or swapped with the next one. Seeded, so a failure is the same on every run.
+std::string Mutant(const std::string& good, uint32_t seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    const std::vector<size_t> blocks = BlockStarts(good);
+    auto block = [&](size_t i) {
+        const size_t end = i + 1 < blocks.size() ? blocks[i + 1] : good.size();
+        return good.substr(blocks[i], end - blocks[i]);
+    };
+    auto reseal = [](std::string& b) {  // the checksum of a whole block, made good for its bytes
+        const uint32_t crc = replay::Crc32(reinterpret_cast<const uint8_t*>(b.data()), b.size() - 4);
+        for (int i = 0; i < 4; ++i) b[b.size() - 4 + i] = static_cast<char>(crc >> (8 * i));
+    };
+    const size_t i = 1 + pick(blocks.size() - 1);  // a block of records, not the header
+    std::string out = good.substr(0, blocks[i]);
+    std::string b = block(i);
+    const std::string rest = good.substr(blocks[i] + b.size());
+    switch (seed % 7) {
+        case 0: {  // a byte flipped anywhere
+            out = good;
+            out[pick(out.size())] ^= static_cast<char>(1 << pick(8));
+            return out;
+        }
+        case 1:  // a byte of a block's records flipped, and the checksum made good
+            if (b.size() > 8) b[4 + pick(b.size() - 8)] ^= static_cast<char>(1 << pick(8));
+            reseal(b);
+            return out + b + rest;
+        case 2:  // cut anywhere
+            return good.substr(0, pick(good.size()));
+        case 3:  // cut at a block's end
+            return out;
+        case 4:  // a block dropped
+            return out + rest;
+        case 5:  // a block doubled
+            return out + b + b + rest;
+        default: {  // a block swapped with the next
+            if (rest.empty()) return out + b;
+            const size_t next = BlockStarts(good).size() > i + 1 ? block(i + 1).size() : rest.size();
+            return out + rest.substr(0, next) + b + rest.substr(next);
+        }
+    }
+}
+
+// A replay that exits 0 says it showed the recorded run: whatever was done to the file, a replay may
+// refuse it or play it and say where it went elsewhere, but never pass with another end state.
+TEST(ReplayScenario, NoMutantOfARecordingPassesWithAnotherEndState) {
+    const fs::path file = fs::path(testing::TempDir()) / testing_support::Own("replay_mutants.rec");
+    const uint64_t recorded = RecordScript(file);
+    std::string good;
+    {
+        std::ifstream in(file, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GE(BlockStarts(good).size(), 3u);
+    int played = 0, passed = 0;
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        const std::string bytes = Mutant(good, seed);
+        replay::Recording rec;
+        std::string error;
+        if (!replay::ParseRecording(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                    replay::BuildId(), rec, error))
+            continue;
+        ++played;
+        engine::Engine e(Quiet(99));
+        game::RegisterScenes(e);
+        replay::Replayer player(e, std::move(rec));
+        ASSERT_TRUE(player.Start(error)) << error;
+        double dt = 0;
+        while (!e.QuitRequested() && player.NextFrame(dt)) e.RunFrame(dt);
+        const uint64_t hash = replay::StateHash(e);
+        if (player.Mismatch(hash).empty()) {
+            ++passed;
+            EXPECT_EQ(hash, recorded) << "mutant " << seed << " passed in another state";
+        }
+    }
+    // The sweep reaches the replay itself, not only the checks before it; the mutants that pass are
+    // the ones whose change made no difference (a doubled block of nothing but idle frames cannot
+    // pass: its closing record counts other frames).
+    EXPECT_GT(played, 20) << "too few mutants got past the parser to test the replay's verdict";
+    EXPECT_LT(passed, played);
+}
+
+// Through the program: a recording cut at a block's end plays every frame it holds, says so, and
+// fails, since nothing shows that it ended where the run did.
+TEST(ReplayScenario, TheProgramFailsARecordingCutAtABlocksEnd) {
+    const testing_support::FreshDir fresh("replay_cut");
+    const fs::path rec = fresh.path / "game.rec";
+    RecordScript(rec);
+    std::string bytes;
+    {
+        std::ifstream in(rec, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(rec, std::ios::binary | std::ios::trunc) << bytes.substr(0, BlockStarts(bytes).back());
+    const testing_support::ScriptRun cut =
+        Game("--headless --replay " + rec.string() + " --data-dir " + (fresh.path / "saves").string());
+    EXPECT_EQ(cut.code, 1) << cut.out;
+    EXPECT_NE(cut.out.find("without its closing record"), std::string::npos) << cut.out;
 }
 
 /// What the drawn feedback showed over a replay: flashes and score texts seen in any frame.

@@ -78,6 +78,19 @@ void AudioSystem::StartWorkers(std::vector<Job> jobs) {
     m_cancel = false;
     m_nextJob = 0;
     m_jobs = std::make_shared<std::vector<Job>>(std::move(jobs));
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads. Each clip renders on the game's thread the first time it
+    // is waited for (a deferred future), and RenderAhead() renders the rest one a frame before then.
+    for (Job& job : *m_jobs)
+        job.clip->pending = std::async(std::launch::deferred, [clip = job.clip, recipe = job.recipe] {
+                                try {
+                                    clip->samples = RenderSamples(*recipe, nullptr);
+                                } catch (...) {
+                                    clip->samples.clear();
+                                }
+                            }).share();
+    return;
+#endif
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     // Leave a core to the game's own start-up.
     const size_t count =
@@ -108,6 +121,16 @@ void AudioSystem::StopWorkers(bool cancel) {
     for (std::thread& t : m_workers) t.join();
     m_workers.clear();
     m_jobs.reset();
+}
+
+bool AudioSystem::RenderAhead() {
+#ifdef __EMSCRIPTEN__
+    if (!m_jobs || m_nextJob >= m_jobs->size()) return false;
+    (*m_jobs)[m_nextJob++].clip->WaitForSamples();
+    return true;
+#else
+    return false;  // the workers render on their own
+#endif
 }
 
 void AudioSystem::WaitForSamples() const {

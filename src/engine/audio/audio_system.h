@@ -53,6 +53,10 @@ public:
     std::vector<std::string> ClipNames() const;
     /// Blocks until every clip being rendered has its samples (tests, tools).
     void WaitForSamples() const;
+    /// Where there are no worker threads (the browser build): renders the next clip not yet
+    /// rendered, for the frame loop to call once a frame; false when none is left (and always false
+    /// where workers render them).
+    bool RenderAhead();
 
     void SetMasterVolume(float volume);
     float MasterVolume() const { return m_master; }

@@ -35,6 +35,9 @@ void SilenceAlsaErrors() {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     static const bool done = [] {
+#if !defined(__linux__)
+        return true;  // no ALSA (the browser build has no libraries to load at all)
+#endif
         void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
         if (!lib) return true;
         if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))

@@ -1,29 +1,72 @@
 #include "engine/data/data_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 #include "engine/data/color_hex.h"
 
 namespace engine {
 
+ReadFault ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes, std::string& bytes) {
+    // Non-blocking, so that opening a FIFO returns at once; the check on the open descriptor then
+    // refuses it, and a file swapped in after a look at its name cannot get past that check.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return ReadFault::CannotOpen;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return ReadFault::CannotRead;
+    if (!S_ISREG(st.st_mode)) return ReadFault::NotRegular;
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) return ReadFault::TooLarge;
+    try {
+        std::string out(static_cast<size_t>(st.st_size), '\0');
+        size_t have = 0;
+        // Read to the end rather than to the size seen: a file that grows meanwhile is still held to
+        // the limit.
+        for (;;) {
+            if (have == out.size()) {
+                if (out.size() > maxBytes) return ReadFault::TooLarge;
+                out.resize(std::max<size_t>(out.size() * 2, 4096));
+            }
+            const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return ReadFault::CannotRead;
+            if (n == 0) break;
+            have += static_cast<size_t>(n);
+        }
+        if (have > maxBytes) return ReadFault::TooLarge;
+        out.resize(have);
+        bytes = std::move(out);
+        return ReadFault::None;
+    } catch (const std::exception&) {
+        return ReadFault::CannotRead;  // out of memory: the file is not read, the game goes on
+    }
+}
+
 bool ReadTextFile(const std::filesystem::path& path, std::string& text, std::string& error) {
     const std::string source = path.generic_string();
-    try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return error = source + ": cannot open file", false;
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        if (in.bad()) return error = source + ": cannot read file", false;
-        text = std::move(buffer).str();
-        return true;
-    } catch (const std::exception& e) {
-        error = source + ": " + e.what();
-        return false;
+    switch (ReadWholeFile(path, kMaxDataFileSize, text)) {
+        case ReadFault::None:
+            return true;
+        case ReadFault::CannotOpen:
+            return error = source + ": cannot open file", false;
+        case ReadFault::CannotRead:
+            return error = source + ": cannot read file", false;
+        case ReadFault::NotRegular:
+            return error = source + ": not a regular file", false;
+        case ReadFault::TooLarge:
+            return error = source + ": larger than " + std::to_string(kMaxDataFileSize >> 20) + " MiB", false;
     }
+    return false;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 /// Reading the game's data files. Every failure comes back as one line that starts with the file's
 /// name, so a broken file is reported the same way whoever loads it; nothing throws.
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -14,8 +15,18 @@
 
 namespace engine {
 
-/// The whole file as text; false with "<file>: cannot open file" or "<file>: cannot read file".
+/// The largest data file read: the game's own biggest is a few hundred KiB, so anything near this is
+/// a wrong name or a hostile file, refused before a byte of it is held in memory.
+inline constexpr uint64_t kMaxDataFileSize = uint64_t{16} << 20;
+
+/// The whole file as text; false with "<file>: cannot open file", "<file>: cannot read file",
+/// "<file>: not a regular file" (a folder, a device, a FIFO: none is read, none can block the game)
+/// or "<file>: larger than 16 MiB".
 bool ReadTextFile(const std::filesystem::path& path, std::string& text, std::string& error);
+/// Why a file was not read whole.
+enum class ReadFault { None, CannotOpen, CannotRead, NotRegular, TooLarge };
+/// Any file read whole, with its own limit: what ReadTextFile does, leaving the words to the caller.
+ReadFault ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes, std::string& bytes);
 
 /// Deeper than any file of the game nests (a UI tree is about ten levels).
 inline constexpr size_t kMaxJsonDepth = 64;

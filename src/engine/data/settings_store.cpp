@@ -1,16 +1,24 @@
 #include "engine/data/settings_store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "engine/log.h"
+#include "engine/platform/web_storage.h"
 
 namespace engine {
 
@@ -47,9 +55,11 @@ bool IsUnreadable(int rc) {
         case SQLITE_ERROR:  // our own fixed SQL only fails like this when the table has the wrong shape
         case SQLITE_SCHEMA:
         case SQLITE_MISMATCH:
+            return true;
+        // A file that cannot be opened (no permission, a folder in the place of its -wal or -shm
+        // file) may be perfectly good: it is not ours to move.
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
-            return true;
         default:
             return false;
     }
@@ -111,6 +121,28 @@ bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
 
 }  // namespace
 
+SettingsStore::Attempt SettingsStore::LooksLikeDatabase(const fs::path& file) {
+    static constexpr char kHeader[] = "SQLite format 3";  // and its closing zero: 16 bytes
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        // A missing file is started fresh; one that cannot be opened is left alone.
+        if (errno == ENOENT) return {};
+        return {Failure::Unavailable, std::strerror(errno)};
+    }
+    char head[sizeof kHeader] = {};
+    ssize_t n = 0;
+    do {
+        n = ::read(fd, head, sizeof head);
+    } while (n < 0 && errno == EINTR);
+    const int readError = errno;
+    ::close(fd);
+    if (n < 0) return {Failure::Unavailable, std::strerror(readError)};
+    if (n == 0) return {};  // an empty file holds nothing to lose: SQLite makes a database of it
+    if (static_cast<size_t>(n) < sizeof head || std::memcmp(head, kHeader, sizeof head) != 0)
+        return {Failure::Unreadable, "not a saved settings file: it is not an SQLite database"};
+    return {};
+}
+
 SettingsStore::~SettingsStore() {
     Close();
 }
@@ -135,11 +167,20 @@ SettingsStore::Attempt SettingsStore::Open(const std::string& name) {
     };
     auto failRc = [&](int rc) {
         std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
-        return fail(IsUnreadable(rc) ? Failure::Unreadable : Failure::Unavailable, std::move(message));
+        Attempt attempt =
+            fail(IsUnreadable(rc) ? Failure::Unreadable : Failure::Unavailable, std::move(message));
+        attempt.busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+        return attempt;
     };
 
     int rc = sqlite3_open_v2(name.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return failRc(rc);
+    // Another copy of the game may be writing: wait for it rather than fail at once.
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // A save is outside input: whatever triggers or views it carries do not run here.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
 
     // Runs one statement to completion, keeping the first column of its first row.
     auto run = [this](const char* sql, std::string* firstRow) {
@@ -157,6 +198,11 @@ SettingsStore::Attempt SettingsStore::Open(const std::string& name) {
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     };
 
+    // A file the player may not write would otherwise be opened for reading without a word, and
+    // every write would fail later.
+    if (name != ":memory:" && sqlite3_db_readonly(m_db, "main") == 1)
+        return fail(Failure::Unavailable, "the file may not be written");
+
     // Until the file has proven readable nothing may change it: closing the last connection would
     // otherwise checkpoint and delete a WAL that belongs with the bytes we move aside.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -173,8 +219,7 @@ SettingsStore::Attempt SettingsStore::Open(const std::string& name) {
         if (rc != SQLITE_OK) return failRc(rc);
     }
 
-    if ((rc = LoadRows(m_db, m_cache)) != SQLITE_DONE)
-        return fail(IsUnreadable(rc) ? Failure::Unreadable : Failure::Unavailable, sqlite3_errmsg(m_db));
+    if ((rc = LoadRows(m_db, m_cache)) != SQLITE_DONE) return failRc(rc);
 
     // WAL with synchronous=NORMAL: a write that returned survives a crash of the game, and a power
     // cut can at worst lose the newest writes, never corrupt the file.
@@ -247,9 +292,12 @@ bool SettingsStore::ReadOnlyCopy(const fs::path& file, Cache& out) {
 std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& file, Log& log) {
     const std::string where = "Saved settings at " + file.string();
     auto inMemory = [&](const std::string& why) {
-        log.Write(where + " " + why + "; settings will not be saved this run");
+        const std::string line = where + " " + why + "; settings will not be saved this run";
+        log.Write(line);
         std::unique_ptr<SettingsStore> store(new SettingsStore(log));
         store->Open(":memory:");  // only fails when out of memory; the cache alone still works
+        store->m_saving = false;
+        store->m_writeProblem = line;
         return store;
     };
 
@@ -263,9 +311,34 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& file, Log
     const fs::file_status status = fs::status(file, ec);
     if (fs::exists(status) && !fs::is_regular_file(status))
         return inMemory("cannot be used (not a regular file)");
+    // SQLite keeps its write-ahead log and its index of it beside the file; a folder (or anything
+    // but a file) in either place would only show when the first write fails.
+    Attempt first;
+    for (const char* companion : {"-wal", "-shm"}) {
+        const fs::path beside = WithSuffix(file, companion);
+        const fs::file_status st = fs::symlink_status(beside, ec);
+        if (fs::exists(st) && !fs::is_regular_file(st))
+            first = {Failure::Unavailable, beside.filename().string() + " beside it is not a regular file"};
+    }
 
     std::unique_ptr<SettingsStore> store(new SettingsStore(log));
-    Attempt first = store->Open(file.string());
+    // SQLite takes a file shorter than its header for an empty database and writes over it, so a
+    // save cut to a few bytes would vanish without a word; anything that is not a database at all
+    // is treated as the damage it is.
+    if (first.failure == Failure::None) first = LooksLikeDatabase(file);
+    const auto openedAt = std::chrono::steady_clock::now();
+    if (first.failure == Failure::None) first = store->Open(file.string());
+    // Two copies starting together on a new file can meet where SQLite answers "busy" at once
+    // rather than wait (both about to write, so waiting could deadlock); one of them stepping back
+    // a moment and opening again is the retry SQLite asks for. A copy that held the file for the
+    // whole busy timeout is stuck, and is not waited for any longer.
+    const auto within = [&] {
+        return std::chrono::steady_clock::now() - openedAt < std::chrono::milliseconds(kBusyTimeoutMs);
+    };
+    for (int retry = 1; first.busy && retry <= 20 && within(); ++retry) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * retry + ::getpid() % 7));
+        first = store->Open(file.string());
+    }
     if (first.failure == Failure::None) {
         store->m_file = file;
         return store;
@@ -276,14 +349,13 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& file, Log
         Cache saved;
         if (fs::is_regular_file(file, ec) && ReadOnlyCopy(file, saved)) {
             store->Open(":memory:");
-            for (const auto& [key, value] : saved) {
-                if (value.kind == Kind::Int)
-                    store->SetInt(key, value.i);
-                else
-                    store->SetString(key, value.s);
-            }
-            log.Write(where + " can only be read (" + first.message +
-                      "); playing with its settings, but changes will not be saved this run");
+            // The values the file holds are saved; only what changes from here on is not.
+            store->m_cache = std::move(saved);
+            const std::string line = where + " can only be read (" + first.message +
+                                     "); playing with its settings, but changes will not be saved this run";
+            log.Write(line);
+            store->m_saving = false;
+            store->m_writeProblem = line;
             return store;
         }
         return inMemory("could not be opened (" + first.message + ")");
@@ -342,49 +414,78 @@ bool SettingsStore::HasKey(std::string_view key) const {
     return m_cache.find(key) != m_cache.end();
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) {
+bool SettingsStore::SetInt(std::string_view key, int value) {
     Value& slot = Slot(key);
     slot.kind = Kind::Int;
     slot.i = value;
     slot.s = std::string();
-    if (!m_setInt) return;
+    if (!m_setInt) return Saved(&slot, {}, {});
     BindText(m_setInt, 1, key);
     sqlite3_bind_int(m_setInt, 2, value);
-    if (std::string error = Run(m_setInt); !error.empty())
-        LogLostWrite("save setting \"" + std::string(key) + "\"", error);
+    return Saved(&slot, key, Run(m_setInt));
 }
 
-void SettingsStore::SetString(std::string_view key, std::string_view value) {
+bool SettingsStore::SetString(std::string_view key, std::string_view value) {
     Value& slot = Slot(key);
     slot.kind = Kind::String;
     slot.i = 0;
     slot.s.assign(value);
-    if (!m_setString) return;
+    if (!m_setString) return Saved(&slot, {}, {});
     BindText(m_setString, 1, key);
     BindText(m_setString, 2, value);
-    if (std::string error = Run(m_setString); !error.empty())
-        LogLostWrite("save setting \"" + std::string(key) + "\"", error);
+    return Saved(&slot, key, Run(m_setString));
 }
 
-void SettingsStore::DeleteAll() {
+bool SettingsStore::DeleteAll() {
     m_cache.clear();
-    if (!m_deleteAll) return;
-    if (std::string error = Run(m_deleteAll); !error.empty()) LogLostWrite("clear saved settings", error);
+    const bool saved = m_deleteAll ? Saved(nullptr, {}, Run(m_deleteAll)) : Saved(nullptr, {}, {});
+    // Keys the game no longer holds may still be in the file until a wipe of it succeeds.
+    m_clearUnsaved = !saved;
+    return saved;
+}
+
+bool SettingsStore::IsSaved(std::string_view key) const {
+    auto it = m_cache.find(key);
+    return it == m_cache.end() ? !m_clearUnsaved : it->second.saved;
+}
+
+bool SettingsStore::Saved(Value* slot, std::string_view key, const std::string& error) {
+    // A store that plays without saving keeps its reason from the start; it was said once then.
+    const bool saved = m_saving && error.empty();
+    if (slot) slot->saved = saved;
+    if (error.empty()) return saved;
+    m_writeProblem = error;
+    m_log.Write("Could not " +
+                (slot ? "save setting \"" + std::string(key) + "\"" : std::string("clear saved settings")) +
+                " (" + error + "); the change lasts only until the game closes");
+    return false;
 }
 
 std::string SettingsStore::Run(sqlite3_stmt* stmt) {
     ++m_writes;
     std::string error;
-    if (sqlite3_step(stmt) != SQLITE_DONE) error = OneLine(sqlite3_errmsg(m_db));
-    // Reset even after an error so the statement is ready for the next write.
-    sqlite3_reset(stmt);
+    // The busy timeout waits out another copy's write; a write that still finds the file busy (the
+    // other copy held it the whole time, or SQLite gave up early to avoid a deadlock) tries again.
+    // Only a try that gave up before the timeout is worth another: one that waited it out found a
+    // copy that is stuck, and the game would only stall longer.
+    const auto start = std::chrono::steady_clock::now();
+    const auto gaveUpEarly = [&] {
+        return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kBusyTimeoutMs / 2);
+    };
+    int rc = SQLITE_BUSY;
+    for (int attempt = 0; attempt < 3 && (rc & 0xff) == SQLITE_BUSY && (attempt == 0 || gaveUpEarly());
+         ++attempt) {
+        rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) error = OneLine(sqlite3_errmsg(m_db));
+        // Ready for the next try, or write, even after an error.
+        sqlite3_reset(stmt);
+    }
+    if (rc == SQLITE_DONE) {
+        error.clear();
+        web::SavedWriteCommitted();
+    }
     sqlite3_clear_bindings(stmt);
     return error;
-}
-
-void SettingsStore::LogLostWrite(std::string_view what, const std::string& error) {
-    m_log.Write("Could not " + std::string(what) + " (" + error +
-                "); the change lasts only until the game closes");
 }
 
 }  // namespace engine

@@ -4,7 +4,12 @@
 ///
 /// Ownership: the store owns its database connection and prepared statements; the Log passed at
 /// open is borrowed and must outlive the store. The store is not thread-safe: use it from one
-/// thread. It never throws and never reports errors to callers; problems become Log lines.
+/// thread. It never throws. Problems become Log lines, and a write tells its caller whether it was
+/// saved.
+///
+/// Two copies of the game on one folder share the file: each write waits up to kBusyTimeoutMs for
+/// the other copy's write to finish, so every write either copy confirms is on disk. Each copy reads
+/// the file once, at start; a key both write holds the value written last.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +30,9 @@ class Log;
 class SettingsStore {
 public:
     static constexpr const char* kFileName = "settings.db";
+    /// How long a write waits for another copy of the game to finish its own; each of those takes
+    /// a millisecond or so, so this is only reached when the other copy is stuck.
+    static constexpr int kBusyTimeoutMs = 2000;
 
     /// Opens (or creates) the store at `file`, creating parent directories as needed. A file that
     /// cannot be read as saved settings is moved aside to `<name>.corrupt-YYYYMMDD-HHMMSS` (never
@@ -50,11 +58,22 @@ public:
     std::string GetString(std::string_view key) const;
     bool HasKey(std::string_view key) const;
 
-    /// Each write replaces whatever the key held and is committed before returning. If the disk
-    /// refuses it, one line is logged and the in-memory value still changes.
-    void SetInt(std::string_view key, int value);
-    void SetString(std::string_view key, std::string_view value);
-    void DeleteAll();
+    /// Each write replaces whatever the key held and is committed before returning. True when it
+    /// was saved: in the file, or for a store made in memory on purpose, in memory. If the disk
+    /// refuses it (locked past the timeout, full, read-only), or the store plays without saving
+    /// because its file could not be used, the in-memory value still changes, so the game plays on,
+    /// the key reads as not saved and false comes back; a refused write also logs one line.
+    bool SetInt(std::string_view key, int value);
+    bool SetString(std::string_view key, std::string_view value);
+    bool DeleteAll();
+    /// False when the key's value in memory did not reach the file (a write to it failed, or the
+    /// store plays without saving). A missing key is saved (missing from the file too) unless a
+    /// DeleteAll did not reach the file.
+    bool IsSaved(std::string_view key) const;
+    /// Why the last write failed, or why this store plays without saving; empty when neither.
+    const std::string& WriteProblem() const { return m_writeProblem; }
+    /// False when a file was asked for but the store plays in memory (the reason was logged once).
+    bool Saving() const { return m_saving; }
 
     /// One saved key with its value, for copying a whole store (a recording's snapshot).
     struct Entry {
@@ -79,6 +98,7 @@ private:
         Kind kind = Kind::Int;
         int32_t i = 0;
         std::string s;
+        bool saved = true;
     };
     struct KeyHash {
         using is_transparent = void;
@@ -91,11 +111,14 @@ private:
     struct Attempt {
         Failure failure = Failure::None;
         std::string message;
+        bool busy = false;  // another copy held the file: worth trying again
     };
 
     explicit SettingsStore(Log& log) : m_log(log) {}
 
     Attempt Open(const std::string& name);
+    /// Whether `file` starts as an SQLite database does (a missing or empty one passes).
+    static Attempt LooksLikeDatabase(const std::filesystem::path& file);
     /// Reads every row into `out`; SQLITE_DONE when all were read.
     static int LoadRows(sqlite3* db, Cache& out);
     /// Every key of a file that may only be read; false when it cannot be read as a store.
@@ -104,7 +127,8 @@ private:
     Value& Slot(std::string_view key);
     /// Steps a write statement and readies it for reuse; returns SQLite's message on failure.
     std::string Run(sqlite3_stmt* stmt);
-    void LogLostWrite(std::string_view what, const std::string& error);
+    /// Records how a write went; logs a refused one.
+    bool Saved(Value* slot, std::string_view what, const std::string& error);
 
     Log& m_log;
     std::filesystem::path m_file;
@@ -114,6 +138,9 @@ private:
     sqlite3_stmt* m_deleteAll = nullptr;
     Cache m_cache;
     uint64_t m_writes = 0;
+    bool m_saving = true;
+    bool m_clearUnsaved = false;  // the last DeleteAll did not reach the file
+    std::string m_writeProblem;
 };
 
 }  // namespace engine

@@ -83,6 +83,10 @@ void InputFeed::ShowFocus() {
     Live({Kind::ShowFocus, 0, 0, 0, {}});
 }
 
+void InputFeed::DeliverKey(int scancode) {
+    Live({Kind::WaitedKey, scancode, 0, 0, {}});
+}
+
 void InputFeed::NoteCommand(std::string_view line) {
     // The driver ran it already; the feed only tells the recorder.
     if (m_listener && !m_playback) m_listener->OnInput({Kind::Command, 0, 0, 0, line});
@@ -198,6 +202,9 @@ bool InputFeed::Perform(const InputEvent& event) {
             break;
         case Kind::ShowFocus:
             ui.ShowRing();
+            break;
+        case Kind::WaitedKey:
+            m_engine.Input().DeliverKey(event.id);
             break;
     }
     return true;

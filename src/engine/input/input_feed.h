@@ -49,8 +49,9 @@ struct InputEvent {
         Back,            ///< The topmost cancel control is pressed.
         Hover,           ///< id, x, y: a pointer with no button down moved onto a control.
         ShowFocus,       ///< A key or pad button was used: the focus ring is drawn from now on.
+        WaitedKey,       ///< id: the scancode of the key a wait for one got (0: given up).
     };
-    static constexpr int kKindCount = 18;
+    static constexpr int kKindCount = 19;
 
     Kind kind = Kind::AnyPress;
     int32_t id = 0;
@@ -110,6 +111,8 @@ public:
     void Back();
     void Hover(int pointerId, Vector2 canvasPos);
     void ShowFocus();
+    /// The key pressed while InputState::WaitingForKey (KeyBindings::kNoKey gives the wait up).
+    void DeliverKey(int scancode);
     /// A script command that changed state, noted for a recording after it ran.
     void NoteCommand(std::string_view line);
 

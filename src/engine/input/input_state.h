@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/input/key_bindings.h"
+
 namespace engine {
 
 /// Things the player does with a key or a gamepad button as well as by tapping a control.
@@ -40,12 +42,44 @@ public:
     uint32_t AnyPresses() const { return m_anyPresses; }
     void NoteAnyPress() { ++m_anyPresses; }
 
+    /// The play keys of the keyboard; the game loads and saves them.
+    KeyBindings& Keys() { return m_keys; }
+    const KeyBindings& Keys() const { return m_keys; }
+
+    /// Asks for the next key pressed: the device layer hands it here (DeliverKey, through the
+    /// feed) instead of acting on it, and whoever asked takes it with TakeKey.
+    void WaitForKey() {
+        m_waitingForKey = true;
+        m_deliveredKey = kNoKeyYet;
+    }
+    bool WaitingForKey() const { return m_waitingForKey; }
+    void CancelKeyWait() {
+        m_waitingForKey = false;
+        m_deliveredKey = kNoKeyYet;
+    }
+    /// The key pressed, KeyBindings::kNoKey when the wait was given up (a pad button, say).
+    void DeliverKey(int scancode) {
+        if (!m_waitingForKey) return;
+        m_waitingForKey = false;
+        m_deliveredKey = scancode;
+    }
+    /// The key delivered since WaitForKey, once; kNoKeyYet while none was.
+    static constexpr int kNoKeyYet = -1;
+    int TakeKey() {
+        const int key = m_deliveredKey;
+        m_deliveredKey = kNoKeyYet;
+        return key;
+    }
+
 private:
     static size_t Index(Action a) { return static_cast<size_t>(a); }
 
     float m_horizontal = 0;
     float m_vertical = 0;
     uint32_t m_anyPresses = 0;
+    KeyBindings m_keys;
+    bool m_waitingForKey = false;
+    int m_deliveredKey = kNoKeyYet;
     std::array<std::string, kActionCount> m_operations{"Jump", "Fire", "BtnInvisible", "BtnPause"};
 };
 

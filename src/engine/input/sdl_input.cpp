@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/input/gamepad_mappings.h"
 #include "engine/input/input_feed.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_system.h"
@@ -14,41 +15,54 @@ namespace engine {
 
 namespace {
 
-struct DirectionKey {
+struct MenuKey {
     SDL_Scancode scancode;
-    int axis;  // 0 horizontal, 1 vertical
-    float sign;
+    NavDirection direction;
 };
-// Index order matters only in that each key has its own slot in SdlInput::m_keyDown.
-constexpr std::array<DirectionKey, 8> kDirectionKeys{{
-    {SDL_SCANCODE_LEFT, 0, -1},
-    {SDL_SCANCODE_A, 0, -1},
-    {SDL_SCANCODE_RIGHT, 0, 1},
-    {SDL_SCANCODE_D, 0, 1},
-    {SDL_SCANCODE_UP, 1, 1},
-    {SDL_SCANCODE_W, 1, 1},
-    {SDL_SCANCODE_DOWN, 1, -1},
-    {SDL_SCANCODE_S, 1, -1},
+// The keys that steer a menu's focus, whatever the play keys are.
+constexpr std::array<MenuKey, 8> kMenuKeys{{
+    {SDL_SCANCODE_LEFT, NavDirection::Left},
+    {SDL_SCANCODE_A, NavDirection::Left},
+    {SDL_SCANCODE_RIGHT, NavDirection::Right},
+    {SDL_SCANCODE_D, NavDirection::Right},
+    {SDL_SCANCODE_UP, NavDirection::Up},
+    {SDL_SCANCODE_W, NavDirection::Up},
+    {SDL_SCANCODE_DOWN, NavDirection::Down},
+    {SDL_SCANCODE_S, NavDirection::Down},
 }};
 
-bool KeyAction(int scancode, Action& action) {
-    switch (scancode) {
-        case SDL_SCANCODE_SPACE:
-            action = Action::Jump;
-            return true;
-        case SDL_SCANCODE_J:
-        case SDL_SCANCODE_LCTRL:
-            action = Action::Fire;
-            return true;
-        case SDL_SCANCODE_I:
-            action = Action::Invisible;
-            return true;
-        case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK:
-            action = Action::Pause;
-            return true;
+static_assert(SdlInput::kScancodeCount == SDL_NUM_SCANCODES);
+
+// The stick direction a play key pushes: axis 0 horizontal, 1 vertical; sign 0 for the actions.
+struct Push {
+    int axis = 0;
+    float sign = 0;
+};
+Push PushOf(PlayKey key) {
+    switch (key) {
+        case PlayKey::Left:
+            return {0, -1};
+        case PlayKey::Right:
+            return {0, 1};
+        case PlayKey::Up:
+            return {1, 1};
+        case PlayKey::Down:
+            return {1, -1};
         default:
-            return false;
+            return {};
+    }
+}
+
+Action ActionOf(PlayKey key) {
+    switch (key) {
+        case PlayKey::Fire:
+            return Action::Fire;
+        case PlayKey::Invisible:
+            return Action::Invisible;
+        case PlayKey::Pause:
+            return Action::Pause;
+        default:
+            return Action::Jump;
     }
 }
 
@@ -106,6 +120,9 @@ float AxisValue(Sint16 raw) {
 
 SdlInput::SdlInput(Engine& engine, int windowWidth, int windowHeight)
     : m_engine(engine), m_letterbox(windowWidth, windowHeight) {
+    // The window's device layer starts with the controller subsystem: the player's own mappings
+    // go in before the first pad is opened.
+    LoadUserGamepadMappings(m_engine.GetLog());
     // Desktop SDL delivers text from the start; nothing wants it until a field is focused, and an
     // IME left on would pop up its candidates over the game at every key.
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
@@ -162,6 +179,11 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
         feed.NoteAnyPress();
     switch (event.type) {
         case SDL_KEYDOWN:
+            // The Keys panel asked for the next key: it goes there and nowhere else.
+            if (m_engine.Input().WaitingForKey()) {
+                if (!event.key.repeat) feed.DeliverKey(event.key.keysym.scancode);
+                return true;
+            }
             // While a field has the keyboard, keys edit the text and do not move or fire anything.
             if (ui.FocusedField()) return HandleFieldKey(event.key.keysym.scancode, event.key.keysym.mod);
             if (HandleMenuKey(event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod,
@@ -277,16 +299,24 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
 // --- Keyboard ---------------------------------------------------------------------------------------
 
 bool SdlInput::HandleKey(int scancode, bool down, bool repeat) {
-    for (size_t i = 0; i < kDirectionKeys.size(); ++i) {
-        if (kDirectionKeys[i].scancode != scancode) continue;
-        if (repeat) return true;
-        m_keyDown[i] = down ? ++m_keyClock : 0;
-        PublishKeys();
-        return true;
+    if (scancode <= 0 || scancode >= kScancodeCount) return false;
+    PlayKey key;
+    const bool bound = m_engine.Input().Keys().Lookup(scancode, key);
+    uint32_t& held = m_keyDown[static_cast<size_t>(scancode)];
+    if (!down) {
+        // By the key itself, not its binding, which may have changed while it was held.
+        const bool wasHeld = held != 0;
+        held = 0;
+        if (wasHeld) PublishKeys();
+        return bound;
     }
-    Action action;
-    if (!KeyAction(scancode, action)) return false;
-    if (down && !repeat) PressAction(action);
+    if (repeat) return bound;
+    held = ++m_keyClock;
+    if (!bound) return false;
+    if (PushOf(key).sign != 0)
+        PublishKeys();
+    else
+        PressAction(ActionOf(key));
     return true;
 }
 
@@ -302,17 +332,15 @@ bool SdlInput::HandleMenuKey(int scancode, int keycode, int mod, bool repeat) {
     UiSystem& ui = m_engine.Ui();
     InputFeed& feed = m_engine.Feed();
     if (!ui.Navigating()) return false;
-    for (size_t i = 0; i < kDirectionKeys.size(); ++i) {
-        const DirectionKey& key = kDirectionKeys[i];
+    for (const MenuKey& key : kMenuKeys) {
         if (key.scancode != scancode) continue;
         // Letters are for the name field where there is one; the arrows always steer.
         const bool letter = scancode != SDL_SCANCODE_LEFT && scancode != SDL_SCANCODE_RIGHT &&
                             scancode != SDL_SCANCODE_UP && scancode != SDL_SCANCODE_DOWN;
         if (letter && ui.FieldInReach()) break;
         // Held since play: its repeats must not run through the panel that just opened.
-        if (m_keyDown[i] != 0) return false;
-        feed.Navigate(key.axis == 0 ? (key.sign < 0 ? NavDirection::Left : NavDirection::Right)
-                                    : (key.sign > 0 ? NavDirection::Up : NavDirection::Down));
+        if (m_keyDown[static_cast<size_t>(scancode)] != 0) return false;
+        feed.Navigate(key.direction);
         return true;
     }
     switch (scancode) {
@@ -403,12 +431,15 @@ bool SdlInput::HandleFieldKey(int scancode, int mod) {
 void SdlInput::PublishKeys() {
     float axis[2] = {0, 0};
     uint32_t latest[2] = {0, 0};
-    for (size_t i = 0; i < kDirectionKeys.size(); ++i) {
-        int a = kDirectionKeys[i].axis;
-        if (m_keyDown[i] > latest[a]) {
-            latest[a] = m_keyDown[i];
-            axis[a] = kDirectionKeys[i].sign;
-        }
+    const KeyBindings& keys = m_engine.Input().Keys();
+    for (int scancode = 1; scancode < kScancodeCount; ++scancode) {
+        const uint32_t at = m_keyDown[static_cast<size_t>(scancode)];
+        PlayKey key;
+        if (at == 0 || !keys.Lookup(scancode, key)) continue;
+        const Push push = PushOf(key);
+        if (push.sign == 0 || at <= latest[push.axis]) continue;
+        latest[push.axis] = at;
+        axis[push.axis] = push.sign;
     }
     Vector2 out{axis[0], axis[1]};
     if (out == m_keysOut) return;
@@ -471,6 +502,11 @@ void SdlInput::StickNavigation(Pad& pad) {
 bool SdlInput::HandlePadButton(int32_t id, int button, bool down) {
     UiSystem& ui = m_engine.Ui();
     InputFeed& feed = m_engine.Feed();
+    // A pad has no keys to give: any button gives the wait for one up.
+    if (down && m_engine.Input().WaitingForKey()) {
+        feed.DeliverKey(KeyBindings::kNoKey);
+        return true;
+    }
     if (int d = DpadIndex(button); d >= 0) {
         Pad* pad = FindPad(id, true);
         if (!pad) return false;

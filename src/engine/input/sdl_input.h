@@ -8,10 +8,12 @@
 /// - Mouse: the left button is pointer -1. Fingers are pointers 0, 1, 2 … by the order they came
 ///   down. Events SDL makes up from the other kind (mouse from touch, touch from mouse) are ignored,
 ///   so one press never counts twice.
-/// - Keyboard, by physical key position (scancodes): arrows and WASD set the joystick to ±1 while
-///   held. On each axis the latest key still held wins, so letting go of one key falls back to the
-///   other one held, and letting go of the last writes 0. Space jump, J or Left Ctrl fire,
-///   I invisible, Esc (or a phone's back key) pause.
+/// - Keyboard, by physical key position (scancodes), through InputState's KeyBindings: by default
+///   arrows and WASD set the joystick to ±1 while held. On each axis the latest key still held
+///   wins, so letting go of one key falls back to the other one held, and letting go of the last
+///   writes 0. Space jump, J or Left Ctrl fire, I invisible, Esc (or a phone's back key) pause.
+///   While InputState::WaitingForKey the next key goes to the feed's DeliverKey and does nothing
+///   else (a pad button gives the wait up).
 /// - Gamepad: left stick (radial dead zone, rescaled so it starts from 0 at its edge) and d-pad, the
 ///   d-pad winning while held; A jump, B or X fire, Y invisible, Start pause. Controllers can come
 ///   and go at any time; one pulled out while pushing the stick leaves the agent standing.
@@ -66,6 +68,7 @@ public:
     static constexpr int kMaxFingers = 10;
     static constexpr int kMaxGamepads = 4;
     static constexpr float kDefaultStickDeadZone = 0.25f;
+    static constexpr int kScancodeCount = KeyBindings::kScancodeLimit;
 
     /// Keeps a reference to the engine, which must outlive this.
     explicit SdlInput(Engine& engine, int windowWidth = 1920, int windowHeight = 1080);
@@ -131,8 +134,8 @@ private:
     EventSpace m_space = EventSpace::Window;
     float m_deadZone = kDefaultStickDeadZone;
 
-    // Direction keys: when each was pressed (0 = up), so the latest one held drives its axis.
-    std::array<uint32_t, 8> m_keyDown{};
+    // When each key still held went down in play (0 = up), so the latest one held drives its axis.
+    std::array<uint32_t, kScancodeCount> m_keyDown{};
     uint32_t m_keyClock = 0;
     Vector2 m_keysOut{0, 0};
 

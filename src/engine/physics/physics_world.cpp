@@ -432,7 +432,11 @@ int PhysicsWorld2D::UnnoticedChanges() const {
 // instead (they are exported from the executable, which comes first in the dynamic lookup), so its
 // profile reads zero and the clock is left alone. They live in this file because the static
 // library's linker only takes files something in the game asks for.
+#if defined(__linux__) || defined(__APPLE__)
 b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+#else
+b2Timer::b2Timer() {}  // the header gives the timer no fields on other systems (the browser build)
+#endif
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const {
     return 0.0f;

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/input/sdl_input.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/web_main_loop.h"
 #include "engine/platform/window_renderer.h"
 #include "engine/render/renderer.h"
 
@@ -27,6 +28,7 @@ bool IsFallbackWithoutDisplay(const char* current, const char* requested) {
 }
 
 bool GameWindow::DisplayAvailable(WindowFailure& failure) {
+    if (web::InBrowser()) return true;
     auto set = [](const char* name) {
         const char* v = SDL_getenv(name);
         return v && *v;
@@ -91,7 +93,7 @@ GameWindow::GameWindow(Engine& engine, SDL_Window* window, SDL_Renderer* target)
     const bool seen = !IsFallbackWithoutDisplay(SDL_GetCurrentVideoDriver(), nullptr);
     const bool paced = SDL_GetRendererInfo(m_target, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
                        std::string_view(info.name) != "software";
-    if (seen && !paced) {
+    if (seen && !paced && !web::InBrowser()) {
         SDL_DisplayMode mode{};
         int hz = SDL_GetWindowDisplayMode(m_window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
         m_framePeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(

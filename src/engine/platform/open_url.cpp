@@ -12,6 +12,8 @@ UrlOpener& InjectedOpener() {
     return opener;
 }
 
+int g_held = 0;  // game thread only, like OpenUrl itself
+
 bool SystemOpen(const std::string& url, std::string& error) {
     if (SDL_OpenURL(url.c_str()) == 0) return true;
     error = SDL_GetError();
@@ -113,12 +115,25 @@ bool OpenUrl(std::string_view url, Log& log) {
         return false;
     }
     std::string address(url);
+    if (g_held > 0) {
+        log.Write("Skipped opening \"" + address +
+                  "\": a replay does not repeat what the run did outside the game");
+        return true;
+    }
     std::string error;
     const UrlOpener& injected = InjectedOpener();
     bool opened = injected ? injected(address, error) : SystemOpen(address, error);
     if (!opened)
         log.Write("Could not open \"" + address + "\"" + (error.empty() ? std::string() : ": " + error));
     return opened;
+}
+
+void HoldOutsideEffects() {
+    ++g_held;
+}
+
+void ReleaseOutsideEffects() {
+    if (g_held > 0) --g_held;
 }
 
 UrlOpener SetUrlOpener(UrlOpener opener) {

@@ -26,6 +26,13 @@ bool IsOpenableUrl(std::string_view url);
 /// failure of the opener, with its reason. Nothing is opened in either case.
 bool OpenUrl(std::string_view url, Log& log);
 
+/// While a replay plays (HoldOutsideEffects until ReleaseOutsideEffects; calls nest), OpenUrl
+/// opens nothing: the recorded run opened the address already, and a replay repeats the game, not
+/// what it did outside itself. It logs `Skipped opening "URL": a replay does not repeat what the run
+/// did outside the game` and answers true, as the browser answered the run that was recorded.
+void HoldOutsideEffects();
+void ReleaseOutsideEffects();
+
 /// Replaces what OpenUrl hands addresses to (the system browser by default), so tests never start
 /// one; an empty opener puts the system one back. Returns the opener that was in place (empty for
 /// the system one). The opener is called from inside OpenUrl only.

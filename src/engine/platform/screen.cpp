@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/platform/web_main_loop.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ bool Screen::SetResolution(int width, int height, bool fullScreen) {
     }
     ++m_requests;
     m_size = {width, height};
-    if (m_window && !fullScreen) {
+    if (m_window && !fullScreen && !web::InBrowser()) {
         // Leave full screen before resizing, or the new size would go to the desktop-sized window and be
         // lost on the way back to a window.
         ApplyMode(false);
@@ -52,7 +53,9 @@ void Screen::ToggleFullScreen() {
 }
 
 void Screen::ApplyMode(bool fullScreen) {
-    if (!m_window || fullScreen == FullScreen()) return;
+    // In a browser the page fills the screen with the canvas and goes full screen at the first tap
+    // (a page may only then); SDL's own switch would size the canvas to a screen it does not cover.
+    if (!m_window || web::InBrowser() || fullScreen == FullScreen()) return;
     if (SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0 && m_log)
         m_log->Write(std::string("Screen: could not change full-screen mode: ") + SDL_GetError());
     if (!fullScreen) SDL_SetWindowSize(m_window, m_size.width, m_size.height);

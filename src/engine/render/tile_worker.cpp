@@ -42,6 +42,16 @@ bool Make(const TileWorker::Job& j) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: the caller waits for the tile either way, so it is made in
+// place, on the game's own thread.
+TileWorker::TileWorker() = default;
+TileWorker::~TileWorker() = default;
+bool TileWorker::Rasterize(const Job& job) {
+    return Make(job);
+}
+void TileWorker::Run() {}
+#else
 TileWorker::TileWorker() : m_thread([this] { Run(); }) {}
 
 TileWorker::~TileWorker() {
@@ -77,5 +87,7 @@ void TileWorker::Run() {
         m_done.notify_one();
     }
 }
+
+#endif
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
+#include "engine/data/data_file.h"
 #include "engine/script/script_driver.h"
 
 namespace engine::replay {
@@ -131,6 +131,10 @@ bool ReadInput(ByteReader& r, uint8_t tag, StoredInput& in) {
         in.text = r.Text();
         if (in.kind == K::Command && r.Ok() && !ScriptDriver::IsStateCommand(in.text))
             return r.Fail("a command a recording never holds");
+    } else if (in.kind == K::WaitedKey) {
+        const uint64_t key = r.Varint();
+        if (key >= static_cast<uint64_t>(KeyBindings::kScancodeLimit)) return r.Fail("an unknown key");
+        in.id = static_cast<int32_t>(key);
     }
     return r.Ok();
 }
@@ -172,8 +176,8 @@ bool ReadRecords(ByteReader& r, Recording& out, size_t& inputs) {
         if (tag == kRunTag) {
             step.frames = true;
             step.count = r.Varint();
-            if (r.Ok() && (step.count == 0 || step.count > kMaxRunFrames))
-                return r.Fail("a run of no frames");
+            if (r.Ok() && step.count == 0) return r.Fail("a run of no frames");
+            if (r.Ok() && step.count > kMaxFrames) return r.Fail("a run of more frames than any run has");
             if (!ReadDt(r, step.dt)) return false;
         } else if (tag == kFrameTag) {
             step.frames = true;
@@ -204,7 +208,7 @@ bool ReadRecords(ByteReader& r, Recording& out, size_t& inputs) {
         if (!r.Ok()) return false;
         if (++inputs > kMaxInputs) return r.Fail("more steps than any run takes");
         if (step.frames) {
-            if (out.frames + step.count > kMaxRunFrames) return r.Fail("more frames than any run has");
+            if (out.frames + step.count > kMaxFrames) return r.Fail("more frames than any run has");
             out.frames += step.count;
         }
         out.steps.push_back(std::move(step));
@@ -283,6 +287,8 @@ void ByteWriter::Input(const InputEvent& e) {
         U8(static_cast<uint8_t>(e.id));
     } else if (HasText(e.kind)) {
         Text(e.text);
+    } else if (e.kind == InputEvent::Kind::WaitedKey) {
+        Varint(static_cast<uint64_t>(e.id < 0 ? 0 : e.id));
     }
 }
 
@@ -344,6 +350,9 @@ bool ParseRecording(const uint8_t* data, size_t size, std::optional<uint64_t> ex
                            " fails its checksum (the file was changed after it was recorded)",
                    false;
         ByteReader r(data + pos + 4, length);
+        // A recorder writes a block only when it holds something, so the count of blocks is
+        // bounded by the count of steps.
+        if (length == 0) return error = "is damaged: " + at + " is empty", false;
         if (header) {
             if (!ReadHeader(r, out)) return error = "is damaged: " + at + " holds " + r.Why(), false;
             if (expectedBuild && out.buildId != *expectedBuild)
@@ -363,17 +372,21 @@ bool ParseRecording(const uint8_t* data, size_t size, std::optional<uint64_t> ex
 
 bool LoadRecording(const std::string& file, std::optional<uint64_t> expectedBuild, Recording& out,
                    std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return error = "cannot open the recording " + file, false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
-    if (size < 0 || static_cast<uint64_t>(size) > kMaxFileSize)
-        return error = "the recording " + file + " is larger than any recording could be", false;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return error = "cannot read the recording " + file, false;
-    if (!ParseRecording(bytes.data(), bytes.size(), expectedBuild, out, error))
+    std::string bytes;
+    switch (ReadWholeFile(file, kMaxFileSize, bytes)) {
+        case ReadFault::None:
+            break;
+        case ReadFault::CannotOpen:
+            return error = "cannot open the recording " + file, false;
+        case ReadFault::CannotRead:
+            return error = "cannot read the recording " + file, false;
+        case ReadFault::NotRegular:
+            return error = "the recording " + file + " is not a regular file", false;
+        case ReadFault::TooLarge:
+            return error = "the recording " + file + " is larger than any recording could be (64 MiB)", false;
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (!ParseRecording(data, bytes.size(), expectedBuild, out, error))
         return error = "the recording " + file + " " + error, false;
     return true;
 }

@@ -32,7 +32,10 @@ inline constexpr size_t kMaxFileSize = size_t{1} << 26;
 /// file can ask for.
 inline constexpr size_t kMaxInputs = size_t{1} << 20;
 inline constexpr size_t kMaxKeys = 1 << 16;
-inline constexpr uint64_t kMaxRunFrames = uint64_t{1} << 40;
+/// Frames of a whole recording, and so of any run record in it: 2^23 frames are 38 hours of play at
+/// 60 frames a second (a headless run's rate) and still ten hours at 240. A replay plays every frame
+/// it is handed, so this is also a bound on how long a hostile file can keep a replay busy.
+inline constexpr uint64_t kMaxFrames = uint64_t{1} << 23;
 inline constexpr double kMaxFrameTime = 3600;
 
 /// Record tags; an input's tag is kInputTag + its kind.

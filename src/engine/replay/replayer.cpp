@@ -2,6 +2,8 @@
 
 #include "engine/data/settings_store.h"
 #include "engine/engine.h"
+#include "engine/platform/open_url.h"
+#include "engine/replay/state_hash.h"
 
 namespace engine::replay {
 
@@ -12,6 +14,7 @@ Replayer::Replayer(Engine& engine, Recording recording)
 }
 
 Replayer::~Replayer() {
+    if (m_holding) ReleaseOutsideEffects();
     InputFeed& feed = m_engine.Feed();
     feed.SetPlayback(nullptr);
     feed.SetCommandRunner(nullptr);
@@ -31,6 +34,8 @@ bool Replayer::Start(std::string& error) {
             store.SetInt(e.key, e.i);
     }
     m_engine.Rand().Seed(m_recording.seed);
+    if (!m_holding) HoldOutsideEffects();
+    m_holding = true;
     InputFeed& feed = m_engine.Feed();
     feed.SetPlayback(this);
     feed.SetCommandRunner(this);
@@ -55,6 +60,26 @@ bool Replayer::NextFrame(double& dt) {
     ++m_framesPlayed;
     dt = m_frame->dt;
     return true;
+}
+
+std::string Replayer::Mismatch(uint64_t hash) const {
+    const Recording& r = m_recording;
+    const std::string frames = std::to_string(r.frames);
+    if (m_framesPlayed < r.frames)
+        return "the replay stopped after " + std::to_string(m_framesPlayed) + " of the " + frames +
+               " frames recorded";
+    if (r.crashSignal)
+        return "the recorded run crashed (signal " + std::to_string(r.crashSignal) + ") after frame " +
+               frames +
+               "; the replay went as far as the recording, but there is no end state to check it against";
+    if (!r.closed)
+        return "the recording stops after frame " + frames +
+               " without its closing record (the recorded run was cut off, or the file was); the replay "
+               "cannot be checked against the end state";
+    if (r.closingHash != hash)
+        return "the replay ended in state " + HashText(hash) + ", but the recorded run ended in state " +
+               HashText(r.closingHash);
+    return {};
 }
 
 void Replayer::FeedFrameInput(InputFeed& feed) {

@@ -45,8 +45,15 @@ public:
     void FeedFrameInput(InputFeed& feed) override;
     void RunCommand(std::string_view line) override;
 
+    /// Empty when the replay showed the recorded run: the recording was closed, every frame of it
+    /// was played and the game ended in `hash`, the recorded state. Otherwise why it did not, as a
+    /// line for the player; a replay that cannot show the run it stands for fails, even when it
+    /// played every frame it held (a recording cut off or crashed has no state to check against).
+    std::string Mismatch(uint64_t hash) const;
+
 private:
     Engine& m_engine;
+    bool m_holding = false;  // outside effects are held back from Start on
     Recording m_recording;
     size_t m_step = 0;
     uint64_t m_leftInStep = 0;      // frames of the current run still to play

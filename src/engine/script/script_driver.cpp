@@ -40,8 +40,13 @@ ScriptDriver::ScriptDriver(Engine& engine, std::ostream& out, std::ostream& err)
 ScriptDriver::~ScriptDriver() = default;
 
 bool ScriptDriver::ParseReal(std::string_view s, double& v) {
-    auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-    return res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(v);
+    // Parsed aside: a caller keeps its default when the text is refused, and a NaN or an infinity
+    // left behind would turn a wait into one that never ends.
+    double parsed = 0;
+    auto res = std::from_chars(s.data(), s.data() + s.size(), parsed);
+    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(parsed)) return false;
+    v = parsed;
+    return true;
 }
 
 bool ScriptDriver::ChangesState(const std::vector<Token>& tokens) {
@@ -135,12 +140,41 @@ std::string ScriptDriver::TextFromToken(const std::string& raw, const std::vecto
     return text;
 }
 
+namespace {
+
+/// std::getline with a bound: false at the end of the input, or, with `tooLong`, at a line longer
+/// than `limit`.
+bool ReadLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    if (!buf) return false;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        if (line.size() == limit) return tooLong = true, false;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
 int ScriptDriver::Run(std::istream& in, std::string_view sourceName) {
     std::string line;
     std::vector<Token> tokens;
     int number = 0;
-    while (std::getline(in, line)) {
+    bool tooLong = false;
+    while (ReadLine(in, line, kMaxLineLength, tooLong) || tooLong) {
         ++number;
+        if (tooLong) {
+            m_err << sourceName << ":" << number << ": a line longer than " << kMaxLineLength
+                  << " characters\n";
+            return kBadLine;
+        }
         // Editors on some systems start a UTF-8 file with a byte-order mark.
         if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         std::string error;
@@ -159,6 +193,10 @@ int ScriptDriver::Run(std::istream& in, std::string_view sourceName) {
             if (outcome == Outcome::Next && ChangesState(tokens)) m_engine.Feed().NoteCommand(raw);
         }
         m_out.flush();
+        if (!m_notSaved.empty()) {
+            m_err << sourceName << ":" << number << ": " << m_notSaved << "\n";
+            m_notSaved.clear();
+        }
         if (outcome == Outcome::Quit) return kOk;
         if (outcome == Outcome::Bad) {
             // A bad line can be a whole file's worth of bytes; the start of it says enough.
@@ -168,6 +206,16 @@ int ScriptDriver::Run(std::istream& in, std::string_view sourceName) {
         }
     }
     return kOk;
+}
+
+void ScriptDriver::NotSaved(std::string_view key, const SettingsStore& store) {
+    // The line goes on: the game plays with the value, as it would after a player's change.
+    m_notSaved = (key.empty() ? std::string("deleteall: the keys were not cleared from the save")
+                              : std::string(key) + " was not saved") +
+                 // A store that plays without saving said why when it started; once is enough.
+                 (!store.Saving()                ? std::string(" (settings are not saved this run)")
+                  : store.WriteProblem().empty() ? std::string()
+                                                 : " (" + store.WriteProblem() + ")");
 }
 
 ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::vector<Token>& tokens,
@@ -225,7 +273,7 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
     if (cmd == "setint") {
         int64_t v;
         if (!want(2, "a key and a whole number") || !intArg(2, INT32_MIN, INT32_MAX, v)) return Outcome::Bad;
-        store.SetInt(tokens[1].text, static_cast<int>(v));
+        if (!store.SetInt(tokens[1].text, static_cast<int>(v))) NotSaved(tokens[1].text, store);
         return Outcome::Next;
     }
     if (cmd == "setstr") {
@@ -233,7 +281,8 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
             error = "setstr: expected a key and a text";
             return Outcome::Bad;
         }
-        store.SetString(tokens[1].text, TextFromThirdToken(raw, tokens));
+        if (!store.SetString(tokens[1].text, TextFromThirdToken(raw, tokens)))
+            NotSaved(tokens[1].text, store);
         return Outcome::Next;
     }
     if (cmd == "getint" || cmd == "getstr" || cmd == "haskey") {
@@ -242,12 +291,15 @@ ScriptDriver::Outcome ScriptDriver::Execute(const std::string& raw, const std::v
         std::string value = cmd == "getint"   ? std::to_string(store.GetInt(key))
                             : cmd == "getstr" ? store.GetString(key)
                                               : FormatValue(store.HasKey(key));
-        m_out << key << " = " << value << "\n";
+        // What the game holds, but marked when the file does not hold it: a read-back is how a
+        // script confirms a write.
+        m_out << key << " = " << value << (cmd != "haskey" && !store.IsSaved(key) ? " (not saved)" : "")
+              << "\n";
         return Outcome::Next;
     }
     if (cmd == "deleteall") {
         if (!want(0, "no arguments")) return Outcome::Bad;
-        store.DeleteAll();
+        if (!store.DeleteAll()) NotSaved({}, store);
         return Outcome::Next;
     }
     if (cmd == "press") {

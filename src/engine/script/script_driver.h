@@ -16,6 +16,7 @@ namespace engine {
 
 class Engine;
 class SdlInput;
+class SettingsStore;
 
 class ScriptDriver {
 public:
@@ -25,6 +26,9 @@ public:
     static constexpr int kBadLine = 2;
     /// Longest message about a bad line, in bytes.
     static constexpr size_t kMaxErrorLength = 300;
+    /// The longest line read; no command comes near it, and a source without line ends (a device,
+    /// a file of zeros) is stopped here instead of being held in memory whole.
+    static constexpr size_t kMaxLineLength = 65536;
 
     /// Writes results to `out` and the message about a bad line to `err`.
     ScriptDriver(Engine& engine, std::ostream& out, std::ostream& err);
@@ -57,7 +61,8 @@ public:
     /// the seed, the advert service): the commands a recording of a scripted run keeps.
     static bool IsStateCommand(std::string_view line);
 
-    /// True when all of `s` is one finite decimal number; the script's reading of numbers.
+    /// True when all of `s` is one finite decimal number; the script's reading of numbers. `v` is
+    /// changed only then.
     static bool ParseReal(std::string_view s, double& v);
 
 private:
@@ -136,6 +141,8 @@ private:
     std::unique_ptr<SdlInput> m_devices;  // made at the first `key` or `pad`
     bool m_inWatch = false;
     std::string m_watchError;  // why a reaction could not run; ends the script at the current line
+    std::string m_notSaved;    // a write the save refused: printed after its line, which goes on
+    void NotSaved(std::string_view key, const SettingsStore& store);
 };
 
 }  // namespace engine

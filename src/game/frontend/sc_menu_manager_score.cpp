@@ -1,4 +1,8 @@
 // The score view: every registered name's score slots, best first.
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
 #include "engine/data/settings_store.h"
 #include "engine/ui/text.h"
 #include "engine/ui/utf8.h"
@@ -10,8 +14,22 @@ namespace game {
 std::vector<std::pair<std::string, int>> Sc_MenuManager::CollectScores(const engine::SettingsStore& store) {
     std::vector<std::pair<std::string, int>> list;
     const int count = store.GetInt(keys::kCountName);
-    for (int k = 1; k <= count; ++k) {
-        const std::string name = store.GetString(keys::kN + std::to_string(k));
+    // The slots up to the count that hold a name, read off the keys the save holds: counting up to a
+    // damaged or edited count of two thousand million would hold the menu for half an hour.
+    const std::string_view prefix = keys::kN;
+    std::vector<std::pair<int, std::string>> slots;
+    for (engine::SettingsStore::Entry& e : store.Entries()) {
+        if (!e.isString || e.s.empty() || !e.key.starts_with(prefix)) continue;
+        const std::string_view digits = std::string_view(e.key).substr(prefix.size());
+        int k = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
+        if (ec != std::errc() || end != digits.data() + digits.size() || k < 1 || k > count ||
+            std::to_string(k) != digits)
+            continue;
+        slots.emplace_back(k, std::move(e.s));
+    }
+    std::sort(slots.begin(), slots.end());
+    for (const auto& [k, name] : slots) {
         for (int j = 1; j <= 10; ++j)
             if (const int score = store.GetInt(name + keys::kScoreSlot + std::to_string(j)); score != 0)
                 list.emplace_back(name, score);

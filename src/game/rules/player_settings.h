@@ -4,8 +4,10 @@
 /// Writers hold values to the same ranges, so a hand-edited store cannot put a volume past 100.
 
 namespace engine {
+class KeyBindings;
+class Log;
 class SettingsStore;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -23,5 +25,11 @@ bool LeftHanded(const engine::SettingsStore& store);
 /// Absent: full screen.
 bool SavedFullScreen(const engine::SettingsStore& store);
 void SaveFullScreen(engine::SettingsStore& store, bool fullScreen);
+
+/// The play keys saved by the Keys panel, over the first keys: an absent key keeps its action's
+/// first key, and a saved name that is no key the game can use keeps it too, with a log line.
+void LoadKeyBindings(const engine::SettingsStore& store, engine::KeyBindings& keys, engine::Log& log);
+/// Writes every action's key, so the store always holds a whole set.
+void SaveKeyBindings(engine::SettingsStore& store, const engine::KeyBindings& keys);
 
 }  // namespace game

@@ -49,6 +49,19 @@ inline constexpr char kControlsSize[] = "ControlsSize";
 /// 0 plays in a window on the desktop; absent or 1 full screen, as the opening asks for.
 inline constexpr char kFullScreen[] = "FullScreen";
 
+// --- Play keys of the keyboard (absent: the key the game always had) ------------------------------
+/// Each holds SDL's name of the main key of one play action ("Space", "Left Ctrl", "Return"): names,
+/// not numbers, since SDL keeps the names across versions. A name the game does not know leaves
+/// that action on its first key. Written by the Keys panel of the menu's Settings.
+inline constexpr char kKeyLeft[] = "KeyLeft";
+inline constexpr char kKeyRight[] = "KeyRight";
+inline constexpr char kKeyUp[] = "KeyUp";
+inline constexpr char kKeyDown[] = "KeyDown";
+inline constexpr char kKeyJump[] = "KeyJump";
+inline constexpr char kKeyFire[] = "KeyFire";
+inline constexpr char kKeyInvisible[] = "KeyInvisible";
+inline constexpr char kKeyPause[] = "KeyPause";
+
 // --- The game in progress ------------------------------------------------------------------------
 /// Score of the game in progress, carried from level to level.
 inline constexpr char kScore[] = "Score";

@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/frontend/sc_diagnostics_switch.h"
+#include "game/frontend/sc_keys_panel.h"
 #include "game/frontend/sc_level_select.h"
 #include "game/frontend/sc_menu_manager.h"
 #include "game/frontend/sc_settings_panel.h"
@@ -133,6 +134,7 @@ bool BuildMenuScene(engine::Engine& e, std::string& error) {
     w.CreateObject("DiagnosticsSwitch").AddComponent<Sc_DiagnosticsSwitch>();
     w.CreateObject("LevelSelect").AddComponent<Sc_LevelSelect>();
     w.CreateObject("Settings").AddComponent<Sc_SettingsPanel>();
+    w.CreateObject("Keys").AddComponent<Sc_KeysPanel>();
     UiBuilder ui(w);
     if (!ui.BuildFile(UiFile("menu.json"), error)) return false;
     engine::GameObject& store = w.CreateObject("StorePanel");

@@ -17,6 +17,7 @@
 #include "game/enemies/sc_enemy.h"
 #include "game/enemies/sc_enemy_manager.h"
 #include "game/frontend/sc_diagnostics_switch.h"
+#include "game/frontend/sc_keys_panel.h"
 #include "game/frontend/sc_level_select.h"
 #include "game/frontend/sc_menu_manager.h"
 #include "game/frontend/sc_settings_panel.h"
@@ -59,6 +60,7 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Sc_DiagnosticsSwitch>();
     r.Register<Sc_LevelSelect>();
     r.Register<Sc_SettingsPanel>();
+    r.Register<Sc_KeysPanel>();
     r.Register<Sc_TestAlpha>();
     r.Register<Sc_AudioManager>();
     r.Register<Sc_AdBanner>();

@@ -3,12 +3,58 @@
 #include "engine/data/data_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
 
 using engine::DataReader;
+
+// A file of the wrong kind or size is refused before it is read: a device never ends, a FIFO with
+// no writer would block the game for ever, and a huge file would be held in memory whole.
+TEST(DataFileTest, OnlyRegularFilesUpToTheLimitAreRead) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / "read_limits";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path fifo = dir / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Sparse files: sized without being written.
+    auto sized = [&](const char* name, uint64_t size) {
+        const fs::path p = dir / name;
+        std::ofstream(p).put('[');
+        fs::resize_file(p, size);
+        return p;
+    };
+    const fs::path atLimit = sized("at_limit.json", engine::kMaxDataFileSize);
+    const fs::path overLimit = sized("over_limit.json", engine::kMaxDataFileSize + 1);
+    struct Case {
+        fs::path file;
+        std::string error;  // empty: read
+    };
+    const Case cases[] = {
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {fifo, fifo.generic_string() + ": not a regular file"},
+        {dir, dir.generic_string() + ": not a regular file"},
+        {overLimit, overLimit.generic_string() + ": larger than 16 MiB"},
+        {dir / "missing.json", (dir / "missing.json").generic_string() + ": cannot open file"},
+        {atLimit, ""},
+    };
+    for (const Case& c : cases) {
+        std::string text, error;
+        EXPECT_EQ(engine::ReadTextFile(c.file, text, error), c.error.empty()) << c.file;
+        EXPECT_EQ(error, c.error) << c.file;
+        if (c.error.empty()) {
+            EXPECT_EQ(text.size(), engine::kMaxDataFileSize);
+            EXPECT_EQ(text[0], '[');
+        }
+    }
+    fs::remove_all(dir);
+}
 
 TEST(DataFileTest, DeepNestingIsRefusedBeforeTheParserRecurses) {
     nlohmann::json out;

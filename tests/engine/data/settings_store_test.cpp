@@ -274,6 +274,9 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideKeptAndReplacedByAFreshStore
         {"truncated", MakeTruncated},
         {"settings table of another shape", MakeWrongShape},
         {"damaged key index", MakeDamagedIndex},
+        // Shorter than a database's header: SQLite would take it for an empty one and write over it.
+        {"one byte", [](const fs::path& f) { WriteBytes(f, "x"); }},
+        {"the first bytes of a header", [](const fs::path& f) { WriteBytes(f, "SQLite for"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,6 +317,76 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideKeptAndReplacedByAFreshStore
         EXPECT_EQ(reopened->GetInt("fresh"), 1);
         EXPECT_EQ(m_log.All().size(), 1u);
     }
+}
+
+// A save that cannot be opened for a reason other than damage is not damaged: it stays as it is, its
+// values are played with where they can be read, and one line says nothing will be saved.
+TEST_F(SettingsStoreTest, ASaveBlockedByAFolderBesideItIsLeftAloneAndPlayedWithoutSaving) {
+    for (const char* companion : {"-shm", "-wal"}) {
+        SCOPED_TRACE(companion);
+        fs::remove_all(m_file.parent_path());
+        Open()->SetInt("kept", 7);
+        const std::string original = ReadBytes(m_file);
+        fs::path beside = m_file;
+        beside += companion;
+        fs::remove(beside);
+        fs::create_directories(beside / "inner");
+        m_log.Clear();
+
+        auto store = Open();
+        EXPECT_FALSE(store->Saving());
+        EXPECT_EQ(store->GetInt("kept"), 7);
+        EXPECT_TRUE(store->IsSaved("kept"));
+        EXPECT_FALSE(store->SetInt("kept", 8));
+        EXPECT_FALSE(store->IsSaved("kept"));
+        // A wipe that cannot reach the file leaves keys there that the game no longer holds.
+        EXPECT_TRUE(store->IsSaved("never"));
+        EXPECT_FALSE(store->DeleteAll());
+        EXPECT_FALSE(store->IsSaved("kept"));
+        const auto lines = m_log.All();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("settings.db" + std::string(companion) + " beside it is not a regular file"),
+                  std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[0].find("will not be saved this run"), std::string::npos) << lines[0];
+        store.reset();
+        EXPECT_TRUE(AsideFiles().empty());
+        EXPECT_TRUE(ReadBytes(m_file) == original);
+        EXPECT_TRUE(fs::is_directory(beside / "inner"));
+    }
+    // An empty file holds nothing to lose: it becomes the save, without a word.
+    fs::remove_all(m_file.parent_path());
+    fs::create_directories(m_file.parent_path());
+    WriteBytes(m_file, "");
+    m_log.Clear();
+    EXPECT_TRUE(Open()->SetInt("fresh", 1));
+    EXPECT_TRUE(m_log.All().empty());
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+// A save is outside input like any file: what its schema carries besides the table does not run.
+TEST_F(SettingsStoreTest, TriggersAndViewsInASaveDoNotRun) {
+    Open()->SetInt("kept", 1);
+    sqlite3* db = OpenRaw(m_file);
+    Exec(db,
+         "CREATE TABLE planted(n INTEGER);"
+         "CREATE TRIGGER on_write AFTER INSERT ON settings BEGIN "
+         "  INSERT INTO planted VALUES(1); DELETE FROM settings WHERE key = 'kept'; END;"
+         "CREATE TRIGGER on_update AFTER UPDATE ON settings BEGIN INSERT INTO planted VALUES(2); END;"
+         "CREATE VIEW everything AS SELECT * FROM settings;");
+    sqlite3_close(db);
+    {
+        auto store = Open();
+        EXPECT_TRUE(store->SetInt("new", 2));
+        EXPECT_TRUE(store->SetInt("kept", 3));
+        EXPECT_TRUE(store->DeleteAll());
+        EXPECT_TRUE(store->SetInt("after", 4));
+    }
+    EXPECT_EQ(QueryInt(m_file, "SELECT count(*) FROM planted"), 0);
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("after"), 4);
+    EXPECT_FALSE(store->HasKey("kept"));
+    EXPECT_TRUE(AsideFiles().empty());
 }
 
 TEST_F(SettingsStoreTest, AsideNameAvoidsEarlierOnesAndTakesWalCompanionsAlong) {
@@ -409,8 +482,12 @@ TEST_F(SettingsStoreTest, FailedWriteIsLoggedKeptInMemoryAndNextWriteStillSaves)
     sqlite3* other = OpenRaw(m_file);
     Exec(other, "BEGIN IMMEDIATE");  // holds the write lock, so the store's write is refused
 
-    store->SetInt("volume", 2);
+    // Refused once the wait for the lock runs out: the caller hears of it, the game keeps the value.
+    EXPECT_FALSE(store->SetInt("volume", 2));
     EXPECT_EQ(store->GetInt("volume"), 2);
+    EXPECT_FALSE(store->IsSaved("volume"));
+    EXPECT_TRUE(store->IsSaved("other"));
+    EXPECT_NE(store->WriteProblem().find(sqlite3_errstr(SQLITE_BUSY)), std::string::npos);
     auto lines = m_log.All();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("\"volume\""), std::string::npos) << lines[0];
@@ -418,7 +495,8 @@ TEST_F(SettingsStoreTest, FailedWriteIsLoggedKeptInMemoryAndNextWriteStillSaves)
 
     Exec(other, "ROLLBACK");
     sqlite3_close(other);
-    store->SetInt("volume", 3);
+    EXPECT_TRUE(store->SetInt("volume", 3));
+    EXPECT_TRUE(store->IsSaved("volume"));
     EXPECT_EQ(m_log.All().size(), 1u);
     store.reset();
     EXPECT_EQ(Open()->GetInt("volume"), 3);

@@ -331,5 +331,59 @@ TEST_F(InputFixture, ActionKeysAndButtonsPressTheBoundVisibleControl) {
     EXPECT_EQ(cutscene->jumps, 1);
 }
 
+TEST_F(InputFixture, RebindingMovesThePlayKeysAndLeavesTheSecondKeys) {
+    KeyBindings& keys = f.e.Input().Keys();
+    keys.Bind(PlayKey::Jump, SDL_SCANCODE_RETURN);
+    keys.Bind(PlayKey::Left, SDL_SCANCODE_K);
+    Feed(Key(SDL_SCANCODE_SPACE, true));
+    Feed(Key(SDL_SCANCODE_SPACE, false));
+    EXPECT_EQ(hud->jumps, 0) << "the old key";
+    Feed(Key(SDL_SCANCODE_RETURN, true));
+    Feed(Key(SDL_SCANCODE_RETURN, false));
+    EXPECT_EQ(hud->jumps, 1) << "the new key";
+
+    Feed(Key(SDL_SCANCODE_K, true));
+    ExpectJoy(Joy(), {-1, 0}, "K held");
+    Feed(Key(SDL_SCANCODE_K, false));
+    ExpectJoy(Joy(), {0, 0}, "K let go");
+    Feed(Key(SDL_SCANCODE_LEFT, true));
+    ExpectJoy(Joy(), {0, 0}, "the arrow left no longer moves");
+    Feed(Key(SDL_SCANCODE_LEFT, false));
+    Feed(Key(SDL_SCANCODE_A, true));
+    ExpectJoy(Joy(), {-1, 0}, "A, left's second key, still does");
+
+    // A key held while its binding changes is still let go of by its release.
+    keys.Bind(PlayKey::Jump, SDL_SCANCODE_A);
+    Feed(Key(SDL_SCANCODE_A, false));
+    ExpectJoy(Joy(), {0, 0}, "A let go after it became jump's");
+}
+
+TEST_F(InputFixture, AKeyWaitedForGoesToTheWaitAndNowhereElse) {
+    InputState& in = f.e.Input();
+    in.WaitForKey();
+    Feed(Key(SDL_SCANCODE_SPACE, true));
+    EXPECT_EQ(hud->jumps, 0);
+    EXPECT_FALSE(in.WaitingForKey());
+    EXPECT_EQ(in.TakeKey(), SDL_SCANCODE_SPACE);
+    EXPECT_EQ(in.TakeKey(), InputState::kNoKeyYet) << "taken once";
+    Feed(Key(SDL_SCANCODE_SPACE, false));
+    Feed(Key(SDL_SCANCODE_SPACE, true));
+    EXPECT_EQ(hud->jumps, 1) << "the wait is over";
+
+    // A direction key waited for does not push the stick, and its release does not either.
+    in.WaitForKey();
+    Feed(Key(SDL_SCANCODE_LEFT, true));
+    ExpectJoy(Joy(), {0, 0}, "left waited for");
+    Feed(Key(SDL_SCANCODE_LEFT, false));
+    EXPECT_EQ(in.TakeKey(), SDL_SCANCODE_LEFT);
+
+    // A pad has no keys to give: a button gives the wait up.
+    in.WaitForKey();
+    Feed(PadButton(0, SDL_CONTROLLER_BUTTON_A, true));
+    EXPECT_EQ(hud->jumps, 1);
+    EXPECT_FALSE(in.WaitingForKey());
+    EXPECT_EQ(in.TakeKey(), KeyBindings::kNoKey);
+}
+
 }  // namespace
 }  // namespace engine

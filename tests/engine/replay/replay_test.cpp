@@ -3,6 +3,7 @@
 // edited, cut, made by another build or in another format is refused with a message that says so.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -14,6 +15,8 @@
 
 #include "engine/data/published.h"
 #include "engine/input/input_feed.h"
+#include "engine/log.h"
+#include "engine/platform/open_url.h"
 #include "engine/replay/recorder.h"
 #include "engine/replay/replay_format.h"
 #include "engine/replay/replayer.h"
@@ -36,12 +39,15 @@ constexpr uint64_t kBuild = 0x5EED;
 
 struct Form : Component {
     int oks = 0;
+    bool visited = false;  // what OpenUrl answered
     void Inspect(Inspector& in) override {
         in.Operation("Ok", [this] { ++oks; });
+        in.Operation("Visit", [this] { visited = OpenUrl("https://example.org/store", engine().GetLog()); });
     }
 };
 
-/// A name field at (100..700, 100..200) and an Ok button at (800..920, 100..200).
+/// A name field at (100..700, 100..200), an Ok button at (800..920, 100..200) and a button that
+/// opens the store page at (800..920, 400..500).
 struct FormScene {
     Form* form = nullptr;
     TextField* field = nullptr;
@@ -64,6 +70,11 @@ struct FormScene {
                                            Vector2{120, 100});
             ok.AddComponent<Image>();
             ok.AddComponent<Button>(form, "Ok");
+            GameObject& visit = w.CreateObject("Visit", &root);
+            visit.AddComponent<RectTransform>(Vector2{0, 0}, Vector2{0, 0}, Vector2{800, 400},
+                                              Vector2{120, 100});
+            visit.AddComponent<Image>();
+            visit.AddComponent<Button>(form, "Visit");
         });
     }
 };
@@ -78,13 +89,14 @@ struct Outcome {
     uint64_t frames = 0;
     double time = 0;  // scaled: the frame times and the held frames both show in it
     uint64_t hash = 0;
+    int waitedKey = 0;  // the key a wait for one got (the Keys panel's)
     bool operator==(const Outcome&) const = default;
 };
 
 Outcome Read(Engine& e, const FormScene& scene) {
-    return {scene.form->oks,       scene.field->Value(),   e.Input().Horizontal(),
-            e.Input().Vertical(),  e.Input().AnyPresses(), e.IsHeld(),
-            e.Time().frameCount(), e.Time().time(),        replay::StateHash(e)};
+    return {scene.form->oks,        scene.field->Value(), e.Input().Horizontal(), e.Input().Vertical(),
+            e.Input().AnyPresses(), e.IsHeld(),           e.Time().frameCount(),  e.Time().time(),
+            replay::StateHash(e),   e.Input().TakeKey()};
 }
 
 // A window's frames: uneven times, one far too long (cut by the engine), inputs from the devices
@@ -100,6 +112,7 @@ Outcome RecordForm(const fs::path& file) {
     auto recorder = replay::Recorder::Open(file, e, kBuild, 1, "Form", error);
     EXPECT_TRUE(recorder) << error;
     e.Scenes().LoadScene("Form");
+    e.Input().WaitForKey();  // as the Keys panel does; in the replay as well
     InputFeed& feed = e.Feed();
     const std::map<size_t, std::function<void()>> devices = {
         // In the frame that builds the scene, so only a tap handed in after the load finds the button.
@@ -121,7 +134,7 @@ Outcome RecordForm(const fs::path& file) {
          [&] {
              feed.PointerDown(4, {850, 150}), feed.CancelAllPointers(), feed.SetFocusHold(true);
          }},
-        {8, [&] { feed.SetFocusHold(false); }},
+        {8, [&] { feed.SetFocusHold(false), feed.DeliverKey(KeyBindings::kEscapeKey); }},
         // The keys' focus: the mouse takes it to Ok, a key shows it there, a step up finds nothing
         // above, Enter presses Ok; there is no cancel control to go back by.
         {9,
@@ -155,6 +168,7 @@ Outcome ReplayForm(const fs::path& file) {
     EXPECT_TRUE(replay::LoadRecording(file.string(), kBuild, rec, error)) << error;
     replay::Replayer player(e, std::move(rec));
     EXPECT_TRUE(player.Start(error)) << error;
+    e.Input().WaitForKey();
     // Live input while the replay holds the feed goes nowhere.
     e.SetInputHook([](Engine& eng) { eng.Feed().SetJoystick(1, 1), eng.Feed().PressOperation("Ok"); });
     double dt = 0;
@@ -185,6 +199,7 @@ TEST(ReplayTest, EveryKindOfInputComesBackAtItsFrameAndPhase) {
     EXPECT_EQ(recorded.oks, 5);
     EXPECT_EQ(recorded.presses, 1u);
     EXPECT_FALSE(recorded.held);
+    EXPECT_EQ(recorded.waitedKey, KeyBindings::kEscapeKey);
     EXPECT_EQ(ReplayForm(file), recorded);
 }
 
@@ -250,6 +265,179 @@ TEST(ReplayTest, AnEditedCutForeignOrNewerRecordingIsRefusedWithItsReason) {
     std::string error;
     ASSERT_TRUE(replay::LoadRecording(file.string(), kBuild, cut, error)) << error;
     EXPECT_FALSE(cut.closed);
+}
+
+// A recording asks the replay to play what it holds, so what it may hold is bounded by what a game
+// can be: a run of 2^39 frames in 73 bytes would keep a replay busy for a month.
+TEST(ReplayTest, ARecordingIsHeldToTheFramesBlocksAndBytesAGameCanHave) {
+    auto recording = [](std::initializer_list<std::vector<uint8_t>> blocks) {
+        std::vector<uint8_t> out = replay::EncodeStart(kBuild, 1, "Form", {});
+        for (const std::vector<uint8_t>& b : blocks) replay::AppendBlock(out, b.data(), b.size());
+        return std::string(out.begin(), out.end());
+    };
+    auto run = [](uint64_t frames) {
+        std::vector<uint8_t> b;
+        replay::ByteWriter w{b};
+        w.U8(replay::kRunTag);
+        w.Varint(frames);
+        w.F64(1.0 / 60);
+        return b;
+    };
+    const std::string at = "the block at byte " + std::to_string(recording({}).size());
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string says;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"a run of 2^39 frames", recording({run(uint64_t{1} << 39)}),
+         "is damaged: " + at + " holds a run of more frames than any run has"},
+        {"a run just past the bound", recording({run(replay::kMaxFrames + 1)}),
+         "is damaged: " + at + " holds a run of more frames than any run has"},
+        {"runs that add up past it",
+         recording({run(replay::kMaxFrames / 2 + 1), run(replay::kMaxFrames / 2)}),
+         "holds more frames than any run has"},
+        {"an empty block", recording({{}}), "is damaged: " + at + " is empty"},
+        {"a run of every frame allowed", recording({run(replay::kMaxFrames)}), ""},
+    };
+    const fs::path file = Temp("bounds.rec");
+    for (const Case& c : cases) {
+        Write(file, c.bytes);
+        replay::Recording rec;
+        std::string error;
+        EXPECT_EQ(replay::LoadRecording(file.string(), kBuild, rec, error), c.says.empty()) << c.what;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+        if (c.says.empty()) {
+            EXPECT_EQ(rec.frames, replay::kMaxFrames);
+        }
+    }
+
+    // Files that are no recording are refused before a byte is read: a FIFO would block, a device
+    // never ends, a huge file would be held whole.
+    const fs::path fifo = Temp("fifo.rec");
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path huge = Temp("huge.rec");
+    Write(huge, recording({run(1)}));
+    fs::resize_file(huge, replay::kMaxFileSize + 1);
+    struct FileCase {
+        fs::path file;
+        std::string says;
+    };
+    const FileCase files[] = {
+        {fifo, "the recording " + fifo.string() + " is not a regular file"},
+        {"/dev/zero", "the recording /dev/zero is not a regular file"},
+        {huge, "the recording " + huge.string() + " is larger than any recording could be (64 MiB)"},
+    };
+    for (const FileCase& c : files) {
+        replay::Recording rec;
+        std::string error;
+        EXPECT_FALSE(replay::LoadRecording(c.file.string(), kBuild, rec, error)) << c.file;
+        EXPECT_EQ(error, c.says);
+    }
+    fs::remove(fifo);
+    fs::remove(huge);
+}
+
+// Exit 0 from a replay means it showed the recorded run; a recording cut off or crashed has no end
+// state to hold the replay to, so it plays but cannot pass, and neither can one that ends elsewhere.
+TEST(ReplayTest, OnlyAClosedRecordingPlayedToItsRecordedStatePasses) {
+    const fs::path good = Temp("verdict.rec");
+    const uint64_t hash = RecordForm(good).hash;
+    const std::string bytes = Bytes(good);
+    const std::vector<size_t> blocks = Blocks(bytes);
+    std::string crashed = bytes.substr(0, blocks.back());
+    {
+        std::vector<uint8_t> crash = {replay::kAbortTag, SIGSEGV};
+        std::vector<uint8_t> out;
+        replay::AppendBlock(out, crash.data(), crash.size());
+        crashed.append(out.begin(), out.end());
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+        uint64_t endsIn;
+        std::string says;  // empty: passes
+    };
+    const Case cases[] = {
+        {"the whole recording", bytes, hash, ""},
+        {"the whole recording, ending elsewhere", bytes, hash ^ 1,
+         "the replay ended in state " + replay::HashText(hash ^ 1) +
+             ", but the recorded run ended in state " + replay::HashText(hash)},
+        {"cut at a block's end", bytes.substr(0, blocks.back()), hash, "without its closing record"},
+        {"a crash record in place of the closing one", crashed, hash, "the recorded run crashed (signal 11)"},
+    };
+    const fs::path file = Temp("verdict_case.rec");
+    for (const Case& c : cases) {
+        Write(file, c.bytes);
+        Engine e(testing_support::QuietConfig());
+        FormScene scene;
+        scene.Register(e);
+        replay::Recording rec;
+        std::string error;
+        ASSERT_TRUE(replay::LoadRecording(file.string(), kBuild, rec, error)) << c.what << ": " << error;
+        replay::Replayer player(e, std::move(rec));
+        ASSERT_TRUE(player.Start(error)) << error;
+        double dt = 0;
+        while (player.NextFrame(dt)) e.RunFrame(dt);
+        const std::string mismatch = player.Mismatch(c.endsIn);
+        if (c.says.empty())
+            EXPECT_EQ(mismatch, "") << c.what;
+        else
+            EXPECT_NE(mismatch.find(c.says), std::string::npos) << c.what << ": " << mismatch;
+    }
+}
+
+// A replay repeats the game, not what the game did outside itself: the recorded run opened the
+// store page, the replay logs that it skips it and goes on as the run went.
+TEST(ReplayTest, AReplayDoesNotOpenTheAddressesTheRunOpened) {
+    std::vector<std::string> opened;
+    UrlOpener previous = SetUrlOpener([&](const std::string& url, std::string&) {
+        opened.push_back(url);
+        return true;
+    });
+    const fs::path file = Temp("visit.rec");
+    {
+        Engine e(testing_support::QuietConfig());
+        FormScene scene;
+        scene.Register(e);
+        std::string error;
+        auto recorder = replay::Recorder::Open(file, e, kBuild, 1, "Form", error);
+        ASSERT_TRUE(recorder) << error;
+        e.Scenes().LoadScene("Form");
+        e.RunFrame(1.0 / 60);
+        e.Feed().PressOperation("Visit");
+        e.RunFrame(1.0 / 60);
+        EXPECT_TRUE(scene.form->visited);
+        EXPECT_TRUE(recorder->Finish(replay::StateHash(e)));
+    }
+    ASSERT_EQ(opened, std::vector<std::string>{"https://example.org/store"});
+    opened.clear();
+    {
+        Engine e(testing_support::QuietConfig());
+        FormScene scene;
+        scene.Register(e);
+        replay::Recording rec;
+        std::string error;
+        ASSERT_TRUE(replay::LoadRecording(file.string(), kBuild, rec, error)) << error;
+        replay::Replayer player(e, std::move(rec));
+        ASSERT_TRUE(player.Start(error)) << error;
+        double dt = 0;
+        while (player.NextFrame(dt)) e.RunFrame(dt);
+        EXPECT_TRUE(scene.form->visited);
+        EXPECT_EQ(player.Mismatch(replay::StateHash(e)), "");
+        EXPECT_TRUE(
+            e.GetLog().Contains("Skipped opening \"https://example.org/store\": a replay does not repeat "
+                                "what the run did outside "
+                                "the game"));
+    }
+    EXPECT_TRUE(opened.empty());
+    // Once the replay is over, addresses open again.
+    Log log;
+    log.SetEcho(false);
+    EXPECT_TRUE(OpenUrl("https://example.org/again", log));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/again"});
+    SetUrlOpener(std::move(previous));
 }
 
 TEST(ReplayTest, IdleFramesTakeAFewBytesAndNoHeapAndACrashKeepsEveryOne) {

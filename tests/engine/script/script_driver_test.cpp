@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "engine/script/script_driver.h"
 #include "engine/ui/button.h"
 #include "support/fixture.h"
+#include "support/script_run.h"
 
 namespace {
 
@@ -226,6 +228,14 @@ TEST_F(ScriptDriverTest, ABadLineStopsTheRunWithItsNumberAndAClearMessage) {
          "localScale"},
         {"until Counter.presses 3", "until: expected WHAT = VALUE [SECONDS]"},
         {"until Counter.presses = 1 -2", "until: \"-2\" is not a number of seconds from 0 to 1000000"},
+        // A time that is not a finite number is no time at all: it joins the value, and the wait
+        // keeps its 30 s rather than running for ever.
+        {"until Counter.presses = 1 nan",
+         "until: Counter.presses still reads 0 after 30 s (waiting for 1 nan)"},
+        {"until Counter.presses = 1 inf",
+         "until: Counter.presses still reads 0 after 30 s (waiting for 1 inf)"},
+        {"until Counter.presses = 1 -inf",
+         "until: Counter.presses still reads 0 after 30 s (waiting for 1 -inf)"},
         // A field the component does not publish will never appear: no point waiting 30 s for a typo.
         {"until Counter.nothing = 1",
          "until: Counter has no field \"nothing\"; its fields are presses, speed, label, moving, stop"},
@@ -253,6 +263,41 @@ TEST_F(ScriptDriverTest, ABadLineStopsTheRunWithItsNumberAndAClearMessage) {
         EXPECT_EQ(r.err, std::string("test.script:3: ") + c.message + "\n") << c.line;
         EXPECT_EQ(r.out.find("After"), std::string::npos) << "the run stops at the bad line: " << c.line;
     }
+}
+
+TEST(ScriptNumbersTest, OnlyFiniteNumbersAreReadAndARefusedOneLeavesTheValueAlone) {
+    struct Case {
+        const char* text;
+        bool read;
+        double value;  // what the variable holds afterwards
+    };
+    const Case cases[] = {
+        {"2.5", true, 2.5}, {"-0.25", true, -0.25}, {"1e3", true, 1000},     {"nan", false, 7},
+        {"-nan", false, 7}, {"inf", false, 7},      {"-infinity", false, 7}, {"1e999", false, 7},
+        {"2.5s", false, 7}, {"", false, 7},
+    };
+    for (const Case& c : cases) {
+        double v = 7;
+        EXPECT_EQ(engine::ScriptDriver::ParseReal(c.text, v), c.read) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+}
+
+// A line is held whole before it runs, so a source without line ends (a device, a file of zeros)
+// would be read until memory ran out: a line is held to kMaxLineLength characters.
+TEST_F(ScriptDriverTest, ALineLongerThanTheLimitStopsTheRunBeforeItIsHeldWhole) {
+    const size_t limit = engine::ScriptDriver::kMaxLineLength;
+    ScriptRun atLimit =
+        Script("scene Panel\n#" + std::string(limit - 1, 'x') + "\nsetint After 1\ngetint After\n");
+    EXPECT_EQ(atLimit.code, engine::ScriptDriver::kOk) << atLimit.err;
+    EXPECT_EQ(atLimit.out, "After = 1\n");
+    ScriptRun over = Script("scene Panel\n#" + std::string(limit, 'x') + "\ngetint After\n");
+    EXPECT_EQ(over.code, engine::ScriptDriver::kBadLine);
+    EXPECT_EQ(over.err, "test.script:2: a line longer than 65536 characters\n");
+    EXPECT_EQ(over.out, "");
+    // The last line needs no line end.
+    ScriptRun last = Script("scene Panel\nsetint After 2\ngetint After");
+    EXPECT_EQ(last.out, "After = 2\n");
 }
 
 TEST_F(ScriptDriverTest, SetThenGetPrintsBackEveryKindOfValue) {
@@ -424,6 +469,85 @@ TEST(AppTest, ScriptedKeysSurviveASecondRunWithTheSameDataDir) {
     auto [code3, out3] = run("");
     EXPECT_EQ(code3, 0);
     fs::remove_all(dir);
+}
+
+// A read-back is how a script confirms a write, so it must not confirm one the save never took:
+// here the save's name is taken by a folder, the game plays without saving, and says so at the write
+// and at the read-back.
+TEST(AppTest, AWriteTheSaveRefusedIsReportedAndReadsBackAsNotSaved) {
+    const testing_support::FreshDir fresh("sl-app-unsaved");
+    std::filesystem::create_directories(fresh.path / "data" / "settings.db");
+    const std::filesystem::path script = fresh.path / "write.script";
+    std::ofstream(script) << "setint Score 5\nsetstr Name Ana\ngetint Score\ngetstr Name\nhaskey Name\n"
+                             "getint Level\nlog\n";
+    const testing_support::ScriptRun run = testing_support::RunCommand(
+        testing_support::HeadlessProgram() + " --headless --script " + script.string() + " --data-dir " +
+        (fresh.path / "data").string() + " 2>&1");
+    EXPECT_EQ(run.code, 0) << run.out;
+    const std::string src = script.string();
+    for (const std::string& line :
+         {src + ":1: Score was not saved (settings are not saved this run)\n",
+          src + ":2: Name was not saved (settings are not saved this run)\n",
+          std::string("not a regular file"), std::string("Score = 5 (not saved)\n"),
+          std::string("Name = Ana (not saved)\n"), std::string("Name = true\n"), std::string("Level = 0\n")})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
+// Two copies of the game on one data folder, writing at the same time: every write either one
+// confirmed is in the file afterwards (before, a third of them were lost to "database is locked").
+TEST(AppTest, TwoCopiesOnOneDataFolderKeepEveryWriteTheyConfirmed) {
+    const testing_support::FreshDir fresh("sl-app-two-copies");
+    const std::string data = (fresh.path / "data").string();
+    const std::filesystem::path check = fresh.path / "check.script";
+    std::ofstream checkOut(check);
+    for (const char* copy : {"A", "B"}) {
+        std::ofstream out(fresh.path / (std::string(copy) + ".script"));
+        for (int i = 1; i <= 400; ++i) {
+            out << "setint " << copy << i << " " << i << "\ngetint " << copy << i << "\n";
+            checkOut << "getint " << copy << i << "\n";
+        }
+    }
+    checkOut.close();
+    const std::string program = testing_support::HeadlessProgram() + " --headless --data-dir " + data;
+    auto copy = [&](const char* name) {
+        return program + " --script " + (fresh.path / (std::string(name) + ".script")).string() + " > " +
+               (fresh.path / (std::string(name) + ".out")).string() + " 2>&1";
+    };
+    const testing_support::ScriptRun both =
+        testing_support::RunCommand("(" + copy("A") + " & " + copy("B") + " & wait)");
+    EXPECT_EQ(both.code, 0) << both.out;
+    std::string confirmed;
+    for (const char* name : {"A", "B"}) {
+        std::ifstream in(fresh.path / (std::string(name) + ".out"));
+        std::stringstream ss;
+        ss << in.rdbuf();
+        EXPECT_EQ(ss.str().find("not saved"), std::string::npos) << ss.str().substr(0, 2000);
+        confirmed += ss.str();
+    }
+    const testing_support::ScriptRun after =
+        testing_support::RunCommand(program + " --script " + check.string());
+    EXPECT_EQ(after.code, 0) << after.out;
+    // Every line a copy printed as confirmed is what the file holds: the same 800 lines.
+    auto sortedLines = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const std::vector<std::string> want = sortedLines(confirmed), got = sortedLines(after.out);
+    EXPECT_EQ(want.size(), 800u);
+    EXPECT_EQ(got, want);
+}
+
+TEST(AppTest, AScriptFromADeviceWithoutLineEndsIsRefusedAtItsFirstLine) {
+    const testing_support::FreshDir fresh("sl-app-zero-script");
+    const testing_support::ScriptRun run = testing_support::RunCommand(
+        "timeout 60 env " + testing_support::HeadlessProgram() +
+        " --headless --script /dev/zero --data-dir " + (fresh.path / "data").string());
+    EXPECT_EQ(run.code, engine::ScriptDriver::kBadLine) << run.out.substr(0, 300);
+    EXPECT_NE(run.out.find("/dev/zero:1: a line longer than 65536 characters"), std::string::npos)
+        << run.out.substr(0, 300);
 }
 
 TEST(AppTest, WithoutADisplayTheWindowedGameSaysSoAndExits) {

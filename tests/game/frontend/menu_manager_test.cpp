@@ -129,6 +129,26 @@ TEST_F(MenuTest, DigitNameMeetingAnExistingSlotIsTakenAsKnown) {
     EXPECT_EQ(s.GetInt("CountName"), 124);
 }
 
+// The count of names is a saved value like any other: one edited to the largest int must not make
+// the score view count that far, and the names that are there still show.
+TEST_F(MenuTest, AHugeNameCountListsTheNamesThatExistWithoutCountingToIt) {
+    engine::SettingsStore& s = f.Store();
+    s.DeleteAll();
+    s.SetInt("CountName", 2147483647);
+    s.SetString("N1", "Alice");
+    s.SetString("N2000000000", "Zed");
+    s.SetString("N02", "Nobody");  // not a slot's key: slots are named without leading zeros
+    s.SetInt("AliceScore1", 300);
+    s.SetInt("ZedScore2", 400);
+    s.SetInt("NobodyScore1", 999);
+    const auto list = game::Sc_MenuManager::CollectScores(s);
+    EXPECT_EQ(list, (std::vector<std::pair<std::string, int>>{{"Zed", 400}, {"Alice", 300}}));
+    // A name beyond the count is not registered yet, as before.
+    s.SetInt("CountName", 1);
+    EXPECT_EQ(game::Sc_MenuManager::CollectScores(s),
+              (std::vector<std::pair<std::string, int>>{{"Alice", 300}}));
+}
+
 TEST_F(MenuTest, ClearingTheFieldShowsTheHintAfterAMoment) {
     menu->EnterName->SetText("");
     field->Focus();

@@ -20,6 +20,7 @@
 #include "engine/data/data_file.h"
 #include "engine/data/settings_store.h"
 #include "engine/engine.h"
+#include "engine/input/input_feed.h"
 #include "engine/input/input_state.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/offscreen_renderer.h"
@@ -204,6 +205,28 @@ TEST_F(UiLayoutTest, TheFrontEndAndEveryPanelOfTheMenu) {
         Check(std::string("SceneMenu ") + open);
         ASSERT_TRUE(Press("BtnExit")) << open;
     }
+    // The Keys panel as it opens, waiting for a key, and with the longest notes and key names SDL
+    // has (a swap between two of them).
+    ASSERT_TRUE(Press("BtnSetting"));
+    ASSERT_TRUE(Press("BtnKeys"));
+    Check("SceneMenu BtnKeys");
+    ASSERT_TRUE(Press("BtnKeyInvisible"));
+    Check("SceneMenu BtnKeys, waiting for a key");
+    for (const auto& [op, key] : {std::pair{"BtnKeyInvisible", SDL_SCANCODE_KP_HEXADECIMAL},
+                                  std::pair{"BtnKeyRight", SDL_SCANCODE_KP_MEMMULTIPLY},
+                                  std::pair{"BtnKeyInvisible", SDL_SCANCODE_KP_MEMMULTIPLY}}) {
+        if (!e.Input().WaitingForKey()) {
+            ASSERT_TRUE(Press(op)) << op;
+        }
+        e.Feed().DeliverKey(key);
+        for (int i = 0; i < 3; ++i) e.RunFrame(1.0 / 60);
+    }
+    ASSERT_EQ(e.GetWorld().FindByPath("KeysPanel/Window/Note")->GetComponent<engine::Text>()->GetText(),
+              "Invisible is on Keypad MemMultiply now; Right took Keypad Hexadecimal.");
+    Check("SceneMenu BtnKeys, two long key names swapped");
+    ASSERT_TRUE(Press("BtnKeysReset"));
+    ASSERT_TRUE(Press("BtnKeysClose"));
+    ASSERT_TRUE(Press("BtnExit"));
     ASSERT_TRUE(Press("BtnStore"));
     Check("SceneMenu BtnStore");
     for (const char* detail : {"BtnShowShield1", "BtnShowShield2", "BtnShowInvisible"}) {
