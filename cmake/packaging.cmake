@@ -1,6 +1,6 @@
 # Install rules and the Debian package.
 #
-# A source install (`cmake --install build/release --prefix DIR`) puts the program in bin/, its data
+# A source install (`cmake --install build/play --prefix DIR`) puts the program in bin/, its data
 # in share/street-level/ with the game's own copy of DejaVu Sans, and the desktop entry, icon,
 # metainfo, man page and docs where desktops and readers look for them.
 #
