@@ -44,12 +44,11 @@ std::filesystem::path TowerFile() {
     return file;
 }
 
-std::unique_ptr<engine::Engine> TowerEngine() {
+std::unique_ptr<engine::Engine> TowerEngine(const std::filesystem::path& file = TowerFile()) {
     engine::EngineConfig config;
     config.echoLog = false;
     auto e = std::make_unique<engine::Engine>(config);
     game::RegisterScenes(*e);
-    const std::filesystem::path file = TowerFile();
     auto built = std::make_shared<bool>(false);  // the scene may be built again later, by the game
     e->Scenes().Register("Tower31", [file, built](engine::Engine& eng) {
         *built = game::BuildLevelScene(eng, file, "Tower31");
@@ -61,17 +60,98 @@ std::unique_ptr<engine::Engine> TowerEngine() {
     return e;
 }
 
-/// Box2D alone with the bodies and shapes of the scene as it stands: the same types, places, sizes,
-/// sensors and layer filtering, no game code around it.
-struct BareCopy {
-    b2World world{b2Vec2(0.0f, -9.81f)};
+/// Where every collider's shape was after each frame of a stretch of play, and the physics steps
+/// each frame ran: the game's own motion, to drive a bare copy with.
+struct Motion {
+    std::vector<const engine::Collider2D*> shapes;
+    std::vector<engine::Vector2> centers;  // frames x shapes
+    std::vector<int> steps;                // per frame
+    std::vector<uint8_t> moves;            // per shape: it moved at some frame
 
-    explicit BareCopy(engine::Engine& e) {
+    engine::Vector2 At(size_t frame, size_t shape) const { return centers[frame * shapes.size() + shape]; }
+};
+
+/// The scene's colliders taking part, in an order two runs of the same play agree on.
+std::vector<const engine::Collider2D*> Shapes(engine::Engine& e) {
+    std::vector<const engine::Collider2D*> shapes;
+    for (const auto& object : e.GetWorld().Objects())
+        for (const auto& comp : object->Components())
+            if (auto* c = dynamic_cast<engine::Collider2D*>(comp.get()); c && c->IsActiveAndEnabled())
+                shapes.push_back(c);
+    return shapes;
+}
+
+Motion RecordMotion(engine::Engine& e, int frames) {
+    Motion m;
+    m.shapes = Shapes(e);
+    m.moves.assign(m.shapes.size(), 0);
+    auto record = [&] {
+        for (const engine::Collider2D* c : m.shapes) m.centers.push_back(c->CurrentBox().center);
+    };
+    record();  // frame 0: where the copy starts
+    double before = e.Time().time();
+    for (int i = 0; i < frames; ++i) {
+        e.RunFrame(kFrame);
+        const double now = e.Time().time();
+        m.steps.push_back(static_cast<int>(now / 0.02 + 0.5) - static_cast<int>(before / 0.02 + 0.5));
+        before = now;
+        record();
+    }
+    for (size_t f = 1; f <= static_cast<size_t>(frames); ++f)
+        for (size_t i = 0; i < m.shapes.size(); ++i)
+            if (m.At(f, i) != m.At(0, i)) m.moves[i] = 1;
+    return m;
+}
+
+/// Box2D alone with the bodies and shapes of the scene as it stands: the same types, places, sizes,
+/// sensors and layer filtering, no game code around it. How the bodies are laid out:
+/// - kEveryShapeItsBody: a body per collider without a rigidbody, one per rigidbody (the game's
+///   layout before its still shapes shared a body);
+/// - kAsTheGame: the game's layout now: its still shapes on one body, the others on their own;
+/// - kLowerLimit: every shape that does not move in the stretch on one body, the same moving ones.
+/// Driven by a Motion, shapes that move are carried where the game had them at each step.
+struct BareCopy {
+    enum class Layout { kEveryShapeItsBody, kAsTheGame, kLowerLimit };
+    b2World world{b2Vec2(0.0f, -9.81f)};
+    struct Mover {
+        b2Body* body;
+        size_t shape;            // the shape it follows
+        engine::Vector2 offset;  // body position minus that shape's centre
+    };
+    std::vector<Mover> movers;
+
+    /// With a motion, `e` is another run of the same play, where the motion's stretch begins.
+    BareCopy(engine::Engine& e, Layout layout, const Motion* motion = nullptr) {
         const engine::PhysicsWorld2D& physics = e.Physics();
-        std::vector<std::pair<const engine::Rigidbody2D*, b2Body*>> bodies;
-        auto bodyFor = [&](const engine::Rigidbody2D* rb, engine::Vector2 at) {
-            for (auto& [r, b] : bodies)
-                if (r == rb) return b;
+        std::vector<std::pair<const void*, b2Body*>> bodies;
+        b2Body* still = nullptr;
+        const std::vector<const engine::Collider2D*> order =
+            motion ? Shapes(e) : std::vector<const engine::Collider2D*>{};
+        auto shapeIndex = [&](const engine::Collider2D* c) {
+            for (size_t i = 0; i < order.size() && i < motion->shapes.size(); ++i)
+                if (order[i] == c) return static_cast<int>(i);
+            return -1;
+        };
+        auto moving = [&](const engine::Collider2D* c) {
+            const int i = motion ? shapeIndex(c) : -1;
+            return i >= 0 && motion->moves[static_cast<size_t>(i)] != 0;
+        };
+        auto bodyFor = [&](const engine::Collider2D* c, const engine::Rigidbody2D* rb, engine::Vector2 at) {
+            const bool moves = moving(c);
+            const bool shareStill = layout == Layout::kAsTheGame ? physics.OnStillBody(*c) && !moves
+                                    : layout == Layout::kLowerLimit
+                                        ? !moves && (!rb || rb->BodyType() == engine::BodyType2D::Static)
+                                        : false;
+            if (shareStill) {
+                if (!still) {
+                    b2BodyDef def;
+                    still = world.CreateBody(&def);
+                }
+                return still;
+            }
+            const void* key = rb ? static_cast<const void*>(rb) : c;
+            for (auto& [k, b] : bodies)
+                if (k == key) return b;
             b2BodyDef def;
             def.position.Set(at.x, at.y);
             def.fixedRotation = true;
@@ -83,8 +163,14 @@ struct BareCopy {
                 engine::Vector3 p = rb->transform().Position();
                 def.position.Set(p.x, p.y);
             }
+            if (moves && def.type == b2_staticBody) def.type = b2_kinematicBody;  // code carries it
             b2Body* b = world.CreateBody(&def);
-            if (rb) bodies.emplace_back(rb, b);
+            bodies.emplace_back(key, b);
+            if (moves) {
+                const auto i = static_cast<size_t>(shapeIndex(c));
+                const engine::Vector2 centre = motion->At(0, i);
+                movers.push_back({b, i, {def.position.x - centre.x, def.position.y - centre.y}});
+            }
             return b;
         };
         for (const auto& object : e.GetWorld().Objects()) {
@@ -93,7 +179,7 @@ struct BareCopy {
                 if (!c || !c->IsActiveAndEnabled()) continue;
                 engine::OrientedBox box = c->WorldBox();
                 const engine::Rigidbody2D* rb = c->attachedRigidbody();
-                b2Body* body = bodyFor(rb, box.center);
+                b2Body* body = bodyFor(c, rb, box.center);
                 b2Vec2 origin = body->GetPosition();
                 b2PolygonShape shape;
                 shape.SetAsBox(std::max(box.halfExtents.x, 0.001f), std::max(box.halfExtents.y, 0.001f),
@@ -115,6 +201,24 @@ struct BareCopy {
         }
     }
     void Step() { world.Step(0.02f, 8, 3); }
+    /// The frame's steps, each after carrying the moving shapes to where the game had them then:
+    /// kinematic ones travel there, dynamic ones are placed, as the game's code places them.
+    void Play(const Motion& m, size_t frame) {
+        for (int s = 0; s < m.steps[frame - 1]; ++s) {
+            for (const Mover& v : movers) {
+                const engine::Vector2 c = m.At(frame, v.shape);
+                const b2Vec2 target(c.x + v.offset.x, c.y + v.offset.y);
+                if (v.body->GetType() == b2_dynamicBody) {
+                    v.body->SetTransform(target, 0);
+                    v.body->SetAwake(true);
+                } else {
+                    v.body->SetLinearVelocity((1.0f / (0.02f * static_cast<float>(m.steps[frame - 1] - s))) *
+                                              (target - v.body->GetPosition()));
+                }
+            }
+            Step();
+        }
+    }
     int shapes = 0;
 };
 
@@ -131,7 +235,8 @@ void Report(benchmark::State& state, double oursSeconds, double bareSeconds, uin
 // Headless play of the tower: the opening walk, the start elevator's ride, the agent's probes.
 void BM_Tower31Headless(benchmark::State& state) {
     if (TowerFile().empty()) return state.SkipWithError("cannot write the tower level");
-    double ours = 0, bare = 0, bareUnforced = 0;
+    double ours = 0, bare = 0, bareUnforced = 0, asGame = 0, lowest = 0;
+    int asGameBodies = 0, lowestBodies = 0;
     uint64_t frames = 0, steps = 0, mallocs = 0;
     int colliders = 0, bodies = 0, bareBodies = 0;
     for (auto _ : state) {
@@ -149,7 +254,7 @@ void BM_Tower31Headless(benchmark::State& state) {
         bench_support::DisarmMallocTrace("Tower31 headless");
         // Physics steps the frames ran: 0.02 s each of the scaled time that passed.
         const auto ranSteps = static_cast<uint64_t>((e->Time().time() - timeBefore) / 0.02 + 0.5);
-        BareCopy copy(*e);
+        BareCopy copy(*e, BareCopy::Layout::kEveryShapeItsBody);
         bodies = e->Physics().BodyCount();
         bareBodies = copy.world.GetBodyCount();
         auto t2 = Clock::now();
@@ -157,12 +262,30 @@ void BM_Tower31Headless(benchmark::State& state) {
         auto t3 = Clock::now();
         // The game's world skips Box2D's clearing of forces it never applies; the same copy with
         // that setting too shows how much of the gap that alone closes.
-        BareCopy unforced(*e);
+        BareCopy unforced(*e, BareCopy::Layout::kEveryShapeItsBody);
         unforced.world.SetAutoClearForces(false);
         auto t4 = Clock::now();
         for (uint64_t n = 0; n < ranSteps; ++n) unforced.Step();
         auto t5 = Clock::now();
         bareUnforced += Seconds(t5 - t4);
+        // The yardsticks driven by the game's motion over the same stretch of play, recorded by a
+        // second run of it: Box2D laid out as the game's world is, and at its lower limit.
+        {
+            auto recorder = TowerEngine();
+            for (int i = 0; i < kWarmFrames; ++i) recorder->RunFrame(kFrame);
+            const Motion motion = RecordMotion(*recorder, kTimedFrames);
+            auto start = TowerEngine();
+            for (int i = 0; i < kWarmFrames; ++i) start->RunFrame(kFrame);
+            for (auto [layout, total] : {std::pair{BareCopy::Layout::kAsTheGame, &asGame},
+                                         std::pair{BareCopy::Layout::kLowerLimit, &lowest}}) {
+                BareCopy driven(*start, layout, &motion);
+                if (layout == BareCopy::Layout::kAsTheGame) asGameBodies = driven.world.GetBodyCount();
+                if (layout == BareCopy::Layout::kLowerLimit) lowestBodies = driven.world.GetBodyCount();
+                auto d0 = Clock::now();
+                for (size_t f = 1; f <= static_cast<size_t>(kTimedFrames); ++f) driven.Play(motion, f);
+                *total += Seconds(Clock::now() - d0);
+            }
+        }
         ours += Seconds(t1 - t0);
         bare += Seconds(t3 - t2);
         frames += kTimedFrames;
@@ -170,12 +293,61 @@ void BM_Tower31Headless(benchmark::State& state) {
     }
     Report(state, ours, bare, frames, steps, mallocs);
     state.counters["ratio_ours_vs_bare_without_force_clearing"] = bareUnforced > 0 ? ours / bareUnforced : 0;
+    // The honest yardsticks: Box2D as the game lays it out and at its lower limit, both moved as
+    // the game moved its shapes, frame for frame.
+    state.counters["driven_as_game_us_per_frame"] = asGame / static_cast<double>(frames) * 1e6;
+    state.counters["driven_lower_limit_us_per_frame"] = lowest / static_cast<double>(frames) * 1e6;
+    state.counters["ratio_ours_vs_driven_as_game"] = asGame > 0 ? ours / asGame : 0;
+    state.counters["ratio_ours_vs_driven_lower_limit"] = lowest > 0 ? ours / lowest : 0;
+    state.counters["driven_as_game_bodies"] = asGameBodies;
+    state.counters["driven_lower_limit_bodies"] = lowestBodies;
     state.counters["colliders"] = colliders;
     state.counters["bodies"] = bodies;
     state.counters["bare_bodies"] = bareBodies;
     if (mallocs != 0) state.SetLabel("STEADY HEADLESS FRAMES ALLOCATE");
 }
 BENCHMARK(BM_Tower31Headless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The headless frame as the tower grows: what each added floor costs, and whether any height takes
+// from the heap in steady play.
+void BM_TowerHeadlessByHeight(benchmark::State& state) {
+    const int floors = static_cast<int>(state.range(0));
+    const auto file = std::filesystem::temp_directory_path() / ("sl-tower" + std::to_string(floors) + ".json");
+    std::string error;
+    if (!bench_support::WriteTowerLevel(floors, file, error)) return state.SkipWithError(error.c_str());
+    double ours = 0;
+    uint64_t frames = 0, mallocs = 0;
+    int bodies = 0, colliders = 0;
+    for (auto _ : state) {
+        auto e = TowerEngine(file);
+        if (!e) return state.SkipWithError("the level builder refused the tower (see the level checker)");
+        for (int i = 0; i < kWarmFrames; ++i) e->RunFrame(kFrame);
+        bench_support::ArmMallocTrace();
+        const uint64_t before = bench_support::MallocCount();
+        auto t0 = Clock::now();
+        for (int i = 0; i < kTimedFrames; ++i) e->RunFrame(kFrame);
+        ours += Seconds(Clock::now() - t0);
+        mallocs += bench_support::MallocCount() - before;
+        bench_support::DisarmMallocTrace("tower headless by height");
+        frames += kTimedFrames;
+        bodies = e->Physics().BodyCount();
+        colliders = e->Physics().ColliderCount();
+    }
+    state.counters["floors"] = floors;
+    state.counters["ours_us_per_frame"] = ours / static_cast<double>(frames) * 1e6;
+    state.counters["x_real_time"] = kFrame / (ours / static_cast<double>(frames));
+    state.counters["mallocs_per_frame"] = static_cast<double>(mallocs) / static_cast<double>(frames);
+    state.counters["bodies"] = bodies;
+    state.counters["colliders"] = colliders;
+}
+BENCHMARK(BM_TowerHeadlessByHeight)
+    ->Arg(7)
+    ->Arg(31)
+    ->Arg(121)
+    ->Arg(250)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 // The same play, drawn through the software renderer every frame, in three stretches:
 // - the second after the first: the start panel closes, the start elevator sets off, the agent

@@ -1,7 +1,9 @@
 #include "tower_level.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +31,21 @@ void ShiftNumber(json& value, double dy) {
     value = value.get<double>() - dy;
 }
 
+/// Floor k's height as the game works it out, by repeated subtraction in single precision. Points
+/// copied k floors down move by the difference of these, not by k storeys in double precision:
+/// past some 270 floors the two part by more than the millimetre the level checker allows.
+double FloorHeight(const json& level, int k) {
+    float h = level["startFloor"].get<float>();
+    const float bet = level["betFloor"].get<float>();
+    for (int i = 1; i <= k; ++i) h -= bet;
+    return h;
+}
+
+/// How far a point on floor `from` moves down to stand the same way on floor `to`.
+double FloorShift(const json& level, int from, int to) {
+    return FloorHeight(level, from) - FloorHeight(level, to);
+}
+
 }  // namespace
 
 bool TowerLevelJson(int endFloor, std::string& out, std::string& error) {
@@ -49,12 +66,23 @@ bool TowerLevelJson(int endFloor, std::string& out, std::string& error) {
     level["name"] = "Tower" + std::to_string(endFloor);
     level["endFloor"] = endFloor;
 
-    // Storeys: the pattern over and over, then the street.
+    // Storeys: the pattern over and over, then the street; which of the pattern's storeys each
+    // floor is. The first block stays whole for the start elevator under the roof, and so does the
+    // last for the street elevator's shaft; a height that leaves part of a block takes the end of
+    // the pattern once more after the first block, where its staircases lead into the next block
+    // as the pattern's last storey always does.
+    std::vector<int> storey{0};
+    const int blocks = (endFloor - 1) / repeat, rest = (endFloor - 1) % repeat;
+    for (int b = 0; b < blocks; ++b) {
+        for (int i = 1; i <= repeat; ++i) storey.push_back(i);
+        if (b == 0)
+            for (int i = repeat - rest + 1; i <= repeat; ++i) storey.push_back(i);
+    }
     json floors = json::array();
     const json& tpl = level["floors"];
     floors.push_back(tpl[0]);
     for (int k = 1; k < endFloor; ++k) {
-        json f = tpl[(k - 1) % repeat + 1];
+        json f = tpl[storey[static_cast<size_t>(k)]];
         f["floor"] = k;
         floors.push_back(f);
     }
@@ -63,16 +91,19 @@ bool TowerLevelJson(int endFloor, std::string& out, std::string& error) {
     floors.push_back(street);
     level["floors"] = floors;
 
-    // Doors and staircases of the pattern, copied to every repetition that fits above the street.
+    // Doors and staircases of the pattern, copied to every floor that is their storey.
     for (const char* key : {"entryDoors", "staircases"}) {
         json copies = json::array();
-        for (const json& item : level[key])
-            for (int shift = 0; item["floor"].get<int>() + shift < endFloor; shift += repeat) {
+        for (const json& item : level[key]) {
+            const int from = item["floor"].get<int>();
+            for (int k = 0; k < endFloor; ++k) {
+                if (storey[static_cast<size_t>(k)] != from) continue;
                 json c = item;
-                c["floor"] = item["floor"].get<int>() + shift;
-                ShiftPoints(c, shift * bet);
+                c["floor"] = k;
+                ShiftPoints(c, FloorShift(level, from, k));
                 copies.push_back(c);
             }
+        }
         level[key] = copies;
     }
 
@@ -83,9 +114,15 @@ bool TowerLevelJson(int endFloor, std::string& out, std::string& error) {
     }
     for (json& el : level["elevators"]) {
         if (el["settings"]["Sc_Elevator"]["state"] == "Start") continue;
-        ShiftNumber(el["cabinY"], drop);
-        ShiftNumber(el["shaftTop"], drop);
-        ShiftNumber(el["settings"]["Sc_Elevator"]["posStart"], drop);
+        // Its top stop must stay on a floor as the game works the floor out.
+        const double top = el["settings"]["Sc_Elevator"]["posStart"].get<double>();
+        int topFloor = 0;
+        for (int k = 1; k <= templateEnd; ++k)
+            if (std::fabs(FloorHeight(level, k) - top) < std::fabs(FloorHeight(level, topFloor) - top)) topFloor = k;
+        const double down = FloorShift(level, topFloor, topFloor + extra);
+        ShiftNumber(el["cabinY"], down);
+        ShiftNumber(el["shaftTop"], down);
+        ShiftNumber(el["settings"]["Sc_Elevator"]["posStart"], down);
         el["settings"]["Sc_Elevator"]["max_Floor"] =
             el["settings"]["Sc_Elevator"]["max_Floor"].get<int>() + extra;
     }

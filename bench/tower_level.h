@@ -7,8 +7,8 @@
 
 namespace bench_support {
 
-/// The level file's text for a tower whose street is floor `endFloor` (6 gives the sandbox building
-/// back). False with `error` when the sandbox file cannot be read.
+/// The level file's text for a tower whose street is floor `endFloor` (7 gives the sandbox building
+/// back); any height from there up. False with `error` when the sandbox file cannot be read.
 bool TowerLevelJson(int endFloor, std::string& json, std::string& error);
 
 /// Writes it to `file`; false with `error` on failure.

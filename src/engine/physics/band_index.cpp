@@ -10,6 +10,9 @@ namespace {
 // Far beyond any level; keeps a broken transform from overflowing the band number.
 constexpr float kLimit = 1e6f;
 constexpr size_t kBucketCapacity = 32;
+// Room kept free in every bucket for colliders that move (cabins, riders) to file themselves without
+// taking from the heap: the buckets grow while the scene's still colliders are filed, not in play.
+constexpr size_t kFreeRoom = 8;
 }  // namespace
 
 BandIndex::BandIndex() : m_buckets(kBuckets) {
@@ -25,7 +28,15 @@ void BandIndex::Place(Collider2D& c, Box box) {
     Remove(c);
     const int lo = Band(box.minY);
     const int hi = std::min(Band(box.maxY), lo + kBuckets - 1);  // a tall wall: every bucket, once
-    for (int b = lo; b <= hi; ++b) m_buckets[Bucket(b)].push_back({&c, box});
+    for (int b = lo; b <= hi; ++b) {
+        auto& bucket = m_buckets[Bucket(b)];
+        bucket.push_back({&c, box});
+        if (bucket.capacity() - bucket.size() < kFreeRoom) {
+            // Every bucket alike: a mover may cross any band of a tower whose floors are alike.
+            const size_t room = 2 * (bucket.size() + kFreeRoom);
+            for (auto& other : m_buckets) other.reserve(room);
+        }
+    }
     c.m_bandLo = lo;
     c.m_bandHi = hi;
     c.m_filed = true;

@@ -23,8 +23,7 @@ void Collider2D::Touch() {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-    if (m_physics && !m_needsResolve && m_resolvedParent == transform().Parent()) return m_rigidbody;
-    return PhysicsWorld2D::FindRigidbody(*this);
+    return m_physics ? PhysicsWorld2D::ResolvedRigidbody(*this) : PhysicsWorld2D::FindRigidbody(*this);
 }
 
 const OrientedBox& Collider2D::CurrentBox() const {

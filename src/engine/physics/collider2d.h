@@ -5,10 +5,12 @@
 /// - The object owns the component; the physics world points at it from the time it wakes until it
 ///   is destroyed. Its Box2D shape is made at the first physics step it takes part in.
 /// - It belongs to the nearest Rigidbody2D on its object or above it (attachedRigidbody()), placed
-///   where its object sits relative to the body's object. Without one it sits on a hidden body of its
-///   own that follows the object: static while the object stays put, and once code moves the object,
-///   kinematic, carried there over each step so that bodies standing on it ride along (an elevator
-///   cabin moved by code).
+///   where its object sits relative to the body's object. Without one it is a shape of the one
+///   static body the world keeps for shapes that stay put (a step walks bodies, and a building's
+///   hundreds of slabs and walls are one body to it). Once code moves the object, or turns or
+///   resizes the shape, it moves to a hidden body of its own that follows the object: kinematic,
+///   carried there over each step so that bodies standing on it ride along (an elevator cabin
+///   moved by code).
 /// - It takes part while it is enabled and its object active and not destroyed; switching it off or
 ///   on reaches the simulation at the next physics step. Changes to size, offset, isTrigger, the
 ///   object's layer, scale or rotation also apply at the next step.
@@ -92,10 +94,18 @@ private:
     PhysicsWorld2D* m_physics = nullptr;
     uint32_t m_index = 0;
     b2Fixture* m_fixture = nullptr;
-    b2Body* m_hiddenBody = nullptr;  // own body when there is no rigid body
-    Rigidbody2D* m_rigidbody = nullptr;
-    const Transform* m_resolvedParent = nullptr;
-    bool m_needsResolve = true;
+    b2Body* m_hiddenBody = nullptr;      // own body when there is no rigid body and code moved it
+    bool m_onStill = false;              // a shape of the world's one body for still shapes instead
+    Rigidbody2D* m_rigidbody = nullptr;  // the body its shape is on, as the last step made it
+    // The body it belongs to as last worked out, and the parents it was worked out through: a new
+    // answer needs a body to come or go at or above (the world forgets the answer then) or another
+    // chain of parents. A move leaves the chain as it was, so the stamp alone is not enough to ask
+    // again. Kept for queries, which ask for it thousands of times a frame.
+    static constexpr int kLookupDepth = 8;
+    mutable Rigidbody2D* m_lookupBody = nullptr;
+    mutable const Transform* m_lookupChain[kLookupDepth] = {};
+    mutable int m_lookupDepth = -1;  // -1: not known; kLookupDepth + 1: too deep to remember
+    mutable uint64_t m_lookupStamp = 0;
     // What the simulation was last given; the contact filter reads these.
     bool m_takesPart = false;
     int m_layer = 0;

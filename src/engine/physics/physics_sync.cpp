@@ -42,12 +42,15 @@ bool Same(Vector2 a, Vector2 b) {
 /// moment — and one going up that stops would toss them into the air. Speeding up upwards needs no
 /// help: the contacts push. A rider whose vertical speed differs from the platform's (jumping) is left
 /// alone.
-void SetPlatformVelocity(b2Body* platform, b2Vec2 velocity) {
+/// With `only`, just the riders on that one shape of the platform count (a shape leaving the still
+/// shapes' body, whose other shapes stay where they are).
+void SetPlatformVelocity(b2Body* platform, b2Vec2 velocity, const b2Fixture* only = nullptr) {
     const float before = platform->GetLinearVelocity().y;
     if (velocity.y < before) {
         for (b2ContactEdge* e = platform->GetContactList(); e; e = e->next) {
             b2Contact* c = e->contact;
             if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+            if (only && c->GetFixtureA() != only && c->GetFixtureB() != only) continue;
             b2Body* rider = e->other;
             if (rider->GetType() != b2_dynamicBody) continue;
             b2WorldManifold m;
@@ -108,13 +111,68 @@ Rigidbody2D* PhysicsWorld2D::FindRigidbody(const Collider2D& c) {
     return nullptr;
 }
 
+Rigidbody2D* PhysicsWorld2D::ResolvedRigidbody(const Collider2D& c) {
+    const Transform& t = c.transform();
+    const int depth = c.m_lookupDepth;
+    if (depth >= 0 && c.m_lookupStamp == t.ChangeStamp()) return c.m_lookupBody;
+    if (depth >= 0 && depth <= Collider2D::kLookupDepth) {
+        // Moved, or re-parented somewhere above: only the second can change the answer.
+        int d = 0;
+        const Transform* p = t.Parent();
+        while (p && d < depth && c.m_lookupChain[d] == p) {
+            p = p->Parent();
+            ++d;
+        }
+        if (!p && d == depth) {
+            c.m_lookupStamp = t.ChangeStamp();
+            return c.m_lookupBody;
+        }
+    }
+    Rigidbody2D* rb = FindRigidbody(c);
+    int d = 0;
+    const Transform* p = t.Parent();
+    for (; p && d < Collider2D::kLookupDepth; p = p->Parent()) c.m_lookupChain[d++] = p;
+    c.m_lookupDepth = p ? Collider2D::kLookupDepth + 1 : d;
+    c.m_lookupBody = rb;
+    c.m_lookupStamp = t.ChangeStamp();
+    return rb;
+}
+
 void PhysicsWorld2D::SyncBody(Rigidbody2D& rb, float dt) {
     GameObject& go = rb.gameObject();
     const bool on = rb.IsActiveAndEnabled() && !go.IsDestroyed();
     b2Body* body = rb.m_body;
+    if (rb.m_onStill) {
+        // Its shapes are on the still body until it is moved or its type changes.
+        const Transform& t = go.transform();
+        const bool moved = t.ChangeStamp() != rb.m_syncedStamp && WorldXY(t) != rb.m_syncedPosition;
+        if (on && (rb.m_type != BodyType2D::Static || moved)) {
+            rb.m_onStill = false;
+            rb.m_stillOn = false;
+            rb.m_leftStill = true;
+            TouchColliders(rb);  // remade on the body made below
+        } else {
+            if (on) rb.m_syncedStamp = t.ChangeStamp();
+            if (on != rb.m_stillOn) {
+                rb.m_stillOn = on;
+                TouchColliders(rb);
+            }
+            return;
+        }
+    }
     if (!body) {
         if (!on) return;  // made once it first takes part
         Vector2 p = WorldXY(go.transform());
+        if (rb.m_type == BodyType2D::Static && !rb.m_leftStill) {
+            // Still shapes on a body of their own cost the step a body to walk: until code moves it
+            // or makes it fall (a light shot down), its shapes join the still body.
+            rb.m_onStill = true;
+            rb.m_stillOn = true;
+            rb.m_syncedPosition = p;
+            rb.m_syncedStamp = go.transform().ChangeStamp();
+            TouchColliders(rb);
+            return;
+        }
         b2BodyDef def;
         def.type = ToB2(rb.m_type);
         def.position = ToB2(p);
@@ -196,18 +254,13 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb, float dt) {
 void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
     GameObject& go = c.gameObject();
     const Transform& t = go.transform();
-    if (c.m_needsResolve || c.m_resolvedParent != t.Parent()) {
-        Rigidbody2D* rb = FindRigidbody(c);
-        c.m_needsResolve = false;
-        c.m_resolvedParent = t.Parent();
-        if (rb != c.m_rigidbody) {
-            DestroyShape(c);  // remade on its new body below
-            c.m_rigidbody = rb;
-        }
+    if (Rigidbody2D* owner = ResolvedRigidbody(c); owner != c.m_rigidbody) {
+        DestroyShape(c);  // remade on its new body below
+        c.m_rigidbody = owner;
     }
     Rigidbody2D* rb = c.m_rigidbody;
     bool on = c.IsActiveAndEnabled() && !go.IsDestroyed();
-    if (rb && (!rb->m_body || !rb->m_body->IsEnabled())) on = false;
+    if (rb && !BodyTakesPart(*rb)) on = false;
     if (!on) {
         c.m_inSync = false;
         if (c.m_takesPart) {
@@ -221,15 +274,17 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
     b2Body* body;
     Vector2 origin;
     if (rb) {
-        body = rb->m_body;
+        body = rb->m_onStill ? Still() : rb->m_body;
         origin = rb->m_syncedPosition;  // where the body's object is now, even if the body lags
+        if (c.m_fixture && c.m_fixture->GetBody() != body) DestroyShape(c);  // its body left the still one
     } else {
         origin = WorldXY(t);
-        if (!c.m_hiddenBody) {
-            b2BodyDef def;
-            def.type = b2_staticBody;  // turns kinematic once code moves it
-            def.position = ToB2(origin);
-            c.m_hiddenBody = m_world->CreateBody(&def);
+        if (c.m_onStill) {
+            if (origin != c.m_syncedPosition) LeaveStill(c, origin, dt);
+        } else if (!c.m_hiddenBody) {
+            // Still until code moves it: a shape of the one body all such shapes share, which the
+            // step does not walk shape by shape.
+            c.m_onStill = true;
             c.m_syncedPosition = origin;
             c.m_hiddenMoving = false;
         } else if (!c.m_hiddenBody->IsEnabled()) {
@@ -242,7 +297,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
         } else {
             MoveHiddenBody(c, origin, dt);
         }
-        body = c.m_hiddenBody;
+        body = c.m_onStill ? Still() : c.m_hiddenBody;
     }
 
     const int layer = go.Layer();
@@ -261,8 +316,9 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
         return;
     }
     const OrientedBox box = c.CurrentBox();
+    const Vector2 bodyOrigin = c.m_onStill || (rb && rb->m_onStill) ? Vector2{} : origin;
     Collider2D::Shape shape{
-        box.center - origin,
+        box.center - bodyOrigin,
         {std::max(box.halfExtents.x, kMinHalfExtent), std::max(box.halfExtents.y, kMinHalfExtent)},
         box.angle};
     if (!c.m_fixture) {
@@ -276,6 +332,24 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c, float dt) {
     if (!Near(shape.center.x, c.m_shape.center.x) || !Near(shape.center.y, c.m_shape.center.y) ||
         !Near(shape.halfExtents.x, c.m_shape.halfExtents.x) ||
         !Near(shape.halfExtents.y, c.m_shape.halfExtents.y) || !Near(shape.angle, c.m_shape.angle)) {
+        if (c.m_onStill) {
+            // Refreshing one shape's place in the broad phase would move every still shape: it
+            // takes a body of its own instead, as one that code moves does.
+            DestroyShape(c);
+            c.m_inSync = true;
+            b2BodyDef def;
+            def.position = ToB2(origin);
+            c.m_hiddenBody = m_world->CreateBody(&def);
+            c.m_syncedPosition = origin;
+            shape.center = box.center - origin;
+            c.m_shape = shape;
+            c.m_takesPart = true;
+            c.m_layer = layer;
+            c.m_matrixVersion = m_matrixVersion;
+            CreateShape(c, c.m_hiddenBody);
+            SyncFilter(c, c.m_hiddenBody, layer);
+            return;
+        }
         // Reshaped in place: remaking the fixture would break its contacts.
         auto* poly = static_cast<b2PolygonShape*>(c.m_fixture->GetShape());
         poly->SetAsBox(shape.halfExtents.x, shape.halfExtents.y, ToB2(shape.center), shape.angle);
@@ -315,6 +389,47 @@ void PhysicsWorld2D::CreateShape(Collider2D& c, b2Body* body) {
     c.m_fixture = body->CreateFixture(&def);
     body->SetAwake(true);
     WakeAroundShape(body, c.m_fixture);
+}
+
+bool PhysicsWorld2D::BodyTakesPart(const Rigidbody2D& rb) {
+    return rb.m_onStill ? rb.m_stillOn : rb.m_body && rb.m_body->IsEnabled();
+}
+
+b2Body* PhysicsWorld2D::Still() {
+    if (!m_still) {
+        b2BodyDef def;  // static, at the origin: its shapes sit where their objects are
+        m_still = m_world->CreateBody(&def);
+    }
+    return m_still;
+}
+
+void PhysicsWorld2D::LeaveStill(Collider2D& c, Vector2 target, float dt) {
+    // It goes on a static body of its own where it was, as it would have been all along, and from
+    // there travels or jumps like any hidden body. Its riders are taken along first: the new body
+    // has no contacts until the step makes them, as when a hidden body turns kinematic.
+    const Vector2 from = c.m_syncedPosition;
+    const bool wasOn = c.m_takesPart && c.m_fixture;
+    if (wasOn) {
+        const Vector2 delta = target - from;
+        if (delta.Length() <= m_teleportDistance) SetPlatformVelocity(Still(), ToB2(delta / dt), c.m_fixture);
+    }
+    const Collider2D::Shape shape = c.m_shape;
+    const int layer = c.m_layer;
+    const uint32_t matrix = c.m_matrixVersion;
+    DestroyShape(c);
+    b2BodyDef def;
+    def.position = ToB2(wasOn ? from : target);
+    c.m_hiddenBody = m_world->CreateBody(&def);
+    c.m_syncedPosition = wasOn ? from : target;
+    c.m_hiddenMoving = false;
+    if (!wasOn) return;  // switched off where it was: back in play at its new place, made afresh
+    c.m_shape = {shape.center - from, shape.halfExtents, shape.angle};
+    c.m_takesPart = true;
+    c.m_layer = layer;
+    c.m_matrixVersion = matrix;
+    CreateShape(c, c.m_hiddenBody);
+    c.m_inSync = true;  // the shape is where it was; the move below carries it on
+    MoveHiddenBody(c, target, dt);
 }
 
 void PhysicsWorld2D::MoveHiddenBody(Collider2D& c, Vector2 target, float dt) {

@@ -105,6 +105,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
         c->m_physics = nullptr;
         c->m_fixture = nullptr;
         c->m_hiddenBody = nullptr;
+        c->m_onStill = false;
         c->m_rigidbody = nullptr;
     }
     m_world->SetContactListener(nullptr);
@@ -131,7 +132,8 @@ bool PhysicsWorld2D::IsLocked() const {
 }
 
 int PhysicsWorld2D::BodyCount() const {
-    return m_world->GetBodyCount();
+    const bool idle = m_still && !m_still->GetFixtureList();
+    return m_world->GetBodyCount() - (idle ? 1 : 0);
 }
 
 // --- Registration ----------------------------------------------------------------------------------
@@ -156,22 +158,28 @@ void PhysicsWorld2D::MarkSubtreeForResolve(const Rigidbody2D& body) {
     // Only colliders at or below the new body can change hands.
     const Transform& root = body.transform();
     for (Collider2D* c : m_colliders)
-        if (!c->m_needsResolve && c->transform().IsChildOf(root)) {
-            c->m_needsResolve = true;
+        if (c->transform().IsChildOf(root)) {
+            c->m_lookupDepth = -1;
             Touch(*c);
         }
 }
 
 void PhysicsWorld2D::Unregister(Rigidbody2D& body) {
     // No transform walks here: while the frame's dead objects are freed, parents may go first.
-    for (Collider2D* c : m_colliders)
+    for (Collider2D* c : m_colliders) {
+        if (c->m_lookupBody == &body) {
+            c->m_lookupDepth = -1;
+            c->m_lookupBody = nullptr;
+            Touch(*c);
+        }
         if (c->m_rigidbody == &body) {
+            if (body.m_onStill && c->m_fixture) m_still->DestroyFixture(c->m_fixture);
             c->m_fixture = nullptr;  // goes with the body below
             c->m_rigidbody = nullptr;
             c->m_takesPart = false;
-            c->m_needsResolve = true;
             Touch(*c);
         }
+    }
     if (body.m_body) m_world->DestroyBody(body.m_body);
     body.m_body = nullptr;
     if (body.m_touched) {
@@ -192,7 +200,7 @@ void PhysicsWorld2D::Unregister(Rigidbody2D& body) {
 void PhysicsWorld2D::Register(Collider2D& collider) {
     collider.m_physics = this;
     collider.m_index = static_cast<uint32_t>(m_colliders.size());
-    collider.m_needsResolve = true;
+    collider.m_lookupDepth = -1;
     m_colliders.push_back(&collider);
     collider.gameObject().AddWatcher();
     Touch(collider);
@@ -240,6 +248,7 @@ void PhysicsWorld2D::DestroyShape(Collider2D& collider) {
     else if (collider.m_fixture)
         collider.m_fixture->GetBody()->DestroyFixture(collider.m_fixture);
     collider.m_hiddenBody = nullptr;
+    collider.m_onStill = false;
     collider.m_fixture = nullptr;
     collider.m_takesPart = false;
     collider.m_hiddenMoving = false;
@@ -400,22 +409,42 @@ void PhysicsWorld2D::OverlapCircles(Vector2 point, float radius, std::span<const
     for (Collider2D* c : m_touched) consider(c);
 }
 
+void PhysicsWorld2D::CollidersNear(BandIndex::Box box, uint32_t layerMask, std::vector<Collider2D*>& out) const {
+    out.clear();
+    auto consider = [&](Collider2D* c) {
+        const int layer = c->gameObject().Layer();
+        if (layer < 0 || layer >= Layer::kCount || !(layerMask & (1u << layer)) || !TakesPart(c)) return;
+        out.push_back(c);
+    };
+    m_quiet.Query(box, consider);
+    for (Collider2D* c : m_touched) {
+        const BandIndex::Box b = BoundsOf(c->CurrentBox());
+        if (b.minX <= box.maxX && b.maxX >= box.minX && b.minY <= box.maxY && b.maxY >= box.minY) consider(c);
+    }
+    std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) { return a->m_index < b->m_index; });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
 bool PhysicsWorld2D::NeedsSync(const Collider2D& c) const {
     const Transform& t = c.transform();
-    if (c.m_needsResolve || c.m_resolvedParent != t.Parent()) return true;
+    if (ResolvedRigidbody(c) != c.m_rigidbody) return true;
     const Rigidbody2D* rb = c.m_rigidbody;
     bool on = c.IsActiveAndEnabled() && !c.gameObject().IsDestroyed();
-    if (rb && (!rb->m_body || !rb->m_body->IsEnabled())) on = false;
+    if (rb && !BodyTakesPart(*rb)) on = false;
     if (!on) return c.m_inSync || c.m_takesPart || (c.m_hiddenBody && c.m_hiddenBody->IsEnabled());
     Vector3 p = t.Position();
     const Vector2 origin = rb ? rb->m_syncedPosition : Vector2{p.x, p.y};
-    if (!rb &&
-        (!c.m_hiddenBody || !c.m_hiddenBody->IsEnabled() || c.m_hiddenMoving || origin != c.m_syncedPosition))
+    if (!rb && (origin != c.m_syncedPosition ||
+                (!c.m_onStill && (!c.m_hiddenBody || !c.m_hiddenBody->IsEnabled() || c.m_hiddenMoving))))
         return true;
     if (!InSync(c) || origin != c.m_syncedOrigin) return true;
     if (!c.m_takesPart || c.m_layer != c.gameObject().Layer() || c.m_matrixVersion != m_matrixVersion)
         return true;
     return c.m_fixture->IsSensor() != c.m_isTrigger;
+}
+
+bool PhysicsWorld2D::OnStillBody(const Collider2D& c) {
+    return c.m_fixture && (c.m_onStill || (c.m_rigidbody && c.m_rigidbody->m_onStill));
 }
 
 int PhysicsWorld2D::UnnoticedChanges() const {

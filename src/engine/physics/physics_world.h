@@ -7,7 +7,8 @@
 ///    trigger flag, body, the collision matrix), is brought in line with its object — Box2D
 ///    bodies and shapes are made for newcomers, switched off for inactive, destroyed or disabled
 ///    ones, moved where code put them, refiltered after layer or collision-matrix changes. The
-///    building's hundreds of colliders that never change cost a step nothing;
+///    building's hundreds of colliders that never change cost a step nothing: they are shapes of
+///    one static body (see Collider2D), so Box2D has a body to walk for each thing that moves;
 /// 2. the Box2D step (8 velocity and 3 position iterations);
 /// 3. dynamic and kinematic bodies' positions go back into their objects (rotation stays as is);
 /// 4. trigger contacts that began are delivered (see Collider2D), with the world unlocked, so handlers
@@ -82,13 +83,21 @@ public:
     /// ask for the ground, the stairs and the doors under the same feet).
     void OverlapCircles(Vector2 point, float radius, std::span<const uint32_t> masks,
                         std::span<Collider2D*> found) const;
+    /// Every collider on a layer in `layerMask` that takes part and whose shape, where the objects
+    /// are now, may meet `box`: each once, in registration order, into `out` (cleared first). Those
+    /// whose shape overlaps a circle inside the box are the ones OverlapCircle would choose from, so
+    /// a caller asking many circles along one row (the bot mapping a floor) looks through them
+    /// instead of the whole world each time.
+    void CollidersNear(BandIndex::Box box, uint32_t layerMask, std::vector<Collider2D*>& out) const;
 
     /// True only while Box2D is inside its step; game code never runs then.
     bool IsLocked() const;
 
-    /// Counts for tests and read-outs.
+    /// Counts for tests and read-outs. The still shapes' body counts once, while it holds any.
     int BodyCount() const;
     int ColliderCount() const { return static_cast<int>(m_colliders.size()); }
+    /// Whether the collider is a shape of the one body the shapes that stay put share.
+    static bool OnStillBody(const Collider2D& collider);
     /// Colliders the next step will look at; the others are as the simulation has them.
     int TouchedCount() const { return static_cast<int>(m_touched.size()); }
     /// For tests: colliders left out of the next step although their shape, filter or part in the
@@ -117,8 +126,11 @@ private:
     /// Whether SyncCollider would change anything for the collider.
     bool NeedsSync(const Collider2D& c) const;
     void MarkSubtreeForResolve(const Rigidbody2D& body);
-    /// The nearest registered body at or above the collider's object.
+    /// The nearest registered body at or above the collider's object, looked for afresh.
     static Rigidbody2D* FindRigidbody(const Collider2D& collider);
+    /// FindRigidbody's answer, remembered by the collider while no body came or went at or above it
+    /// and its chain of parents stays as it was.
+    static Rigidbody2D* ResolvedRigidbody(const Collider2D& collider);
     void DestroyShape(Collider2D& collider);
 
     void SyncBody(Rigidbody2D& body, float dt);
@@ -130,6 +142,13 @@ private:
     void WakeAround(b2Body* body);  // after the body jumped: around each of its shapes
     const std::vector<Rigidbody2D*>& MovingBodies();
     void MoveHiddenBody(Collider2D& collider, Vector2 target, float dt);
+    /// The one static body the shapes that stay put share, made when the first one comes.
+    b2Body* Still();
+    /// Whether the colliders of a body take part: its Box2D body is enabled, or it is on the still
+    /// body and switched on.
+    static bool BodyTakesPart(const Rigidbody2D& body);
+    /// A shape of the still body that code moved gets its own hidden body and goes there.
+    void LeaveStill(Collider2D& collider, Vector2 target, float dt);
     void WriteBack();
     void Deliver();
     void DeliverTo(size_t event, bool firstSide);
@@ -146,6 +165,7 @@ private:
     std::unique_ptr<b2World> m_world;
     std::unique_ptr<Listener> m_listener;
     std::unique_ptr<Filter> m_filter;
+    b2Body* m_still = nullptr;  // owned by m_world
     std::vector<Rigidbody2D*> m_bodies;
     // Bodies something may have changed since the last step (their object's transform, activity or
     // destruction, their own enabled state) or that code is still carrying; only these are synced.

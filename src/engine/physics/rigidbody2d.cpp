@@ -58,7 +58,14 @@ void Rigidbody2D::SetBodyType(BodyType2D type) {
     m_type = type;
     m_codeDriven = false;
     if (m_physics) m_physics->m_movingStale = true;
-    if (m_body) ApplyType();
+    if (m_body) {
+        ApplyType();
+    } else if (m_onStill) {
+        // A static body has no speed: it sets off from rest, as a Box2D static body made dynamic.
+        m_velocity = {};
+        m_leftStill = true;
+        m_physics->Touch(*this);
+    }
 }
 
 void Rigidbody2D::ApplyType() {

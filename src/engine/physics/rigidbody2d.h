@@ -4,7 +4,9 @@
 ///
 /// Ownership and timing:
 /// - The object owns the component; the physics world only points at it while it exists. Its Box2D
-///   body is made at the first physics step after the component wakes, and goes with the component.
+///   body is made at the first physics step after the component wakes, and goes with the component;
+///   a static one's colliders are shapes of the world's one body for still shapes instead, until
+///   code moves it or changes its type (it then gets its body at the next step).
 /// - At most one per object; a second one on the same object is ignored (logged). Colliders on the
 ///   object, and on children that have no body of their own, belong to it.
 /// - While the object is inactive or destroyed, or this component disabled, the body and its
@@ -76,6 +78,10 @@ private:
     uint64_t m_syncedStamp = 0;
     bool m_codeDriven = false;  // kinematic, travelling this step to where code put the object
     bool m_touched = false;     // in the world's list for the next step
+    // Static and never moved: no Box2D body, its shapes are on the world's still body.
+    bool m_onStill = false;
+    bool m_stillOn = false;    // on the still body and taking part
+    bool m_leftStill = false;  // moved or retyped once: keeps a body of its own from then on
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/engine.h"
+#include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/game_object.h"
 #include "game/building/sc_door.h"
@@ -62,15 +63,23 @@ int TowerMap::ElevatorIndex(const Sc_Elevator* e) const {
 void TowerMap::ProbeFloors(engine::Engine& e, const Sc_Player& player) {
     const uint32_t ground = player.whatIsGround[Sc_Player::kGround];
     m_byFloor.assign(m_floorY.size(), {});
+    // The row's few candidates are gathered once: asking the world for every circle walked all of
+    // its colliders each time while none had been filed yet (the map is made before the first step).
+    std::vector<engine::Collider2D*> near;
+    near.reserve(64);
     for (size_t k = 0; k < m_floorY.size(); ++k) {
         const float y = m_floorY[k] - kProbeDepth;
+        e.Physics().CollidersNear({kProbeFrom - 2 * kProbeRadius, y - 2 * kProbeRadius,
+                                   kProbeTo + 2 * kProbeRadius, y + 2 * kProbeRadius},
+                                  ground, near);
         bool inside = false;
         float from = 0;
         const int samples = static_cast<int>((kProbeTo - kProbeFrom) / kProbeStep) + 1;
         for (int i = 0; i <= samples; ++i) {
             const float x = kProbeFrom + static_cast<float>(i) * kProbeStep;
-            const bool solid =
-                i < samples && e.Physics().OverlapCircle({x, y}, kProbeRadius, ground) != nullptr;
+            const bool solid = i < samples && std::any_of(near.begin(), near.end(), [&](const engine::Collider2D* c) {
+                                   return c->OverlapsCircle({x, y}, kProbeRadius);
+                               });
             if (solid && !inside) from = x;
             if (!solid && inside) {
                 m_byFloor[k].push_back(static_cast<int>(m_stretches.size()));

@@ -37,6 +37,7 @@ void Sc_MenuManager::Start() {
     mo = !musicOff;
     ShowCurrentName();
     ShowContinue();
+    if (saveNotice) saveNotice->SetActive(!store.Saving() || !store.WriteProblem().empty());
 }
 
 void Sc_MenuManager::Update() {
@@ -189,6 +190,7 @@ void Sc_MenuManager::Inspect(engine::Inspector& in) {
     in.Field("so", so);
     in.Field("mo", mo);
     in.Ref("txPlayer", txPlayer);
+    in.Ref("saveNotice", saveNotice);
     in.Ref("btnContinue", btnContinue);
     in.Ref("txContinue", txContinue);
     in.Ref("panelLevels", panelLevels);

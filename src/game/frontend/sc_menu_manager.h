@@ -58,6 +58,10 @@ public:
     bool mo = false;
     /// "Playing as NAME" under the name field, so the player sees who the next game is for.
     engine::Text* txPlayer = nullptr;
+    /// A line under the name card, shown while the saved settings cannot reach their file (the
+    /// store plays from memory, or a write was refused), so a player knows before he plays that
+    /// this run's progress will not be kept.
+    engine::GameObject* saveNotice = nullptr;
     /// Continue, shown only while the saves hold a game left unfinished; its label names the level.
     engine::GameObject* btnContinue = nullptr;
     engine::Text* txContinue = nullptr;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include "support/script_run.h"
 
 namespace {
@@ -115,3 +116,22 @@ TEST(SettingsReadOnlyTest, ASaveThePlayerMayNotOpenOrWriteIsLeftAsItIs) {
 }
 
 }  // namespace
+
+// The menu tells a player before he plays that this run's progress will not be kept, and says
+// nothing when the save works. A folder where the save file belongs stands for every save that
+// cannot be used (it fails for root too).
+TEST(SettingsReadOnlyTest, TheMenuSaysSoWhenNothingWillBeSaved) {
+    const fs::path top = fs::temp_directory_path() / testing_support::Own("sl-save-notice");
+    fs::remove_all(top);
+    const fs::path blocked = top / "blocked";
+    fs::create_directories(blocked / "settings.db");
+    const fs::path usable = top / "usable";
+    fs::create_directories(usable);
+    for (const auto& [dir, shown] : {std::pair{blocked, "true"}, std::pair{usable, "false"}}) {
+        const std::string out = Shell("printf 'scene SceneMenu\\nframes 2\\nactive Front/SaveNotice\\n' | "
+                                      "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " SL_APP_PATH
+                                      " --headless --data-dir " + dir.string() + " --script - 2>&1");
+        EXPECT_NE(out.find(std::string("Front/SaveNotice = ") + shown), std::string::npos) << dir << "\n" << out;
+    }
+    fs::remove_all(top);
+}

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/data/field_io.h"
 #include "engine/data/published.h"
@@ -177,7 +179,7 @@ TEST_F(PhysicsWorldTest, DestroyedObjectsLeaveNothingBehind) {
     });
     Steps(10);
     EXPECT_EQ(physics().ColliderCount(), 6);
-    EXPECT_EQ(physics().BodyCount(), 5);  // ground, holder: hidden; A, B, Carried: their own
+    EXPECT_EQ(physics().BodyCount(), 4);  // ground, holder: the still shapes' one; A, B, Carried: their own
 
     fx.world().Destroy(*Find("A"));
     fx.world().Destroy(*Find("B/Hitbox"));  // B's body stays, its colliders go
@@ -240,6 +242,115 @@ TEST_F(PhysicsWorldTest, BodyRidesColliderMovedByCode) {
         }
         EXPECT_NEAR(rb->Velocity().y, 0.0f, 0.05f);
     }
+}
+
+// Shapes without a body that stay put are one body to the simulation, however many; each one that
+// code moves, resizes, or switches off and moves takes a body of its own, and holds up what lands
+// on it where it now is.
+TEST_F(PhysicsWorldTest, StillShapesShareOneBodyUntilCodeChangesOne) {
+    fx.Load([](World& w) {
+        for (int i = 0; i < 30; ++i)
+            MakeBox(w, "Slab", {4.0f * static_cast<float>(i), 0}, {3, 1}, Layer::Ground);
+        MakeBox(w, "Zone", {0, 2}, {1, 1}).GetComponent<Collider2D>()->SetTrigger(true);
+    });
+    Steps(2);
+    EXPECT_EQ(physics().BodyCount(), 1);
+    auto slab = [&](int i) { return fx.world().FindObjectsOfType<BoxCollider2D>()[static_cast<size_t>(i)]; };
+    Collider2D* moved = slab(3);
+    Collider2D* resized = slab(5);
+    Collider2D* parked = slab(7);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Collider2D* shape;
+        int bodies;
+    };
+    const Change changes[] = {
+        {"moved by code",
+         [&] {
+             moved->transform().SetPosition({12, -0.3f});
+         },
+         moved, 2},
+        {"resized",
+         [&] {
+             static_cast<BoxCollider2D*>(resized)->SetSize({3, 2});
+         },
+         resized, 3},
+        {"switched off", [&] { parked->SetEnabled(false); }, nullptr, 3},
+        {"moved while off, then on",
+         [&] {
+             parked->transform().SetPosition({28, -5});
+             parked->SetEnabled(true);
+         },
+         parked, 4},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        Steps(1);
+        EXPECT_EQ(physics().BodyCount(), c.bodies);
+        EXPECT_EQ(physics().UnnoticedChanges(), 0);
+        if (!c.shape) continue;
+        // A box dropped onto it comes to rest on its top, wherever code put it.
+        const OrientedBox box = c.shape->CurrentBox();
+        GameObject& crate =
+            MakeBody(fx.world(), "Crate", {box.center.x, box.center.y + box.halfExtents.y + 2}, {0.5f, 0.5f});
+        Steps(120);
+        EXPECT_NEAR(Y(&crate), box.center.y + box.halfExtents.y + 0.25f + kSkin, 0.01f);
+        fx.world().Destroy(crate);
+        Steps(1);
+    }
+    EXPECT_EQ(physics().OverlapCircle({28, 0}, 0.1f, LayerMask(Layer::Ground)),
+              nullptr);  // gone from where it was
+}
+
+// Static bodies nobody moves (the lights) are shapes of the still body too. One made dynamic
+// falls from rest at the next step and lands; one moved by code holds up what lands on it where it
+// now is; one switched off lets things through and holds them again once back on.
+TEST_F(PhysicsWorldTest, StaticBodiesJoinTheStillBodyUntilMovedOrRetyped) {
+    fx.Load([](World& w) {
+        MakeBox(w, "Ground", {0, 0}, {60, 1}, Layer::Ground);
+        for (int i = 0; i < 3; ++i) {
+            GameObject& light = w.CreateObject("Light" + std::to_string(i));
+            light.transform().SetPosition({10.0f * static_cast<float>(i), 5});
+            light.AddComponent<Rigidbody2D>(BodyType2D::Static);
+            GameObject& shade =
+                MakeBox(w, "Shade", {10.0f * static_cast<float>(i), 5}, {2, 0.5f}, Layer::Ground);
+            shade.transform().SetParent(&light.transform());
+        }
+    });
+    Steps(2);
+    EXPECT_EQ(physics().BodyCount(), 1);
+    auto* falling = Find("Light0")->GetComponent<Rigidbody2D>();
+    falling->SetVelocity({0, 3});  // a static body has no speed to keep
+    falling->SetBodyType(BodyType2D::Dynamic);
+    Steps(1);
+    EXPECT_EQ(physics().BodyCount(), 2);
+    EXPECT_LT(Y(Find("Light0")), 5.0f);  // it set off downwards from rest
+    Steps(120);
+    EXPECT_NEAR(Y(Find("Light0")), 0.5f + 0.25f + kSkin, 0.01f);
+    EXPECT_EQ(Find("Light0/Shade")->GetComponent<Collider2D>()->attachedRigidbody(), falling);
+
+    auto dropOnto = [&](float x, float top) {
+        GameObject& crate = MakeBody(fx.world(), "Crate", {x, top + 2}, {0.5f, 0.5f});
+        Steps(120);
+        const float y = Y(&crate);
+        fx.world().Destroy(crate);
+        Steps(1);
+        return y - (top + 0.25f + kSkin);
+    };
+    Find("Light1")->transform().SetPosition({10, 3});
+    Steps(1);
+    EXPECT_EQ(physics().BodyCount(), 3);
+    EXPECT_NEAR(dropOnto(10, 3.25f), 0.0f, 0.01f);
+
+    auto* off = Find("Light2")->GetComponent<Rigidbody2D>();
+    off->SetEnabled(false);
+    EXPECT_LT(dropOnto(20, 5.25f), -3.0f);  // fell through to the ground
+    off->SetEnabled(true);
+    EXPECT_NEAR(dropOnto(20, 5.25f), 0.0f, 0.01f);
+    EXPECT_EQ(physics().BodyCount(), 3);  // still one of the still body's shapes
+    EXPECT_EQ(physics().UnnoticedChanges(), 0);
 }
 
 // Code that places a body each step (a scripted walk) must not let gravity build up speed in it; a
@@ -385,6 +496,100 @@ TEST_F(PhysicsWorldTest, OverlapCirclesAnswersEachMaskAsItsOwnQueryWould) {
     EXPECT_EQ(testing_support::AllocationCount(), before);
 }
 
+// A row's candidates hold every collider a circle along the row could find: "some candidate
+// overlaps" answers as OverlapCircle does at each point, before the first step (nothing filed yet),
+// once quiet, and with one moved since; colliders that take no part or are on other layers are not
+// candidates at all.
+TEST_F(PhysicsWorldTest, CollidersNearARowAnswerAsTheRowsCirclesWould) {
+    fx.Load([](World& w) {
+        MakeBox(w, "Left", {-4, 0}, {3, 1}, Layer::Ground);
+        MakeBox(w, "Right", {3, 0}, {2, 1}, Layer::Ground);
+        MakeBox(w, "Tilted", {0, 0.2f}, {1, 0.2f}, Layer::Ground).transform().SetEulerAngles({0, 0, 30});
+        MakeBox(w, "Above", {0, 3}, {20, 1}, Layer::Ground);
+        MakeBox(w, "Cabin", {6, 0}, {1, 1}, Layer::Elevator);
+        MakeBox(w, "Off", {1.5f, 0}, {1, 1}, Layer::Ground).GetComponent<Collider2D>()->SetEnabled(false);
+        MakeBox(w, "Mover", {20, 0}, {1, 1}, Layer::Ground);
+    });
+    const uint32_t ground = LayerMask(Layer::Ground);
+    constexpr float y = 0.45f, r = 0.04f;
+    std::vector<Collider2D*> near;
+    auto row = [&](const char* when) {
+        physics().CollidersNear({-8 - 2 * r, y - 2 * r, 8 + 2 * r, y + 2 * r}, ground, near);
+        int wrong = 0, solid = 0;
+        float firstWrong = 0;
+        for (float x = -8; x <= 8; x += 0.05f) {
+            const bool any = std::any_of(near.begin(), near.end(),
+                                         [&](const Collider2D* c) { return c->OverlapsCircle({x, y}, r); });
+            solid += any;
+            if (any != (physics().OverlapCircle({x, y}, r, ground) != nullptr) && wrong++ == 0) firstWrong = x;
+        }
+        EXPECT_EQ(wrong, 0) << when << ", first at x " << firstWrong;
+        EXPECT_GT(solid, 0) << when;
+        std::vector<std::string> names;
+        for (const Collider2D* c : near) names.push_back(c->gameObject().Name());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(row("before the first step"), (Names{"Left", "Right", "Tilted"}));
+    Steps(2);
+    EXPECT_EQ(row("quiet"), (Names{"Left", "Right", "Tilted"}));
+    Find("Mover")->transform().SetPosition({1.5f, 0});
+    EXPECT_EQ(row("moved, not yet stepped"), (Names{"Left", "Right", "Tilted", "Mover"}));
+}
+
+// The body a collider belongs to follows every change that can give it another: a body added
+// above it, an object above it re-parented under another body or out from under all of them, and
+// a move that leaves its parents as they were. Queries go by the same answer.
+TEST_F(PhysicsWorldTest, AttachedRigidbodyFollowsBodiesAndParentsAbove) {
+    fx.Load([](World& w) {
+        GameObject& top = w.CreateObject("Top");
+        GameObject& mid = w.CreateObject("Mid", &top);
+        GameObject& leaf = w.CreateObject("Leaf", &mid);
+        leaf.SetLayer(Layer::Ground);
+        leaf.AddComponent<BoxCollider2D>(Vector2{1, 1});
+        GameObject& carrier = w.CreateObject("Carrier");
+        carrier.transform().SetPosition({10, 0});
+        carrier.AddComponent<Rigidbody2D>(BodyType2D::Static);
+    });
+    GameObject* top = Find("Top");
+    GameObject* mid = Find("Top/Mid");
+    Collider2D* leaf = Find("Top/Mid/Leaf")->GetComponent<Collider2D>();
+    GameObject* carrier = Find("Carrier");
+    auto* carried = carrier->GetComponent<Rigidbody2D>();
+    EXPECT_EQ(leaf->attachedRigidbody(), nullptr);
+    Steps(1);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::function<Rigidbody2D*()> owner;
+    };
+    const Change changes[] = {
+        {"body added two levels up", [&] { top->AddComponent<Rigidbody2D>(BodyType2D::Static); },
+         [&] { return top->GetComponent<Rigidbody2D>(); }},
+        {"moved", [&] { top->transform().SetPosition({0, 2}); }, [&] { return top->GetComponent<Rigidbody2D>(); }},
+        {"parent re-parented under another body", [&] { mid->transform().SetParent(&carrier->transform()); },
+         [&] { return carried; }},
+        {"parent re-parented out", [&] { mid->transform().SetParent(nullptr); }, [] { return nullptr; }},
+        {"parent back under the first", [&] { mid->transform().SetParent(&top->transform()); },
+         [&] { return top->GetComponent<Rigidbody2D>(); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        EXPECT_EQ(leaf->attachedRigidbody(), c.owner());
+        Steps(2);
+        EXPECT_EQ(leaf->attachedRigidbody(), c.owner());
+        EXPECT_EQ(physics().UnnoticedChanges(), 0);
+    }
+    // Under the carrier again, its body switched off takes the leaf out of queries.
+    mid->transform().SetParent(&carrier->transform());
+    const Vector3 at = leaf->transform().Position();
+    ASSERT_NE(physics().OverlapCircle({at.x, at.y}, 0.1f, LayerMask(Layer::Ground)), nullptr);
+    carried->SetEnabled(false);
+    EXPECT_EQ(physics().OverlapCircle({at.x, at.y}, 0.1f, LayerMask(Layer::Ground)), nullptr);
+}
+
 // Queries far up and down a tall world: boxes whose heights share a bucket of the index are told
 // apart, a wall taller than the whole index is found anywhere along it, and a box that moved and
 // went quiet again is found only where it now is.
@@ -422,6 +627,31 @@ TEST_F(PhysicsWorldTest, OverlapCircleAcrossATallWorld) {
     EXPECT_EQ(physics().TouchedCount(), 0);
     EXPECT_EQ(at({20, 0}), "none");
     EXPECT_EQ(at({20, 2 * ring + 0.3f}), "Mover");
+}
+
+// A cabin that stops at every band of a tall, crowded tower files itself there each time without
+// taking from the heap, even in bands whose share of the index was exactly full.
+TEST_F(PhysicsWorldTest, ACabinStoppingInCrowdedBandsTakesNothingFromTheHeap) {
+    constexpr int kCrowdedBands = 40, kPerBand = 32;
+    const float band = BandIndex::kBandHeight;
+    fx.Load([&](World& w) {
+        for (int b = 0; b < kCrowdedBands; ++b)
+            for (int i = 0; i < kPerBand; ++i)
+                MakeBox(w, "Slab", {2.0f * static_cast<float>(i), band * (static_cast<float>(b) + 0.5f)},
+                        {1, 0.2f}, Layer::Ground);
+        MakeBox(w, "Cabin", {-10, band * 200.5f}, {1, 0.2f}, Layer::Elevator);
+    });
+    Steps(2);
+    Transform& cabin = Find("Cabin")->transform();
+    auto rideTo = [&](float y) {
+        cabin.SetPosition({-10, y});
+        Steps(2);  // there, then stopped and filed
+    };
+    rideTo(band * 199.5f);  // its first move makes its own body, away from the crowd
+    const uint64_t before = testing_support::AllocationCount();
+    for (int b = 198; b >= 0; --b) rideTo(band * (static_cast<float>(b) + 0.5f));
+    EXPECT_EQ(testing_support::AllocationCount(), before);
+    EXPECT_EQ(physics().OverlapCircle({-10, band * 0.5f}, 0.05f), Find("Cabin")->GetComponent<Collider2D>());
 }
 
 // A step looks only at colliders something touched; every kind of change to a quiet one still

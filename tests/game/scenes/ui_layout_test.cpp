@@ -195,6 +195,9 @@ TEST_F(UiLayoutTest, TheFrontEndAndEveryPanelOfTheMenu) {
     e.Store().SetInt(game::keys::kLevelReached, 14);
     Load("SceneMenu", 30);
     Check("SceneMenu");
+    Show("Front/SaveNotice", true);
+    Check("SceneMenu, the save cannot be written");
+    Show("Front/SaveNotice", false);
     ASSERT_TRUE(Press("BtnLevels"));
     Check("SceneMenu BtnLevels, the last page");
     ASSERT_TRUE(Press("BtnLevelsPrevious"));
