@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <system_error>
 
 #include "engine/log.h"
 
@@ -21,12 +22,23 @@ constexpr int kLargestPrepared = 128;
 constexpr int kSheetWidth = 1024;
 }  // namespace
 
+std::filesystem::path ChooseFontDirectory(const std::filesystem::path& bundled,
+                                          const std::filesystem::path& system) {
+    std::error_code ec;
+    auto holdsFaces = [&ec](const std::filesystem::path& dir) {
+        return std::filesystem::is_regular_file(dir / "DejaVuSans.ttf", ec) &&
+               std::filesystem::is_regular_file(dir / "DejaVuSans-Bold.ttf", ec);
+    };
+    if (holdsFaces(bundled) || !holdsFaces(system)) return bundled;
+    return system;
+}
+
 TextSlot::~TextSlot() {
     if (texture) SDL_DestroyTexture(texture);
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontDir, Log* log)
-    : m_renderer(renderer), m_dir(std::move(fontDir)), m_log(log) {
+    : m_renderer(renderer), m_dir(ChooseFontDirectory(fontDir)), m_log(log) {
     m_ttfReady = TTF_Init() == 0;  // reference counted by SDL_ttf, paired in the destructor
     if (!m_ttfReady && m_log) m_log->Write(std::string("render: text unavailable: ") + TTF_GetError());
     m_fonts.reserve(32);

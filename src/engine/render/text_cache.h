@@ -79,12 +79,22 @@ struct TextSlot {
     std::vector<PlacedGlyph> glyphs;
 };
 
+/// Where DejaVu is distributions put it. A packaged game uses the system's copy instead of carrying
+/// its own; a checkout and a source install keep the bundled one.
+inline constexpr const char* kSystemFontDirectory = "/usr/share/fonts/truetype/dejavu";
+
+/// The folder the faces are opened from: `bundled` when it holds them, else `system` when that
+/// does, else `bundled` (so a missing font is reported where the game's own copy belongs).
+std::filesystem::path ChooseFontDirectory(const std::filesystem::path& bundled,
+                                          const std::filesystem::path& system = kSystemFontDirectory);
+
 class TextCache {
 public:
     /// Text at or above this many pixels per line is set in the bold face.
     static constexpr int kBoldFromSize = 40;
 
-    /// `log` may be null.
+    /// `log` may be null. The faces come from `fontDir`, or from the system's DejaVu where
+    /// `fontDir` has none (ChooseFontDirectory).
     TextCache(SDL_Renderer* renderer, std::filesystem::path fontDir, Log* log);
     ~TextCache();
     TextCache(const TextCache&) = delete;
