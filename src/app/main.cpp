@@ -331,7 +331,10 @@ int main(int argc, char** argv) {
         if (!HasName(scenes, options.scene))
             return Fail("no scene named \"" + options.scene + "\"; the scenes are: " + Joined(scenes));
     }
-    if (!options.level.empty() && !std::ifstream(options.level))
+    // Only a regular file is opened: opening a FIFO would wait for a writer that may never come.
+    std::error_code levelError;
+    if (!options.level.empty() &&
+        (!std::filesystem::is_regular_file(options.level, levelError) || !std::ifstream(options.level)))
         return Fail("cannot read the level file " + options.level, app::kExitFailed);
     if (!options.screenshot.empty() && !ScreenshotTargetOk(options.screenshot, error))
         return Fail(error, app::kExitFailed);

@@ -1,6 +1,7 @@
 // The game's program as a player meets it: wrong input names the valid choices and fails, a run
 // that cannot go ahead leaves nothing on disk, and the data is found wherever the program sits.
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -240,6 +241,9 @@ TEST(CommandLine, AMissingOrBrokenDataFileEndsTheRunWithItsMessage) {
 TEST(CommandLine, ExitCodesAreTheOnesHelpLists) {
     const fs::path dir = Scratch("exit-codes");
     std::ofstream(dir / "bad.script") << "frames 1\nnosuchcommand\n";
+    // Nobody ever writes to it: a run that opened it would wait for ever.
+    const std::string fifo = (dir / "tower.fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string saves = " --data-dir " + (dir / "saves").string();
     struct Case {
         std::string args;
@@ -252,6 +256,9 @@ TEST(CommandLine, ExitCodesAreTheOnesHelpLists) {
         {"--script /nonexistent/x.script" + saves, 1},
         {"--headless --frames 1 --screenshot /nonexistent/x.png" + saves, 1},
         {"--check-level /nonexistent/tower.json", 1},
+        {"--headless --frames 1 --level " + fifo + saves, 1},
+        {"--check-level " + fifo, 1},
+        {"--check-level /dev/zero", 1},
         {"--bogus", 2},
         {"--headless --frames x", 2},
         {"--headless --frames 1 --scene NoSuchScene" + saves, 2},
