@@ -266,16 +266,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     const std::span<const OptionSpec> table = OptionTable();
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
-        const auto spec = std::find_if(table.begin(), table.end(), [a](const OptionSpec& s) {
+        const auto option = std::find_if(table.begin(), table.end(), [a](const OptionSpec& s) {
             return a == s.name || (s.alias && a == s.alias);
         });
-        if (spec == table.end()) return error = "unknown option \"" + std::string(a) + "\"", false;
-        const int count = ValueCount(spec->values);
+        if (option == table.end()) return error = "unknown option \"" + std::string(a) + "\"", false;
+        const int count = ValueCount(option->values);
         if (i + count >= argc)
-            return error = std::string(spec->name) + " needs " + spec->needs +
-                           (count > 1 ? std::string(": ") + spec->name + " " + spec->values : ""),
+            return error = std::string(option->name) + " needs " + option->needs +
+                           (count > 1 ? std::string(": ") + option->name + " " + option->values : ""),
                    false;
-        if (!spec->apply(o, argv + i + 1, error)) return false;
+        if (!option->apply(o, argv + i + 1, error)) return false;
         i += count;
     }
     if (!o.replay.empty()) {
