@@ -104,6 +104,28 @@ TEST(CheckLevelCommand, AFileThatCannotBeReadSaysWhereUnderItsRule) {
     fs::remove_all(dir);
 }
 
+// A tower both used to accept, with its cabin above its shaft: the checker names it, and --level
+// shows the same line and does not play it.
+TEST(CheckLevelCommand, ATowerTheCheckerRefusesIsNotPlayed) {
+    const testing_support::FreshDir dir("refused");
+    std::ifstream in(std::string(SL_DATA_DIR) + "/levels/level1.json");
+    Json level = Json::parse(in);
+    level["elevators"][1]["cabinY"] = 15.22;
+    const fs::path file = dir.path / "level1.json";
+    std::ofstream(file) << level.dump(1);
+    const std::string line = file.string() + ": elevators[1].cabinY: the cabin at 15.22";
+
+    const testing_support::ScriptRun check = CheckLevel(file.string());
+    EXPECT_EQ(check.code, 1);
+    EXPECT_EQ(check.out.find(line), 0u) << check.out;
+    const testing_support::ScriptRun play = testing_support::RunCommand(
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SL_APP_PATH) +
+        " --headless --frames 60 --data-dir " + (dir.path / "saves").string() + " --level " + file.string());
+    EXPECT_EQ(play.code, 1);
+    EXPECT_NE(play.out.find(line), std::string::npos) << play.out;
+    EXPECT_NE(play.out.find("it is not played"), std::string::npos) << play.out;
+}
+
 // A small deterministic mutator: one change a designer's slip (or a fuzzer) makes to a tower.
 class Mutator {
 public:
