@@ -198,34 +198,41 @@ private:
     }
 };
 
-// Whatever the checker passes builds and plays; whatever it refuses is not played.
-TEST(CheckLevelCommand, CheckerAndGameGiveOneVerdictOnSeededMutantsOfEachTower) {
-    const testing_support::FreshDir dir("mutants");
+// Whatever the checker passes builds and plays; whatever it refuses is not played. One tower a
+// test, so the four run side by side.
+class TowerMutants : public testing::TestWithParam<int> {};
+
+const char* const kTowers[] = {"level1", "level2", "level3", "scene_game"};
+
+TEST_P(TowerMutants, CheckerAndGameGiveOneVerdict) {
+    const char* name = kTowers[GetParam()];
+    const testing_support::FreshDir dir(std::string("mutants_") + name);
     const std::string game = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SL_APP_PATH) +
                              " --headless --frames 60 --data-dir " + (dir.path / "saves").string() +
                              " --level ";
+    std::ifstream in(std::string(SL_DATA_DIR) + "/levels/" + name + ".json");
+    const Json tower = Json::parse(in);
+    constexpr int kMutants = 25;
     int passed = 0, refused = 0;
-    uint32_t seed = 1;
-    for (const char* name : {"level1", "level2", "level3", "scene_game"}) {
-        std::ifstream in(std::string(SL_DATA_DIR) + "/levels/" + name + ".json");
-        const Json tower = Json::parse(in);
-        for (int i = 0; i < 25; ++i) {
-            Json mutant = tower;
-            Mutator mutator(seed++);
-            const std::string change = mutator.Mutate(mutant);
-            const fs::path file = dir.path / (std::string(name) + "_" + std::to_string(i) + ".json");
-            std::ofstream(file) << mutant.dump(1);
-            const testing_support::ScriptRun check = CheckLevel(file.string());
-            const testing_support::ScriptRun play = testing_support::RunCommand(game + file.string());
-            EXPECT_EQ(check.code == 0, play.code == 0) << name << " with " << change << ": the checker says "
-                                                       << check.code << ", the game " << play.code << "\n"
-                                                       << check.out << play.out;
-            (check.code == 0 ? passed : refused)++;
-        }
+    for (int i = 0; i < kMutants; ++i) {
+        Json mutant = tower;
+        Mutator mutator(static_cast<uint32_t>(GetParam() * kMutants + i + 1));
+        const std::string change = mutator.Mutate(mutant);
+        const fs::path file = dir.path / (std::string(name) + "_" + std::to_string(i) + ".json");
+        std::ofstream(file) << mutant.dump(1);
+        const testing_support::ScriptRun check = CheckLevel(file.string());
+        const testing_support::ScriptRun play = testing_support::RunCommand(game + file.string());
+        EXPECT_EQ(check.code == 0, play.code == 0) << name << " with " << change << ": the checker says "
+                                                   << check.code << ", the game " << play.code << "\n"
+                                                   << check.out << play.out;
+        (check.code == 0 ? passed : refused)++;
     }
     // Both verdicts must occur, or the mutants test one side only.
     EXPECT_GT(passed, 0);
     EXPECT_GT(refused, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachTower, TowerMutants, testing::Range(0, 4),
+                         [](const auto& info) { return std::string(kTowers[info.param]); });
 
 }  // namespace
