@@ -336,6 +336,17 @@ int main(int argc, char** argv) {
     if (!options.level.empty() &&
         (!std::filesystem::is_regular_file(options.level, levelError) || !std::ifstream(options.level)))
         return Fail("cannot read the level file " + options.level, app::kExitFailed);
+    // One verdict for a tower: what the level checker refuses is not played either.
+    if (!options.level.empty()) {
+        const std::vector<std::string> refusals =
+            game::RefusalsBeforePlay(options.level, engine::DataDirectory());
+        for (const std::string& line : refusals) std::fprintf(stderr, "%s\n", line.c_str());
+        if (!refusals.empty())
+            return Fail(
+                "the level file " + options.level +
+                    " breaks the rules above (street-level --check-level lists them); it is not played",
+                1);
+    }
     if (!options.screenshot.empty() && !ScreenshotTargetOk(options.screenshot, error))
         return Fail(error, app::kExitFailed);
     if (!options.headless) {

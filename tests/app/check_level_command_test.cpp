@@ -10,12 +10,16 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
+#include <vector>
+
 #include "support/script_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Json = nlohmann::json;
 
 testing_support::ScriptRun CheckLevel(const std::string& file) {
     return testing_support::RunCommand(std::string(SL_APP_PATH) + " --check-level " + file);
@@ -99,5 +103,136 @@ TEST(CheckLevelCommand, AFileThatCannotBeReadSaysWhereUnderItsRule) {
     }
     fs::remove_all(dir);
 }
+
+// A tower both used to accept, with its cabin above its shaft: the checker names it, and --level
+// shows the same line and does not play it.
+TEST(CheckLevelCommand, ATowerTheCheckerRefusesIsNotPlayed) {
+    const testing_support::FreshDir dir("refused");
+    std::ifstream in(std::string(SL_DATA_DIR) + "/levels/level1.json");
+    Json level = Json::parse(in);
+    level["elevators"][1]["cabinY"] = 15.22;
+    const fs::path file = dir.path / "level1.json";
+    std::ofstream(file) << level.dump(1);
+    const std::string line = file.string() + ": elevators[1].cabinY: the cabin at 15.22";
+
+    const testing_support::ScriptRun check = CheckLevel(file.string());
+    EXPECT_EQ(check.code, 1);
+    EXPECT_EQ(check.out.find(line), 0u) << check.out;
+    const testing_support::ScriptRun play = testing_support::RunCommand(
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SL_APP_PATH) +
+        " --headless --frames 60 --data-dir " + (dir.path / "saves").string() + " --level " + file.string());
+    EXPECT_EQ(play.code, 1);
+    EXPECT_NE(play.out.find(line), std::string::npos) << play.out;
+    EXPECT_NE(play.out.find("it is not played"), std::string::npos) << play.out;
+}
+
+// A small deterministic mutator: one change a designer's slip (or a fuzzer) makes to a tower.
+class Mutator {
+public:
+    explicit Mutator(uint32_t seed) : m_rng(seed) {}
+
+    /// Changes `tower` once; says what it did.
+    std::string Mutate(Json& tower) {
+        std::vector<std::pair<Json*, std::string>> numbers, fields;
+        std::vector<std::pair<Json*, size_t>> objects;
+        Collect(tower, "", numbers, fields, objects);
+        switch (Pick(6)) {
+            case 0: {  // a number far out of its range, or one off the end of an integer
+                const double huge[] = {4294967296.0, 1e300, -1e6, 18446744073709551616.0, -1.0, 0.0};
+                auto& [v, at] = numbers[Pick(numbers.size())];
+                *v = huge[Pick(std::size(huge))];
+                return at + " = " + v->dump();
+            }
+            case 1: {
+                auto& [v, at] = numbers[Pick(numbers.size())];
+                *v = -v->get<double>();
+                return at + " sign flipped";
+            }
+            case 2: {
+                auto& [parent, key] = fields[Pick(fields.size())];
+                Json value = (*parent)[key];
+                parent->erase(key);
+                (*parent)[key + "x"] = std::move(value);
+                return key + " renamed";
+            }
+            case 3: {
+                Json& els = tower["elevators"];
+                const size_t i = Pick(els.size()), j = (i + 1 + Pick(els.size() - 1)) % els.size();
+                els[i]["settings"]["Sc_Elevator"]["numElevator"] =
+                    els[j]["settings"]["Sc_Elevator"]["numElevator"];
+                return "elevator " + std::to_string(i) + " takes elevator " + std::to_string(j) + "'s number";
+            }
+            case 4: {
+                auto& [list, i] = objects[Pick(objects.size())];
+                list->erase(i);
+                return "an object dropped from a list of " + std::to_string(list->size() + 1);
+            }
+            default: {
+                auto& [v, at] = numbers[Pick(numbers.size())];
+                *v = v->get<double>() * 1000;
+                return at + " x 1000";
+            }
+        }
+    }
+
+private:
+    std::mt19937 m_rng;
+
+    // Modulo rather than a distribution: the same mutants on every standard library.
+    size_t Pick(size_t n) { return m_rng() % n; }
+
+    static void Collect(Json& j, const std::string& at, std::vector<std::pair<Json*, std::string>>& numbers,
+                        std::vector<std::pair<Json*, std::string>>& fields,
+                        std::vector<std::pair<Json*, size_t>>& objects) {
+        if (j.is_number()) numbers.emplace_back(&j, at);
+        if (j.is_object())
+            for (auto& [key, value] : j.items()) {
+                fields.emplace_back(&j, key);
+                Collect(value, at + "." + key, numbers, fields, objects);
+            }
+        if (j.is_array())
+            for (size_t i = 0; i < j.size(); ++i) {
+                if (j[i].is_object()) objects.emplace_back(&j, i);
+                Collect(j[i], at + "[" + std::to_string(i) + "]", numbers, fields, objects);
+            }
+    }
+};
+
+// Whatever the checker passes builds and plays; whatever it refuses is not played. One tower a
+// test, so the four run side by side.
+class TowerMutants : public testing::TestWithParam<int> {};
+
+const char* const kTowers[] = {"level1", "level2", "level3", "scene_game"};
+
+TEST_P(TowerMutants, CheckerAndGameGiveOneVerdict) {
+    const char* name = kTowers[GetParam()];
+    const testing_support::FreshDir dir(std::string("mutants_") + name);
+    const std::string game = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SL_APP_PATH) +
+                             " --headless --frames 60 --data-dir " + (dir.path / "saves").string() +
+                             " --level ";
+    std::ifstream in(std::string(SL_DATA_DIR) + "/levels/" + name + ".json");
+    const Json tower = Json::parse(in);
+    constexpr int kMutants = 25;
+    int passed = 0, refused = 0;
+    for (int i = 0; i < kMutants; ++i) {
+        Json mutant = tower;
+        Mutator mutator(static_cast<uint32_t>(GetParam() * kMutants + i + 1));
+        const std::string change = mutator.Mutate(mutant);
+        const fs::path file = dir.path / (std::string(name) + "_" + std::to_string(i) + ".json");
+        std::ofstream(file) << mutant.dump(1);
+        const testing_support::ScriptRun check = CheckLevel(file.string());
+        const testing_support::ScriptRun play = testing_support::RunCommand(game + file.string());
+        EXPECT_EQ(check.code == 0, play.code == 0) << name << " with " << change << ": the checker says "
+                                                   << check.code << ", the game " << play.code << "\n"
+                                                   << check.out << play.out;
+        (check.code == 0 ? passed : refused)++;
+    }
+    // Both verdicts must occur, or the mutants test one side only.
+    EXPECT_GT(passed, 0);
+    EXPECT_GT(refused, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTower, TowerMutants, testing::Range(0, 4),
+                         [](const auto& info) { return std::string(kTowers[info.param]); });
 
 }  // namespace

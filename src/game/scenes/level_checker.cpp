@@ -70,8 +70,11 @@ public:
         if (built) AllStairs();
         WalkGoals();
         EnemyDoors();
+        WallsInBox();
+        CabinsInShafts();
         if (built) {
             EntryDoors();
+            ElevatorNumbers();
             Elevators();
             EndElevators();
         }
@@ -329,6 +332,61 @@ private:
         return el.transform().ChildCount() > 2 && HoldsRiddenFloor(*el.transform().GetChild(2));
     }
 
+    // Heights are compared to the millimetre the files write. The reader has seen to a wall's bottom
+    // below its top and a cabin's size; a NaN fails every comparison here.
+    static constexpr float kMm = 1e-3f;
+
+    void WallsInBox() {
+        const float low = H(d.endFloor) - kMm;
+        const float top = H(0) + T::kBoxStoreysAboveRoof * d.betFloor;
+        const float from = d.left - T::kBoxPastFaces, to = d.right + T::kBoxPastFaces;
+        for (size_t i = 0; i < d.walls.size(); ++i) {
+            const LevelWall& w = d.walls[i];
+            const std::string at = engine::DataReader::Item("walls", i);
+            if (!(low <= w.bottom && w.top <= top + kMm))
+                Fail(at,
+                     "runs from " + Num(w.bottom) + " to " + Num(w.top) +
+                         ": it must stand between the street (" + Num(H(d.endFloor)) + ") and " + Num(top),
+                     "walls in box");
+            if (!(from <= w.x - w.width / 2 && w.x + w.width / 2 <= to))
+                Fail(at + ".x",
+                     "a wall " + Num(w.width) + " wide at x " + Num(w.x) + " must lie within x " + Num(from) +
+                         " to " + Num(to),
+                     "walls in box");
+        }
+    }
+
+    // The cabin stands in its shaft at load: on or above the street, no higher than the roof, and
+    // whole under the top the cable hangs from.
+    void CabinsInShafts() {
+        for (size_t i = 0; i < d.elevators.size(); ++i) {
+            const LevelElevator& e = d.elevators[i];
+            const std::string at = engine::DataReader::Item("elevators", i);
+            if (!(H(d.endFloor) - kMm <= e.cabinY && e.cabinY <= H(0) + kMm &&
+                  e.cabinY + e.cabinSize.y <= e.shaftTop + kMm))
+                Fail(at + ".cabinY",
+                     "the cabin at " + Num(e.cabinY) + ", " + Num(e.cabinSize.y) +
+                         " high, must stand between the street and the roof and under its shaft's top " +
+                         Num(e.shaftTop),
+                     "cabin in shaft");
+        }
+    }
+
+    // The game manager and the agent call the elevators by number: two with one number leave one
+    // of them deaf to every call.
+    void ElevatorNumbers() {
+        for (size_t i = 0; i < s.elevators.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (s.elevators[i] && s.elevators[j] &&
+                    s.elevators[i]->numElevator == s.elevators[j]->numElevator) {
+                    Fail(d.elevators[i].settings.path + ".Sc_Elevator.numElevator",
+                         "number " + std::to_string(s.elevators[i]->numElevator) + " is " +
+                             d.elevators[j].name + "'s already",
+                         "elevator numbers");
+                    break;
+                }
+    }
+
     void Elevators() {
         const float yWin = s.agent->yWin;
         for (size_t i = 0; i < d.elevators.size(); ++i) {
@@ -581,6 +639,14 @@ std::vector<std::string> CheckLevelFile(const std::filesystem::path& file,
     LevelData level;
     ReadLevelText(text, file.generic_string(), level, error);
     return CheckLevel(level, dataDir);
+}
+
+std::vector<std::string> RefusalsBeforePlay(const std::filesystem::path& file,
+                                            const std::filesystem::path& dataDir) {
+    LevelData level;
+    std::string error;
+    if (!ReadLevel(file, level, error) || TableLevelOf(level.name) == 0) return {};
+    return CheckLevelFile(file, dataDir);
 }
 
 }  // namespace game

@@ -28,6 +28,12 @@ std::vector<std::string> CheckLevel(const LevelData& level, const std::filesyste
 std::vector<std::string> CheckLevelFile(const std::filesystem::path& file,
                                         const std::filesystem::path& dataDir);
 
+/// What `--level FILE` refuses to play: the checker's problems when the file reads and names one of
+/// the game's towers, so a tower the checker refuses never plays. A sandbox (a scene of its own, with
+/// no tables) and a file the reader refuses give nothing here: the build names those faults itself.
+std::vector<std::string> RefusalsBeforePlay(const std::filesystem::path& file,
+                                            const std::filesystem::path& dataDir);
+
 /// The table level a scene plays: 1, 2, 3, 4 for "SceneGame" (level 4 and up), 0 for any other.
 int TableLevelOf(const std::string& scene);
 

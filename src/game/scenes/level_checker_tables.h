@@ -13,6 +13,12 @@
 
 namespace game::level_tables {
 
+/// The tower's box, which every wall stands inside: from the street up to this many storeys above
+/// the roof (the stops at the roof's ends stand on it), and out to this far past the building's
+/// faces (the street and the ledges reach out to the boss's way in at x ±11).
+constexpr float kBoxStoreysAboveRoof = 2.0f;
+constexpr float kBoxPastFaces = 5.0f;
+
 /// A staircase a route table sends enemies along: the one of `_Floors` entry `entry` (from floor
 /// entry + 1 down to entry + 2) on `side`.
 struct RouteStair {
