@@ -481,4 +481,37 @@ void BM_Tower31Window(benchmark::State& state) {
 }
 BENCHMARK(BM_Tower31Window)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The yardstick for BM_Tower31Window: the same window and renderer, each frame only cleared and
+// presented, as a bare SDL program would.
+void BM_BareWindowPresent(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError(SDL_GetError());
+    SDL_Window* window = SDL_CreateWindow("Street Level", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          static_cast<int>(engine::kCanvasWidth),
+                                          static_cast<int>(engine::kCanvasHeight), SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* target = engine::CreateWindowRenderer(window);
+    if (!target) {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return state.SkipWithError("no window renderer");
+    }
+    auto present = [&] {
+        SDL_SetRenderDrawColor(target, 20, 24, 48, 255);
+        SDL_RenderClear(target);
+        SDL_RenderPresent(target);
+    };
+    for (int i = 0; i < kWarmFrames; ++i) present();
+    uint64_t frames = 0;
+    const uint64_t before = bench_support::MallocCount();
+    for (auto _ : state) {
+        present();
+        ++frames;
+    }
+    state.counters["mallocs_per_frame"] =
+        static_cast<double>(bench_support::MallocCount() - before) / static_cast<double>(frames);
+    SDL_DestroyRenderer(target);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_BareWindowPresent)->Unit(benchmark::kMillisecond)->Iterations(300);
+
 }  // namespace
