@@ -2,6 +2,7 @@
 // played headless and drawn, against bare Box2D stepping the same bodies in the same run. Counts
 // heap use at malloc, so SDL's and Box2D's allocations are seen too.
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -15,7 +16,9 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/platform/window_renderer.h"
 #include "engine/render/offscreen_renderer.h"
+#include "engine/render/renderer.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/scene_catalog.h"
 #include "malloc_counter.h"
@@ -415,5 +418,100 @@ void BM_Tower31Drawn(benchmark::State& state) {
     if (mallocs != 0) state.SetLabel("STEADY DRAWN FRAMES ALLOCATE");
 }
 BENCHMARK(BM_Tower31Drawn)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The steady stretch of the drawn bench, drawn into a real window through the renderer the game
+// window makes (its hints and its choice of renderer) and presented, as a player's frame is: the
+// window's own image and SDL's present are in it. Under SDL_VIDEODRIVER=dummy the present copies
+// nothing anywhere; under an X server it is the game's real path.
+void BM_Tower31Window(benchmark::State& state) {
+    if (TowerFile().empty()) return state.SkipWithError("cannot write the tower level");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError(SDL_GetError());
+    constexpr int kFirstPlayFrames = 60, kSteadyFrames = 150;
+    double drawn = 0, presenting = 0;
+    uint64_t runs = 0, mallocs = 0, gameMallocs = 0;
+    for (auto _ : state) {
+        SDL_Window* window =
+            SDL_CreateWindow("Street Level", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             static_cast<int>(engine::kCanvasWidth), static_cast<int>(engine::kCanvasHeight),
+                             SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_Renderer* target = engine::CreateWindowRenderer(window);
+        if (!target) {
+            if (window) SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return state.SkipWithError("no window renderer");
+        }
+        {
+            auto e = TowerEngine();
+            if (!e) return state.SkipWithError("the level builder refused the tower (see the level checker)");
+            engine::Renderer drawing(*e, target);
+            double presented = 0;
+            auto frames = [&](int n) {
+                for (int i = 0; i < n; ++i) {
+                    e->RunFrame(kFrame);
+                    drawing.Draw();
+                    const auto p0 = Clock::now();
+                    SDL_RenderPresent(target);
+                    presented += Seconds(Clock::now() - p0);
+                }
+            };
+            frames(kWarmFrames + kFirstPlayFrames);
+            presented = 0;
+            bench_support::ArmMallocTrace();
+            const uint64_t before = bench_support::MallocCount();
+            const uint64_t gameBefore = bench_support::GameThreadMallocCount();
+            const auto t0 = Clock::now();
+            frames(kSteadyFrames);
+            drawn += Seconds(Clock::now() - t0);
+            mallocs += bench_support::MallocCount() - before;
+            gameMallocs += bench_support::GameThreadMallocCount() - gameBefore;
+            presenting += presented;
+            bench_support::DisarmMallocTrace("Tower31 in a window, steady");
+        }
+        SDL_DestroyRenderer(target);
+        SDL_DestroyWindow(window);
+        ++runs;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const double frames = static_cast<double>(runs) * kSteadyFrames;
+    state.counters["us_per_frame"] = drawn / frames * 1e6;
+    state.counters["us_presenting_per_frame"] = presenting / frames * 1e6;
+    state.counters["mallocs_per_frame"] = static_cast<double>(mallocs) / frames;
+    state.counters["game_thread_mallocs_per_frame"] = static_cast<double>(gameMallocs) / frames;
+    if (mallocs != 0) state.SetLabel("STEADY WINDOW FRAMES ALLOCATE");
+}
+BENCHMARK(BM_Tower31Window)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The yardstick for BM_Tower31Window: the same window and renderer, each frame only cleared and
+// presented, as a bare SDL program would.
+void BM_BareWindowPresent(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError(SDL_GetError());
+    SDL_Window* window = SDL_CreateWindow("Street Level", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          static_cast<int>(engine::kCanvasWidth),
+                                          static_cast<int>(engine::kCanvasHeight), SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* target = engine::CreateWindowRenderer(window);
+    if (!target) {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return state.SkipWithError("no window renderer");
+    }
+    auto present = [&] {
+        SDL_SetRenderDrawColor(target, 20, 24, 48, 255);
+        SDL_RenderClear(target);
+        SDL_RenderPresent(target);
+    };
+    for (int i = 0; i < kWarmFrames; ++i) present();
+    uint64_t frames = 0;
+    const uint64_t before = bench_support::MallocCount();
+    for (auto _ : state) {
+        present();
+        ++frames;
+    }
+    state.counters["mallocs_per_frame"] =
+        static_cast<double>(bench_support::MallocCount() - before) / static_cast<double>(frames);
+    SDL_DestroyRenderer(target);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_BareWindowPresent)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

@@ -46,7 +46,8 @@ SDL_Renderer* CreateAccelerated(SDL_Window* window) {
 
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
     if (!window) return nullptr;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // smooth edges on turned and scaled parts
+    // Textures start sharp; the game's renderer smooths only those it stretches or turns.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (PreferredRenderer(SDL_GetHint(SDL_HINT_RENDER_DRIVER), HasGraphicsDevice()) == RendererKind::Software) {
         if (SDL_Renderer* r = CreateSoftware(window)) return r;
         return CreateAccelerated(window);

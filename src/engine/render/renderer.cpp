@@ -93,6 +93,8 @@ Renderer::Renderer(Engine& engine, SDL_Renderer* target, RendererOptions options
       m_texts(target, OrDefault(options.fontDir, "fonts"), &engine.GetLog()) {
     m_items.reserve(4096);
     SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    m_software = SDL_GetRendererInfo(m_target, &info) == 0 && std::string_view(info.name) == "software";
     if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888)) {
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
         m_white = SDL_CreateTextureFromSurface(m_target, s);
@@ -103,6 +105,8 @@ Renderer::Renderer(Engine& engine, SDL_Renderer* target, RendererOptions options
 
 Renderer::~Renderer() {
     if (m_white) SDL_DestroyTexture(m_white);
+    for (ScratchTarget& s : m_scratches)
+        if (s.texture) SDL_DestroyTexture(s.texture);
 }
 
 void Renderer::Draw() {
@@ -371,6 +375,7 @@ void Renderer::DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH,
                        {{br.x, br.y}, c, {1, 1}},
                        {{bl.x, bl.y}, c, {0, 1}}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    UseFilter(texture, true);
     SDL_RenderGeometry(m_target, texture, v, 4, kIndices, 6);
 }
 
@@ -417,9 +422,20 @@ void Renderer::DrawTiles(SpriteCache::Part& part, const SDL_FRect& dst, bool fli
             SDL_SetTextureColorMod(tile, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(tile, c.a);
             const SDL_Rect src{0, 0, at.w, at.h};
+            UseFilter(tile, false);
             SDL_RenderCopy(m_target, tile, &src, &at);
             ++m_stats.drawCalls;
         }
+}
+
+void Renderer::UseFilter(SDL_Texture* texture, bool smooth) {
+    const SDL_ScaleMode want = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    SDL_ScaleMode now = want;
+    if (SDL_GetTextureScaleMode(texture, &now) != 0 || now == want) return;
+    // The software renderer reads the mode when the queued copies are drawn, not when they are
+    // queued: the copies already waiting keep the mode they were queued with.
+    SDL_RenderFlush(m_target);
+    SDL_SetTextureScaleMode(texture, want);
 }
 
 void Renderer::CopyGlyph(const PlacedGlyph& glyph, const SDL_FRect& dst, Color color) {
@@ -427,6 +443,7 @@ void Renderer::CopyGlyph(const PlacedGlyph& glyph, const SDL_FRect& dst, Color c
     SDL_SetTextureColorMod(glyph.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(glyph.texture, c.a);
     const SDL_Rect src{glyph.src.x, glyph.src.y, glyph.src.w, glyph.src.h};
+    UseFilter(glyph.texture, static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h);
     SDL_RenderCopyF(m_target, glyph.texture, &src, &dst);
 }
 
@@ -456,8 +473,19 @@ void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& want, Color col
     if (vx0 >= vx1 || vy0 >= vy1) return;  // nothing of it on screen
     const bool inside = vx0 == dst.x && vy0 == dst.y && vx1 == dst.x + dst.w && vy1 == dst.y + dst.h;
     const bool scaled = static_cast<int>(dst.w) != tw || static_cast<int>(dst.h) != th;
-    if (inside || !scaled) {
+    if (!scaled) {
+        SDL_ScaleMode mode = SDL_ScaleModeNearest;
+        if (m_software && SDL_GetTextureScaleMode(texture, &mode) == 0 && mode == SDL_ScaleModeLinear) {
+            CopyStretched(texture, {0, 0, tw, th}, dst);  // stretched elsewhere: see there
+            return;
+        }
+        UseFilter(texture, false);
         SDL_RenderCopyF(m_target, texture, nullptr, &dst);
+        return;
+    }
+    if (inside) {
+        const SDL_Rect whole{0, 0, tw, th};
+        CopyStretched(texture, whole, dst);
         return;
     }
     // Stretched across the screen's edge, the software renderer stretches into a temporary copy of
@@ -477,8 +505,7 @@ void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& want, Color col
         const float px0 = std::ceil(vx0), py0 = std::ceil(vy0);
         const SDL_FRect part{px0, py0, std::floor(vx1) - px0, std::floor(vy1) - py0};
         if (x1 <= x0 || y1 <= y0 || part.w <= 0 || part.h <= 0) return;
-        const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
-        SDL_RenderCopyF(m_target, texture, &src, &part);
+        CopyStretched(texture, {x0, y0, x1 - x0, y1 - y0}, part);
         return;
     }
     // A big one: to the very places its texels would have covered, through a temporary copy
@@ -490,7 +517,69 @@ void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& want, Color col
     const int y0 = texel((vy0 - dst.y) * sy, th, false), y1 = texel((vy1 - dst.y) * sy, th, true);
     const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
     const SDL_FRect part{dst.x + x0 / sx, dst.y + y0 / sy, (x1 - x0) / sx, (y1 - y0) / sy};
-    SDL_RenderCopyF(m_target, texture, &src, &part);
+    CopyStretched(texture, src, part);
+}
+
+void Renderer::CopyStretched(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+    // The software renderer's smooth stretch of a blended or tinted texture makes two temporary
+    // surfaces every copy. Stretched plainly into a scratch target first (no blending, no tint:
+    // the renderer's own fast path) and copied from there at its own size with the blending and
+    // tint, the result is the same and nothing comes from the heap. A texture once stretched keeps
+    // this way for its plain copies too: SDL's blit keeps a record of each destination a surface is
+    // copied to, and a texture going now to the scratch, now to the screen adds one at every switch.
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);  // as the software renderer cuts
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    // One scratch for each way of copying it out: SDL remakes a surface's blit whenever its
+    // blending or the kind of its tint changes, and that takes from the heap.
+    const int way = (blend == SDL_BLENDMODE_NONE    ? 0
+                     : blend == SDL_BLENDMODE_BLEND ? 1
+                                                    : 2) *
+                        4 +
+                    (r != 255 || g != 255 || b != 255 ? 2 : 0) + (a != 255 ? 1 : 0);
+    Uint32 format = 0;
+    SDL_Texture* scratch = nullptr;
+    if (w > 0 && h > 0 && m_software && SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0)
+        scratch = Scratch(m_scratches[way], format, w, h);
+    if (!scratch) {
+        UseFilter(texture, true);
+        SDL_RenderCopyF(m_target, texture, &src, &dst);
+        return;
+    }
+    SDL_SetRenderTarget(m_target, scratch);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    UseFilter(texture, true);
+    const SDL_Rect stretched{0, 0, w, h};
+    SDL_RenderCopy(m_target, texture, &src, &stretched);
+    SDL_SetRenderTarget(m_target, nullptr);  // draws the stretch, and the screen's clip comes back
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(scratch, blend);
+    SDL_SetTextureColorMod(scratch, r, g, b);
+    SDL_SetTextureAlphaMod(scratch, a);
+    const SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyF(m_target, scratch, &stretched, &at);
+}
+
+SDL_Texture* Renderer::Scratch(ScratchTarget& s, Uint32 format, int w, int h) {
+    constexpr int kLargest = 4096;  // past it, the renderer's own stretch
+    if (w > kLargest || h > kLargest) return nullptr;
+    if (s.texture && s.format == format && w <= s.w && h <= s.h) return s.texture;
+    // Grown to the largest stretch seen so far, which a scene reaches in its first frames.
+    const int newW = std::max(w, s.w), newH = std::max(h, s.h);
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    s.texture = SDL_CreateTexture(m_target, format, SDL_TEXTUREACCESS_TARGET, newW, newH);
+    s.format = format;
+    s.w = s.texture ? newW : 0;
+    s.h = s.texture ? newH : 0;
+    if (s.texture) SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
+    return s.texture;
 }
 
 void Renderer::FillQuad(const Affine2& m, float x0, float y0, float x1, float y1, Color color) {

@@ -28,6 +28,7 @@
 
 struct SDL_Color;
 struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -121,6 +122,19 @@ private:
                    SDL_Color c);
     // The whole texture, upright, into `dst`, tinted by `color`; the caller counts the draw call.
     void CopyTinted(SDL_Texture* texture, const SDL_FRect& dst, Color color);
+    /// Smooth filtering only for a texture drawn stretched or turned: the software renderer's
+    /// smooth stretch of a blended texture goes through two temporary surfaces every copy, and a
+    /// texture copied at its own size looks the same either way.
+    void UseFilter(SDL_Texture* texture, bool smooth);
+    /// `src` of `texture` stretched smoothly onto `dst`, with the texture's blending and tint.
+    void CopyStretched(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
+    struct ScratchTarget {
+        SDL_Texture* texture = nullptr;
+        uint32_t format = 0;
+        int w = 0, h = 0;
+    };
+    /// `s`, made to hold a `w`×`h` stretch of textures in `format`; null when it cannot.
+    SDL_Texture* Scratch(ScratchTarget& s, uint32_t format, int w, int h);
     // A glyph's rectangle of its sheet into `dst`, tinted by `color`.
     void CopyGlyph(const PlacedGlyph& glyph, const SDL_FRect& dst, Color color);
     void FillQuad(const Affine2& m, float x0, float y0, float x1, float y1, Color color);
@@ -138,6 +152,10 @@ private:
     Engine& m_engine;
     SDL_Renderer* m_target;
     SDL_Texture* m_white = nullptr;  // tinted for see-through solid triangles
+    // CopyStretched's targets, one for each blending and kind of tint, and whether SDL's software
+    // renderer draws (only it needs the detour).
+    ScratchTarget m_scratches[12];
+    bool m_software = false;
     SpriteCache m_sprites;
     TextCache m_texts;
     Letterbox m_letterbox;
