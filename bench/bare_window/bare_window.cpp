@@ -1,17 +1,25 @@
 // The yardstick for the game's windowed start: a bare SDL program that opens the same window and
 // renderer as the game (same size, flags, hints and renderer choice), clears and presents one frame,
 // and exits. bench/startup.sh times it beside the game. With --full-screen it also asks for the
-// desktop-sized full screen before presenting, as the game's opening does.
+// desktop-sized full screen before presenting, as the game's opening does. With --frames N it clears
+// and presents N frames as fast as it can: the empty frame a drawn one is measured against.
 
 #include <SDL.h>
 
 #include "engine/platform/window_renderer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv) {
-    const bool fullScreen = argc > 1 && std::strcmp(argv[1], "--full-screen") == 0;
+    bool fullScreen = false;
+    int frames = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--full-screen") == 0) fullScreen = true;
+        else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;
@@ -24,10 +32,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (fullScreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_PumpEvents();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
+    for (int i = 0; i < frames; ++i) {
+        SDL_PumpEvents();
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+    }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
