@@ -70,6 +70,9 @@ SL_WRAP(int, SDL_SetWindowFullscreen, (void* w, uint32_t f), SL_ARGS(, w, f), (v
 SL_WRAP(void, SDL_RenderPresent, (void* r), SL_ARGS(, r), (void*))
 SL_WRAP(int, Mix_OpenAudio, (int rate, uint16_t format, int channels, int chunk),
         SL_ARGS(, rate, format, channels, chunk), (int, uint16_t, int, int))
+SL_WRAP(int, Mix_OpenAudioDevice, (int rate, uint16_t format, int channels, int chunk, const char* device, int allowed),
+        SL_ARGS(, rate, format, channels, chunk, device, allowed), (int, uint16_t, int, int, const char*, int))
+SL_WRAP(void, SDL_PumpEvents, (void), SL_ARGS(), ())
 SL_WRAP(void, Mix_CloseAudio, (void), SL_ARGS(), ())
 SL_WRAP(void, SDL_DestroyRenderer, (void* r), SL_ARGS(, r), (void*))
 SL_WRAP(void, SDL_DestroyWindow, (void* w), SL_ARGS(, w), (void*))

@@ -133,6 +133,10 @@ void GameWindow::PumpEvents() {
 void GameWindow::Present() {
     m_drawing->Draw();
     SDL_RenderPresent(m_target);
+    if (!m_firstShown) {
+        m_firstShown = true;
+        if (Screen* screen = m_engine.GetScreen()) screen->FirstFrameShown();
+    }
     if (m_framePeriod.count() > 0) WaitForNextFrame();
 }
 

@@ -80,6 +80,7 @@ private:
     std::unique_ptr<Renderer> m_drawing;
     std::chrono::steady_clock::duration m_framePeriod{};  // zero when vsync paces the frames
     std::chrono::steady_clock::time_point m_nextFrame{};
+    bool m_firstShown = false;
 };
 
 /// F11, or either Enter key with Alt held; a held key's repeats do not count.

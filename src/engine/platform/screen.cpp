@@ -56,7 +56,13 @@ void Screen::ToggleFullScreen() {
 void Screen::ApplyMode(bool fullScreen) {
     // In a browser the page fills the screen with the canvas and goes full screen at the first tap
     // (a page may only then); SDL's own switch would size the canvas to a screen it does not cover.
-    if (!m_window || web::InBrowser() || fullScreen == FullScreen()) return;
+    if (!m_window || web::InBrowser()) return;
+    if (!m_shown) {
+        m_modePending = true;
+        m_pendingFullScreen = fullScreen;
+        return;
+    }
+    if (fullScreen == FullScreen()) return;
     if (fullScreen && !HasWindowManager(m_window)) return CoverDisplay();
     if (m_coversDisplay) {
         m_coversDisplay = false;
@@ -94,7 +100,16 @@ ScreenSize Screen::Size() const {
 
 bool Screen::FullScreen() const {
     if (!m_window) return m_fullScreen;
+    if (m_modePending) return m_pendingFullScreen;
     return m_coversDisplay || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Screen::FirstFrameShown() {
+    if (m_shown) return;
+    m_shown = true;
+    if (!m_modePending) return;
+    m_modePending = false;
+    ApplyMode(m_pendingFullScreen);
 }
 
 void Screen::SetKeepAwake(bool on) {

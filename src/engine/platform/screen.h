@@ -63,6 +63,12 @@ public:
     void SetKeepAwake(bool on);
     bool KeepAwake() const { return m_keepAwake; }
 
+    /// The window calls this once its first frame is on the display. A change of mode asked for
+    /// before then (the opening's full screen) waits for it: the window shows the game at once, where
+    /// a switch first would keep it blank until the window manager answered and the bigger surface
+    /// was made. Until then the mode reads back as asked.
+    void FirstFrameShown();
+
 private:
     void ApplyMode(bool fullScreen);
     /// Full screen without a window manager: a borderless window over the whole display.
@@ -75,6 +81,10 @@ private:
     bool m_keepAwake = false;
     /// Full screen is made by CoverDisplay rather than by SDL's desktop full screen.
     bool m_coversDisplay = false;
+    bool m_shown = false;
+    /// A mode asked for before the first frame was shown, applied when it is.
+    bool m_modePending = false;
+    bool m_pendingFullScreen = false;
     uint32_t m_requests = 0;
     ToggleHook m_toggleHook;
 };

@@ -146,6 +146,31 @@ TEST(GameWindowTest, F11GoesThroughTheEnginesScreenToItsToggleHook) {
     f.e.SetScreen(nullptr);
 }
 
+// The opening's full screen waits for the first frame to be shown: the window appears with the game
+// in it at once instead of staying blank through the window manager's answer. The mode reads back as
+// asked meanwhile, so nothing in the game sees the wait.
+TEST(GameWindowTest, AModeAskedBeforeTheFirstFrameIsAppliedOnceItIsShown) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    testing_support::EngineFixture f;
+    f.Load([](World&) {});
+    WindowFailure failure;
+    auto window = GameWindow::Open(f.e, {.title = "Test"}, failure);
+    ASSERT_NE(window, nullptr) << failure.message;
+    Screen screen(window->Native(), &f.e.GetLog());
+    f.e.SetScreen(&screen);
+
+    screen.SetResolution(1920, 1080, true);
+    EXPECT_TRUE(screen.FullScreen());
+    EXPECT_FALSE(SDL_GetWindowFlags(window->Native()) & SDL_WINDOW_FULLSCREEN_DESKTOP) << "not before a frame";
+    f.Frames(1);
+    EXPECT_TRUE(SDL_GetWindowFlags(window->Native()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    screen.SetFullScreen(false);
+    EXPECT_FALSE(SDL_GetWindowFlags(window->Native()) & SDL_WINDOW_FULLSCREEN_DESKTOP) << "later ones at once";
+    EXPECT_FALSE(screen.FullScreen());
+
+    f.e.SetScreen(nullptr);
+}
+
 }  // namespace
 }  // namespace engine
 
