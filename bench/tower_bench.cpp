@@ -19,6 +19,9 @@
 #include "engine/platform/window_renderer.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/data/settings_store.h"
+#include "game/control/sc_hints.h"
+#include "game/rules/saved_keys.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/scene_catalog.h"
 #include "malloc_counter.h"
@@ -52,6 +55,11 @@ std::unique_ptr<engine::Engine> TowerEngine(const std::filesystem::path& file = 
     config.echoLog = false;
     auto e = std::make_unique<engine::Engine>(config);
     game::RegisterScenes(*e);
+    // A returning player, who has seen the first-time hints: their one-off saved writes are not
+    // the frame's work (docs/performance.md gives what a first sight costs).
+    const std::string name = e->Store().GetString(game::keys::kName);
+    for (int h = 0; h < game::Sc_Hints::kCount; ++h)
+        e->Store().SetInt(game::Sc_Hints::SeenKey(static_cast<game::Sc_Hints::Hint>(h), name), 1);
     auto built = std::make_shared<bool>(false);  // the scene may be built again later, by the game
     e->Scenes().Register("Tower31", [file, built](engine::Engine& eng) {
         *built = game::BuildLevelScene(eng, file, "Tower31");

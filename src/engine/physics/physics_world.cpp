@@ -71,23 +71,23 @@ PhysicsWorld2D::PhysicsWorld2D()
     m_touched.reserve(1024);
     m_events.reserve(256);
     m_heldBack.reserve(128);
-    WarmBox2dBlocks();
+    WarmBox2dBlocks(kWarmBodies);
 }
 
-void PhysicsWorld2D::WarmBox2dBlocks() {
+void PhysicsWorld2D::WarmBox2dBlocks(int count) {
     // Box2D takes a new 16 KB chunk from the heap whenever a body, fixture or shape outnumbers every
     // earlier one. Bodies come and go in play (a collider switched on, a note dropped), so a few
-    // steady frames of the tallest tower grew it. Blocks for more than such a tower holds, made and
-    // freed here, stay on Box2D's free lists for the rest of the run. Switched-off bodies stay out of
-    // the broad phase, so this costs only the blocks.
-    constexpr int kWarmBodies = 1024;
+    // steady frames of the tallest tower grew it. Blocks made and freed here stay on Box2D's free
+    // lists for the rest of the run. Switched-off bodies stay out of the broad phase, so this costs
+    // only the blocks.
+    m_warmedFor = m_colliders.size() + static_cast<size_t>(count) / 2;
     std::vector<b2Body*> warm;
-    warm.reserve(kWarmBodies);
+    warm.reserve(static_cast<size_t>(count));
     b2BodyDef def;
     def.enabled = false;
     b2PolygonShape box;
     box.SetAsBox(0.5f, 0.5f);
-    for (int i = 0; i < kWarmBodies; ++i) {
+    for (int i = 0; i < count; ++i) {
         b2Body* body = m_world->CreateBody(&def);
         body->CreateFixture(&box, 1.0f);
         warm.push_back(body);
@@ -291,6 +291,9 @@ void PhysicsWorld2D::Step(float dt) {
             m_quiet.Remove(*c);
     }
     m_touched.resize(keep);
+    // A level's still shapes all share one body, so its build can use up the spare blocks made at
+    // the start: room again for what play adds, before play needs it.
+    if (m_colliders.size() > m_warmedFor) WarmBox2dBlocks(kWarmBodies);
 
     m_world->Step(dt, kVelocityIterations, kPositionIterations);
 

@@ -109,7 +109,9 @@ private:
     friend class Rigidbody2D;
     struct Listener;
     struct Filter;
-    void WarmBox2dBlocks();
+    /// Spare blocks for `count` bodies with a shape each, beyond those in use.
+    void WarmBox2dBlocks(int count);
+    static constexpr int kWarmBodies = 1024;
     struct Pair {
         Collider2D* a;
         Collider2D* b;
@@ -166,6 +168,7 @@ private:
     std::unique_ptr<Listener> m_listener;
     std::unique_ptr<Filter> m_filter;
     b2Body* m_still = nullptr;  // owned by m_world
+    size_t m_warmedFor = 0;     // past this many colliders the spare blocks may be gone
     std::vector<Rigidbody2D*> m_bodies;
     // Bodies something may have changed since the last step (their object's transform, activity or
     // destruction, their own enabled state) or that code is still carrying; only these are synced.
