@@ -70,11 +70,13 @@ while [ $i -lt "$runs" ]; do
     i=$((i + 1))
 done
 col() { awk -v c="$1" '{ print $c }' "$data/runs" | median; }
+least() { awk -v c="$1" '{ print $c }' "$data/runs" | sort -n | head -1; }
 h=$(col 1) w1=$(col 2) w=$(col 3) b1=$(col 4) b=$(col 5) f1=$(col 6) f=$(col 7)
+w1min=$(least 2) b1min=$(least 4) f1min=$(least 6)
 echo "runs: $runs (medians; first present / whole process, ms from the process's start)"
 echo "headless --frames 1:        $h ms   (goal <= 60 ms)"
-echo "windowed:                   $w1 / $w ms"
-echo "bare SDL window, 1 present: $b1 / $b ms"
-echo "bare window, full screen:   $f1 / $f ms"
-awk -v w="$w1" -v b="$b1" 'BEGIN { printf "first present, windowed / bare:      %.2fx   (goal <= 1.5x)\n", (b > 0 ? w / b : 0) }'
-awk -v w="$w1" -v f="$f1" 'BEGIN { printf "first present, windowed / bare full: %.2fx\n", (f > 0 ? w / f : 0) }'
+echo "windowed:                   $w1 / $w ms   (first present at least $w1min ms)"
+echo "bare SDL window, 1 present: $b1 / $b ms   (first present at least $b1min ms)"
+echo "bare window, full screen:   $f1 / $f ms   (first present at least $f1min ms)"
+awk -v w="$w1" -v b="$b1" -v wm="$w1min" -v bm="$b1min" 'BEGIN { printf "first present, windowed / bare:      %.2fx median, %.2fx min   (goal <= 1.5x)\n", (b > 0 ? w / b : 0), (bm > 0 ? wm / bm : 0) }'
+awk -v w="$w1" -v f="$f1" -v wm="$w1min" -v fm="$f1min" 'BEGIN { printf "first present, windowed / bare full: %.2fx median, %.2fx min\n", (f > 0 ? w / f : 0), (fm > 0 ? wm / fm : 0) }'
