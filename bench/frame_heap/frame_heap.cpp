@@ -6,9 +6,13 @@
 //   LD_PRELOAD=build/ci/bench/libframe_heap.so build/ci/street-level --scene Level1 --frames 600
 //
 // "work" is a frame's period less the presenting thread's sleep: drawing, presenting, the game.
+// SL_FRAME_HEAP_STACKS=N prints the call stacks of the presenting thread's first N allocations after
+// the skipped frames (feed them to addr2line) to find what takes from the heap.
 
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <pthread.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
@@ -33,10 +37,24 @@ std::atomic<uint64_t> g_presenterCalls{0};
 std::atomic<pthread_t> g_presenter{};
 std::atomic<bool> g_known{false};
 
+int g_count = 0;
+int g_skip = 120;
+int g_stacks = 0;
+bool g_inStack = false;
+
 void Count() {
     g_calls.fetch_add(1, std::memory_order_relaxed);
-    if (g_known.load(std::memory_order_relaxed) && pthread_equal(pthread_self(), g_presenter.load()))
-        g_presenterCalls.fetch_add(1, std::memory_order_relaxed);
+    if (!g_known.load(std::memory_order_relaxed) || !pthread_equal(pthread_self(), g_presenter.load())) return;
+    g_presenterCalls.fetch_add(1, std::memory_order_relaxed);
+    if (g_stacks <= 0 || g_count <= g_skip || g_inStack) return;
+    g_inStack = true;
+    --g_stacks;
+    void* frames[24];
+    const int depth = backtrace(frames, 24);
+    static const char line[] = "frame_heap: allocation\n";
+    (void)!write(2, line, sizeof line - 1);
+    backtrace_symbols_fd(frames, depth, 2);
+    g_inStack = false;
 }
 
 double Now() {
@@ -51,7 +69,6 @@ struct Frame {
     float period, slept;
 };
 Frame g_frames[kMaxFrames];
-int g_count = 0;
 double g_lastPresent = 0, g_slept = 0;
 uint64_t g_lastCalls = 0, g_lastPresenterCalls = 0;
 
@@ -62,8 +79,7 @@ double Percentile(float* v, int n, double p) {
 
 struct Report {
     ~Report() {
-        const char* skipText = std::getenv("SL_FRAME_HEAP_SKIP");
-        const int skip = skipText ? std::atoi(skipText) : 120;
+        const int skip = g_skip;
         const int first = std::min(g_count, skip + 1);  // frame `first` is the first whose whole period is steady
         const int n = g_count - first;
         if (n <= 0) {
@@ -84,11 +100,12 @@ struct Report {
         }
         std::fprintf(stderr,
                      "frame_heap: %d frames after the first %d\n"
-                     "frame_heap: mallocs a frame, whole process: %.3f (max %.0f; %d frames with any)\n"
+                     "frame_heap: mallocs a frame, whole process: %.3f (median %.0f, max %.0f; %d frames with any)\n"
                      "frame_heap: mallocs a frame, presenting thread: %.3f\n"
                      "frame_heap: work a frame, ms: min %.2f median %.2f p95 %.2f max %.2f\n"
                      "frame_heap: period, ms: min %.2f median %.2f p95 %.2f max %.2f\n",
-                     n, skip, static_cast<double>(total) / n, Percentile(mallocs, n, 1.0), withAny,
+                     n, skip, static_cast<double>(total) / n, Percentile(mallocs, n, 0.5), Percentile(mallocs, n, 1.0),
+                     withAny,
                      static_cast<double>(totalPresenter) / n, Percentile(work, n, 0.0), Percentile(work, n, 0.5),
                      Percentile(work, n, 0.95), Percentile(work, n, 1.0), Percentile(period, n, 0.0),
                      Percentile(period, n, 0.5), Percentile(period, n, 0.95), Percentile(period, n, 1.0));
@@ -151,6 +168,12 @@ int clock_nanosleep(clockid_t clock, int flags, const timespec* want, timespec* 
 void SDL_RenderPresent(void* renderer) {
     static auto real = Real<void (*)(void*)>("SDL_RenderPresent");
     if (!g_known.load()) {
+        if (const char* skip = std::getenv("SL_FRAME_HEAP_SKIP")) g_skip = std::atoi(skip);
+        if (const char* stacks = std::getenv("SL_FRAME_HEAP_STACKS")) {
+            void* warm[2];
+            backtrace(warm, 2);  // loads the unwinder now, not inside a counted allocation
+            g_stacks = std::atoi(stacks);
+        }
         g_presenter = pthread_self();
         g_known = true;
     }
