@@ -182,8 +182,9 @@ Target TargetNamed(std::string_view name) {
         Target target;
     };
     static constexpr Named kTargets[] = {
-        {"level", FuzzLevel}, {"prefab", FuzzPrefab}, {"ui", FuzzUi},         {"skeleton", FuzzSkeleton},
-        {"clip", FuzzClip},   {"recipe", FuzzRecipe}, {"script", FuzzScript}, {"replay", FuzzReplay},
+        {"level", FuzzLevel},       {"prefab", FuzzPrefab}, {"ui", FuzzUi},
+        {"skeleton", FuzzSkeleton}, {"clip", FuzzClip},     {"recipe", FuzzRecipe},
+        {"script", FuzzScript},     {"replay", FuzzReplay}, {"checker_vs_game", FuzzCheckerVsGame},
     };
     for (const Named& t : kTargets)
         if (t.name == name) return t.target;

@@ -18,6 +18,14 @@ int FuzzClip(const uint8_t* data, size_t size);
 int FuzzRecipe(const uint8_t* data, size_t size);
 int FuzzScript(const uint8_t* data, size_t size);
 int FuzzReplay(const uint8_t* data, size_t size);
+/// Not a reader: the bytes choose mutants of the game's towers, and the level checker and the game
+/// must agree on each (fuzz_checker_vs_game.cpp). Aborts when they do not.
+int FuzzCheckerVsGame(const uint8_t* data, size_t size);
+/// How the mutants so far were judged, both sides agreeing: played, or refused.
+struct Verdicts {
+    long played = 0, refused = 0;
+};
+const Verdicts& CheckerVsGameVerdicts();
 
 using Target = int (*)(const uint8_t*, size_t);
 /// The target for a name ("level", "prefab", ...); null for an unknown name.

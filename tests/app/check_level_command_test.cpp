@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/tower_mutator.h"
 #include "support/script_run.h"
 
 namespace {
@@ -133,69 +134,12 @@ public:
 
     /// Changes `tower` once; says what it did.
     std::string Mutate(Json& tower) {
-        std::vector<std::pair<Json*, std::string>> numbers, fields;
-        std::vector<std::pair<Json*, size_t>> objects;
-        Collect(tower, "", numbers, fields, objects);
-        switch (Pick(6)) {
-            case 0: {  // a number far out of its range, or one off the end of an integer
-                const double huge[] = {4294967296.0, 1e300, -1e6, 18446744073709551616.0, -1.0, 0.0};
-                auto& [v, at] = numbers[Pick(numbers.size())];
-                *v = huge[Pick(std::size(huge))];
-                return at + " = " + v->dump();
-            }
-            case 1: {
-                auto& [v, at] = numbers[Pick(numbers.size())];
-                *v = -v->get<double>();
-                return at + " sign flipped";
-            }
-            case 2: {
-                auto& [parent, key] = fields[Pick(fields.size())];
-                Json value = (*parent)[key];
-                parent->erase(key);
-                (*parent)[key + "x"] = std::move(value);
-                return key + " renamed";
-            }
-            case 3: {
-                Json& els = tower["elevators"];
-                const size_t i = Pick(els.size()), j = (i + 1 + Pick(els.size() - 1)) % els.size();
-                els[i]["settings"]["Sc_Elevator"]["numElevator"] =
-                    els[j]["settings"]["Sc_Elevator"]["numElevator"];
-                return "elevator " + std::to_string(i) + " takes elevator " + std::to_string(j) + "'s number";
-            }
-            case 4: {
-                auto& [list, i] = objects[Pick(objects.size())];
-                list->erase(i);
-                return "an object dropped from a list of " + std::to_string(list->size() + 1);
-            }
-            default: {
-                auto& [v, at] = numbers[Pick(numbers.size())];
-                *v = v->get<double>() * 1000;
-                return at + " x 1000";
-            }
-        }
+        // Modulo rather than a distribution: the same mutants on every standard library.
+        return fuzzing::MutateTower(tower, [this](size_t n) { return size_t{m_rng()} % n; });
     }
 
 private:
     std::mt19937 m_rng;
-
-    // Modulo rather than a distribution: the same mutants on every standard library.
-    size_t Pick(size_t n) { return m_rng() % n; }
-
-    static void Collect(Json& j, const std::string& at, std::vector<std::pair<Json*, std::string>>& numbers,
-                        std::vector<std::pair<Json*, std::string>>& fields,
-                        std::vector<std::pair<Json*, size_t>>& objects) {
-        if (j.is_number()) numbers.emplace_back(&j, at);
-        if (j.is_object())
-            for (auto& [key, value] : j.items()) {
-                fields.emplace_back(&j, key);
-                Collect(value, at + "." + key, numbers, fields, objects);
-            }
-        if (j.is_array())
-            for (size_t i = 0; i < j.size(); ++i) {
-                if (j[i].is_object()) objects.emplace_back(&j, i);
-                Collect(j[i], at + "[" + std::to_string(i) + "]", numbers, fields, objects);
-            }
-    }
 };
 
 // Whatever the checker passes builds and plays; whatever it refuses is not played. One tower a

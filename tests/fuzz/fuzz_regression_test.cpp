@@ -39,6 +39,7 @@ TEST(FuzzRegressionTest, SavedInputsAndTheGamesOwnFilesPassEveryReader) {
         {"recipe", {saved / "recipe", data / "audio"}},
         {"script", {saved / "script", (fs::path(SL_SOURCE_DIR) / "tests") / "scenarios"}},
         {"replay", {saved / "replay"}},
+        {"checker_vs_game", {saved / "checker_vs_game"}},
     };
     int inputs = 0;
     for (const Corpus& c : corpora) {
@@ -56,6 +57,23 @@ TEST(FuzzRegressionTest, SavedInputsAndTheGamesOwnFilesPassEveryReader) {
         }
     }
     EXPECT_GT(inputs, 20);
+}
+
+// The checker-versus-game target compares only when its inputs make towers both sides pass and
+// towers both refuse; one that judged every mutant one way (no data folder, a mutator that
+// changes nothing) would run for hours and find nothing.
+TEST(FuzzRegressionTest, CheckerVsGameInputsMakeTowersPlayedAndRefused) {
+    const fuzzing::Verdicts before = fuzzing::CheckerVsGameVerdicts();
+    for (uint8_t tower = 0; tower < 4; ++tower)
+        for (uint8_t chain = 0; chain < 3; ++chain)
+            for (const uint8_t choice : {0x00, 0x12, 0x57, 0xc3}) {
+                const uint8_t input[] = {tower, chain, choice, 0x34, 0x56, choice, 0x9a, 0xbc};
+                EXPECT_EQ(fuzzing::FuzzCheckerVsGame(input, sizeof input), 0);
+            }
+    const fuzzing::Verdicts& after = fuzzing::CheckerVsGameVerdicts();
+    EXPECT_GT(after.played, before.played);
+    EXPECT_GT(after.refused, before.refused);
+    EXPECT_EQ(after.played + after.refused - before.played - before.refused, 48);
 }
 
 }  // namespace
