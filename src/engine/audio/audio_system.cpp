@@ -43,7 +43,7 @@ int AudioSystem::LoadLibrary(const std::filesystem::path& dir, Log* log) {
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
     if (ec) {
         const std::string line = "audio: " + dir.string() + ": cannot be listed (" + ec.message() + ")";
-        log ? log->Write(line) : (void)std::fprintf(stderr, "%s\n", line.c_str());
+        log ? log->Defect(line) : (void)std::fprintf(stderr, "%s\n", line.c_str());
         return 1;
     }
     std::sort(files.begin(), files.end());
@@ -54,8 +54,10 @@ int AudioSystem::LoadLibrary(const std::filesystem::path& dir, Log* log) {
         RecipeFile read = ReadRecipeFile(file);
         if (!read) {
             ++failed;
+            // The game plays on without that sound, but the file is broken: a headless run ends
+            // with the line.
             const std::string line = "audio: " + read.error;
-            log ? log->Write(line) : (void)std::fprintf(stderr, "%s\n", line.c_str());
+            log ? log->Defect(line) : (void)std::fprintf(stderr, "%s\n", line.c_str());
             continue;
         }
         auto clip = std::make_unique<AudioClip>(std::move(*read.clip));

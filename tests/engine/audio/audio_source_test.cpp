@@ -178,6 +178,9 @@ TEST_F(AudioSourceTest, LibraryLoadsEveryRecipeAndReportsBrokenOnes) {
     EXPECT_NE(audio->Clip("good"), nullptr);
     EXPECT_TRUE(log.Contains("audio: " + (dir / "broken.json").string() +
                              R"(: layers[0].wave: unknown wave "sqare")"));
+    // Remembered as the run's fault: a headless run must not end well on a broken recipe.
+    EXPECT_EQ(log.FirstFault(),
+              "audio: " + (dir / "broken.json").string() + R"(: layers[0].wave: unknown wave "sqare")");
     std::filesystem::remove_all(dir);
 }
 

@@ -266,11 +266,22 @@ TEST_F(PrefabTest, APoolFillsItselfFromItsPrefabWhileTheSceneIsBuilt) {
     EXPECT_EQ(purse.transform().ChildCount(), 3);
 
     engine::Pool* broken = nullptr;
-    f.Load([&](engine::World& w) { broken = &w.CreateObject("Nothing").AddComponent<engine::Pool>("no_such", 3); },
-           "Broken");
+    const uint64_t before = f.e.GetLog().NextIndex();
+    f.Load(
+        [&](engine::World& w) {
+            broken = &w.CreateObject("Nothing").AddComponent<engine::Pool>("no_such", 3);
+            w.CreateObject("Nothing2").AddComponent<engine::Pool>("no_such", 3);
+        },
+        "Broken");
     EXPECT_EQ(broken->Take(), nullptr);
-    EXPECT_NE(f.e.GetLog().All().back().find("Nothing: pool stays empty"), std::string::npos)
-        << f.e.GetLog().All().back();
+    // One line for the file however many pools ask for it; the scene plays on, but the run has a
+    // fault to end with.
+    const std::vector<std::string> lines = f.e.GetLog().Since(before);
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("Nothing: pool stays empty: "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("no_such.json: cannot open file"), std::string::npos) << lines[0];
+    EXPECT_EQ(f.e.GetLog().FirstFault(), lines[0]);
+    EXPECT_FALSE(f.e.GetLog().StopsPlay());
 }
 
 }  // namespace
