@@ -5,8 +5,9 @@ changed, a key renamed, a value of the wrong type), builds a scene that uses the
 few frames, and counts what the program said.
 
 A broken file must never pass in silence: every mutant that is not valid JSON has to print a line
-naming the file and end the run with a non-zero code. Valid mutants that pass without a word are
-counted and listed by kind (most are harmless, a number that still makes sense).
+naming the file and end the run with a non-zero code. Valid mutants that hold the same data (a space
+deleted) are counted apart; the others that pass without a word are counted and listed by kind
+(most are harmless, a number that still makes sense).
 
     bench/data_mutants.py [--program build/ci/street-level] [--prefabs 2000] [--ui 2000] [--seed 1]
                           [--jobs 4] [--frames 120] [--show 12]
@@ -63,6 +64,14 @@ def strict_json(data):
     try:
         json.loads(data.decode("utf-8"), parse_constant=refuse)
         return True
+    except ValueError:
+        return False
+
+
+def same_data(bad, good):
+    """Whether the mutant holds what the file held (a space deleted, 0.5 written 0.50)."""
+    try:
+        return json.loads(bad.decode("utf-8")) == json.loads(good.decode("utf-8"))
     except ValueError:
         return False
 
@@ -195,19 +204,27 @@ def main():
             finally:
                 copies.put(top)
             named = ("data/" + rel) in err
-            return group, rel, kind, note, strict_json(bad), code, named, err.strip().splitlines()[:1]
+            lines = err.strip().splitlines()
+            caught = [line for line in lines if "Sanitizer" in line or "runtime error:" in line]
+            valid = strict_json(bad)
+            if valid and same_data(bad, good):
+                valid = "same"
+            return group, rel, kind, note, valid, code, named, (caught or lines)[:1]
 
         tally = {g: collections.Counter() for g in groups}
         silent_valid = {g: collections.defaultdict(list) for g in groups}
+        other = {g: collections.defaultdict(list) for g in groups}
         bad_runs = []
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
             for group, rel, kind, note, valid, code, named, first in pool.map(run, jobs):
                 t = tally[group]
                 t["mutants"] += 1
-                crashed = code == "timeout" or (isinstance(code, int) and code < 0)
+                # A sanitizer build reports what it caught and exits with its own code.
+                crashed = (code == "timeout" or (isinstance(code, int) and code < 0) or
+                           any("Sanitizer" in line or "runtime error:" in line for line in first))
                 if crashed:
                     t["crashed or hung"] += 1
-                    bad_runs.append((rel, kind, note, "code %s" % code))
+                    bad_runs.append((rel, kind, note, "code %s, %s" % (code, first[0] if first else "no line")))
                     continue
                 if not valid:
                     t["invalid JSON"] += 1
@@ -216,14 +233,19 @@ def main():
                         bad_runs.append((rel, kind, note, "code %s, %s" % (code, first[0] if first else "no line")))
                     continue
                 t["valid JSON"] += 1
-                if named and code != 0:
+                if valid == "same" and code == 0 and not named:
+                    t["valid JSON, the same data"] += 1
+                elif named and code != 0:
                     t["valid JSON, refused"] += 1
                 elif named:
                     t["valid JSON, a line but exit 0"] += 1
                     bad_runs.append((rel, kind, note, "code 0, " + first[0]))
                 elif code != 0:
-                    t["valid JSON, exit %s without naming the file" % code] += 1
-                    silent_valid[group]["exit %s: " % code + (first[0] if first else "no line")].append((rel, note))
+                    # Refused by whoever reads it next (a level naming an object the prefab no longer
+                    # has): the line names that file instead.
+                    t["valid JSON, refused naming another file"] += 1
+                    said = re.sub(r"\S*/data/", "data/", first[0]) if first else "exit %s, no line" % code
+                    other[group][said].append((rel, note))
                 else:
                     t["valid JSON, no line"] += 1
                     silent_valid[group][kind].append((rel, note))
@@ -232,12 +254,15 @@ def main():
     for group in groups:
         t = tally[group]
         print("%d %s mutants (%d files)" % (t["mutants"], group, len(groups[group])))
-        for key in ["invalid JSON", "invalid JSON, no line or exit 0", "valid JSON", "valid JSON, refused",
-                    "valid JSON, a line but exit 0", "valid JSON, no line", "crashed or hung"]:
-            print("  %-40s %d" % (key, t[key]))
-        for key in sorted(k for k in t if k.startswith("valid JSON, exit ")):
+        for key in ["invalid JSON", "invalid JSON, no line or exit 0", "valid JSON", "valid JSON, the same data", "valid JSON, refused",
+                    "valid JSON, refused naming another file", "valid JSON, a line but exit 0",
+                    "valid JSON, no line", "crashed or hung"]:
             print("  %-40s %d" % (key, t[key]))
         failed = failed or t["invalid JSON, no line or exit 0"] > 0 or t["crashed or hung"] > 0
+        for line, cases in sorted(other[group].items()):
+            print("  refused as %s: %d" % (line, len(cases)))
+            for rel, note in cases[:args.show]:
+                print("    data/%s: %s" % (rel, note))
         for kind, cases in sorted(silent_valid[group].items()):
             print("  passed without a word, %s: %d" % (kind, len(cases)))
             for rel, note in cases[:args.show]:
