@@ -275,6 +275,20 @@ TEST(CommandLine, TheWindowPlaysOnPastABrokenPoolPrefab) {
     EXPECT_NE(run.out.find("frame profile over 30 frames"), std::string::npos) << run.out;
 }
 
+// The level check builds the tower as the game does, so a part the game would end a run on (a
+// gunman's broken bullet) fails the check too, instead of "every rule holds".
+TEST(CommandLine, TheLevelCheckFailsOnAPoolPrefabThatDoesNotRead) {
+    const fs::path root = InstalledCopy("check-pool-fault");
+    Spoil(root / "usr/share/street-level", "prefabs/bullet_enemy.json", CutInHalf);
+    const testing_support::ScriptRun run =
+        RunGame((root / "usr/bin/street-level").string(),
+                "--check-level " + std::string(SL_DATA_DIR) + "/levels/level1.json", "SDL_VIDEODRIVER=dummy");
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_NE(run.out.find("pool stays empty: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("bullet_enemy.json: invalid JSON"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("every rule holds"), std::string::npos) << run.out;
+}
+
 // The exit codes --help lists are the ones the program ends with.
 TEST(CommandLine, ExitCodesAreTheOnesHelpLists) {
     const fs::path dir = Scratch("exit-codes");
