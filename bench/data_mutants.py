@@ -9,8 +9,8 @@ naming the file and end the run with a non-zero code. Valid mutants that hold th
 deleted) are counted apart; the others that pass without a word are counted and listed by kind
 (most are harmless, a number that still makes sense).
 
-    bench/data_mutants.py [--program build/ci/street-level] [--prefabs 2000] [--ui 2000] [--seed 1]
-                          [--jobs 4] [--frames 120] [--show 12]
+    bench/data_mutants.py [--program build/ci/street-level] [--prefabs 2000] [--ui 2000] [--others 0]
+                          [--seed 1] [--jobs 4] [--frames 120] [--show 12]
 
 Exits 1 when an invalid mutant passed in silence or a run crashed.
 """
@@ -40,6 +40,17 @@ SCENES = [
     ("ui/store.json", "SceneMenu"),
     ("ui/", "BuildingTest"),
     ("prefabs/", "BuildingTest"),
+    # The other data files, with --others: skeletons and clips of the building test's cast, the
+    # sound recipes every scene loads, and each level file in its own scene.
+    ("skeletons/", "BuildingTest"),
+    ("anim/", "BuildingTest"),
+    ("audio/", "SceneSplash"),
+    ("levels/building_test.json", "BuildingTest"),
+    ("levels/hud_test.json", "HudTest"),
+    ("levels/level1.json", "Level1"),
+    ("levels/level2.json", "Level2"),
+    ("levels/level3.json", "Level3"),
+    ("levels/scene_game.json", "SceneGame"),
 ]
 # Files no scene reads today (a level would have to ask for a second elevator key).
 UNUSED = {"prefabs/elevator_key.json"}
@@ -150,6 +161,8 @@ def main():
     ap.add_argument("--program", default=os.path.join(ROOT, "build/ci/street-level"))
     ap.add_argument("--prefabs", type=int, default=2000, help="mutants spread over the prefabs")
     ap.add_argument("--ui", type=int, default=2000, help="mutants spread over the UI files")
+    ap.add_argument("--others", type=int, default=0,
+                    help="mutants spread over the skeletons, clips, sound recipes and levels")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--frames", type=int, default=120)
@@ -161,10 +174,14 @@ def main():
         "ui": sorted(os.path.relpath(os.path.join(d, f), data_dir)
                      for d, _, files in os.walk(os.path.join(data_dir, "ui")) for f in files if f.endswith(".json")),
     }
+    groups["other"] = sorted(os.path.relpath(os.path.join(d, f), data_dir)
+                             for top in ("skeletons", "anim", "audio", "levels")
+                             for d, _, files in os.walk(os.path.join(data_dir, top)) for f in files
+                             if f.endswith(".json"))
     for name in groups:
         groups[name] = [f for f in groups[name] if f not in UNUSED]
     jobs = []  # (group, file, seed, kind)
-    for group, total in (("prefab", args.prefabs), ("ui", args.ui)):
+    for group, total in (("prefab", args.prefabs), ("ui", args.ui), ("other", args.others)):
         files = groups[group]
         for i in range(total):
             jobs.append((group, files[i % len(files)], args.seed + len(jobs), KINDS[(i // len(files)) % len(KINDS)]))
@@ -253,6 +270,8 @@ def main():
     failed = False
     for group in groups:
         t = tally[group]
+        if not t["mutants"]:
+            continue
         print("%d %s mutants (%d files)" % (t["mutants"], group, len(groups[group])))
         for key in ["invalid JSON", "invalid JSON, no line or exit 0", "valid JSON", "valid JSON, the same data", "valid JSON, refused",
                     "valid JSON, refused naming another file", "valid JSON, a line but exit 0",
