@@ -161,6 +161,8 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
     LinkLevel(w, {camera.manager, player, &camera.manager->transform(), camera.follow, fixtures.enemyManager,
                   fixtures.dynamiteManager});
     BuildWayDown(b, *camera.manager);
+    // The signs come after the references were filled: a sign whose prefab does not read fails the
+    // build like any other part, and its own references are filled here.
     if (!b.Finish()) {
         error = b.Error();
         Discard(w, firstNew);
