@@ -82,7 +82,9 @@ void Pool::Awake() {
 
 void Pool::Inspect(Inspector& in) {
     in.Field("prefab", m_prefab);
-    in.Field("size", m_size);
+    // The size is a loop of copies made while the scene is built: a negative one or one past what any
+    // shooter could have in flight is a slip in the file, not something to cut down in silence.
+    in.Field("size", m_size, {0, kMaxMembers});
     if (in.WantsFields()) in.Value("idle", Idle());
 }
 

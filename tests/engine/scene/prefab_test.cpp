@@ -199,6 +199,25 @@ TEST_F(PrefabTest, ReferencesMayPointForwardAndNothingWakesUntilTheTreeIsWhole) 
     EXPECT_EQ(g->awakened, 1);
 }
 
+// A pool's size is a count of copies made at build time: out of range it is a fault of the file.
+TEST_F(PrefabTest, APoolSizeOutsideWhatAShooterCouldUseIsAFault) {
+    const struct {
+        const char* size;
+        bool ok;
+    } cases[] = {{"0", true}, {"6", true}, {"256", true}, {"-1", false}, {"257", false}, {"100000", false}};
+    for (const auto& c : cases) {
+        std::string error;
+        auto prefab = Parse(
+            std::string(R"({"name": "Gun", "components": [{"type": "Pool", "prefab": "money", "size": )") +
+                c.size + "}]}",
+            error);
+        EXPECT_EQ(prefab != nullptr, c.ok) << c.size << ": " << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("prefabs/gadget.json: components[0].size: "), std::string::npos) << error;
+        }
+    }
+}
+
 TEST_F(PrefabTest, APoolHandsOutItsFirstIdleMemberAndTakesItBackLast) {
     std::string error;
     auto prefab = Parse(R"({"name": "Shot", "components": [{"type": "Gadget"}]})", error);
