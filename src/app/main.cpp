@@ -223,7 +223,9 @@ int RunWindow(const app::Options& o, engine::Engine& e, engine::replay::Replayer
         auto now = std::chrono::steady_clock::now();
         e.RunFrame(std::chrono::duration<double>(now - last).count());
         last = now;
-        if (Broken(e)) break;
+        // A part the scene can do without (a pool's prefab) was said on the terminal; the player
+        // plays on past it, and only a scene that cannot be played at all closes the window.
+        if (e.GetLog().StopsPlay()) break;
         if (bot) {
             bot->AfterFrame();
             if (bot->Finished()) break;

@@ -33,11 +33,20 @@ public:
     /// A problem that leaves the game unable to play as made: a data file missing or broken. Written
     /// like any problem, and remembered, so the program can end the run with it.
     void Fault(std::string_view line) {
+        m_stopsPlay = true;
+        Defect(line);
+    }
+    /// A data file broken in a part the scene can do without (a pool's prefab: nobody can fire).
+    /// Written and remembered like a Fault, so a headless or scripted run still ends with it; a
+    /// player at the window plays on past it.
+    void Defect(std::string_view line) {
         if (m_fault.empty()) m_fault = line;
         Write(line);
     }
-    /// The first Fault line; empty while there was none.
+    /// The first Fault or Defect line; empty while there was none.
     const std::string& FirstFault() const { return m_fault; }
+    /// Whether a Fault (not only a Defect) was written: the scene cannot be played at all.
+    bool StopsPlay() const { return m_stopsPlay; }
 
     /// Whether problems are echoed to stderr (on by default; tests switch it off).
     void SetEcho(bool echo) { m_echo = echo; }
@@ -73,6 +82,7 @@ private:
     bool m_verbose = false;
     std::FILE* m_file = nullptr;
     std::string m_fault;
+    bool m_stopsPlay = false;
 };
 
 }  // namespace engine

@@ -191,6 +191,10 @@ void Spoil(const fs::path& data, const std::string& file,
     std::ofstream(data / file) << edit(text.str());
 }
 
+std::string CutInHalf(const std::string& text) {
+    return text.substr(0, text.size() / 2);
+}
+
 std::string WithField(const std::string& text) {
     nlohmann::json j = nlohmann::json::parse(text);
     j["colour"] = "red";
@@ -220,6 +224,25 @@ TEST(CommandLine, AMissingOrBrokenDataFileEndsTheRunWithItsMessage) {
          "level1.json"},
         {"missing UI file, scripted", "ui/opening.json", nullptr, "--script -", "opening.json"},
         {"missing UI file, in the window", "ui/opening.json", nullptr, "--frames 5", "opening.json"},
+        // Parts a scene could play on without still end a headless run: nobody would learn of them.
+        {"broken prefab of the agent's pool", "prefabs/bullet_agent.json", CutInHalf,
+         "--headless --frames 5 --scene BuildingTest", "bullet_agent.json: invalid JSON"},
+        {"broken prefab of the boss's pool, who walks on late", "prefabs/bullet_boss.json", CutInHalf,
+         "--headless --frames 5 --scene BuildingTest", "bullet_boss.json: invalid JSON"},
+        {"broken prefab of a gunman's pool, scripted", "prefabs/bullet_enemy.json", CutInHalf,
+         "--scene BuildingTest --script -", "bullet_enemy.json: invalid JSON"},
+        {"broken prefab spawned once the level is linked", "prefabs/way_down.json", CutInHalf,
+         "--headless --frames 5 --scene BuildingTest", "way_down.json: invalid JSON"},
+        {"broken sound recipe", "audio/shot.json", CutInHalf, "--headless --frames 5 --scene SceneMenu",
+         "shot.json: invalid JSON"},
+        {"broken skeleton", "skeletons/gunman1.json", CutInHalf, "--headless --frames 5 --scene BuildingTest",
+         "gunman1.json: invalid JSON"},
+        {"broken animation clip", "anim/explosion_flash.json", CutInHalf,
+         "--headless --frames 5 --scene BuildingTest", "explosion_flash.json: invalid JSON"},
+        {"broken UI clip", "ui/anim/blink.json", CutInHalf, "--headless --frames 5 --scene SceneSplash",
+         "blink.json: invalid JSON"},
+        {"broken UI file of a scene after the first", "ui/menu.json", CutInHalf, "--headless --frames 3000",
+         "menu.json: invalid JSON"},
     };
     for (const Case& c : cases) {
         const fs::path root = InstalledCopy("data-fault");
@@ -235,6 +258,35 @@ TEST(CommandLine, AMissingOrBrokenDataFileEndsTheRunWithItsMessage) {
         EXPECT_EQ(run.code, 1) << c.name << "\n" << run.out;
         EXPECT_NE(run.out.find(c.says), std::string::npos) << c.name << "\n" << run.out;
     }
+}
+
+// A player at the window plays on past a part the scene can do without, told on the terminal;
+// the run then ends with code 1 all the same, so a scripted check of the data cannot miss it.
+TEST(CommandLine, TheWindowPlaysOnPastABrokenPoolPrefab) {
+    const fs::path root = InstalledCopy("pool-fault");
+    Spoil(root / "usr/share/street-level", "prefabs/bullet_agent.json", CutInHalf);
+    const testing_support::ScriptRun run =
+        RunGame((root / "usr/bin/street-level").string(),
+                "--frames 30 --profile --scene BuildingTest --data-dir " + (root / "saves").string(),
+                "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_NE(run.out.find("Agent/Bullet: pool stays empty: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("bullet_agent.json: invalid JSON"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("frame profile over 30 frames"), std::string::npos) << run.out;
+}
+
+// The level check builds the tower as the game does, so a part the game would end a run on (a
+// gunman's broken bullet) fails the check too, instead of "every rule holds".
+TEST(CommandLine, TheLevelCheckFailsOnAPoolPrefabThatDoesNotRead) {
+    const fs::path root = InstalledCopy("check-pool-fault");
+    Spoil(root / "usr/share/street-level", "prefabs/bullet_enemy.json", CutInHalf);
+    const testing_support::ScriptRun run =
+        RunGame((root / "usr/bin/street-level").string(),
+                "--check-level " + std::string(SL_DATA_DIR) + "/levels/level1.json", "SDL_VIDEODRIVER=dummy");
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_NE(run.out.find("pool stays empty: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("bullet_enemy.json: invalid JSON"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("every rule holds"), std::string::npos) << run.out;
 }
 
 // The exit codes --help lists are the ones the program ends with.

@@ -43,10 +43,11 @@ int AudioSystem::LoadLibrary(const std::filesystem::path& dir, Log* log) {
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
     if (ec) {
         const std::string line = "audio: " + dir.string() + ": cannot be listed (" + ec.message() + ")";
-        log ? log->Write(line) : (void)std::fprintf(stderr, "%s\n", line.c_str());
+        log ? log->Defect(line) : (void)std::fprintf(stderr, "%s\n", line.c_str());
         return 1;
     }
     std::sort(files.begin(), files.end());
+    m_read = true;
     const bool render = m_backend->WantsSamples();
     int failed = 0;
     std::vector<Job> jobs;
@@ -54,8 +55,11 @@ int AudioSystem::LoadLibrary(const std::filesystem::path& dir, Log* log) {
         RecipeFile read = ReadRecipeFile(file);
         if (!read) {
             ++failed;
+            m_broken.push_back(file.stem().string());
+            // The game plays on without that sound, but the file is broken: a headless run ends
+            // with the line.
             const std::string line = "audio: " + read.error;
-            log ? log->Write(line) : (void)std::fprintf(stderr, "%s\n", line.c_str());
+            log ? log->Defect(line) : (void)std::fprintf(stderr, "%s\n", line.c_str());
             continue;
         }
         auto clip = std::make_unique<AudioClip>(std::move(*read.clip));
@@ -153,6 +157,10 @@ const AudioClip& AudioSystem::Insert(std::unique_ptr<AudioClip> clip, bool prepa
 const AudioClip* AudioSystem::Clip(std::string_view name) const {
     auto it = m_clips.find(std::string(name));
     return it == m_clips.end() ? nullptr : it->second.get();
+}
+
+bool AudioSystem::Unknown(std::string_view name) const {
+    return m_read && !Clip(name) && std::find(m_broken.begin(), m_broken.end(), name) == m_broken.end();
 }
 
 std::vector<std::string> AudioSystem::ClipNames() const {

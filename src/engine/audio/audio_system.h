@@ -50,6 +50,10 @@ public:
     const AudioClip& AddClip(AudioClip clip);
     /// The clip by name ("shot"), or null.
     const AudioClip* Clip(std::string_view name) const;
+    /// Whether no sound is called `name` that anyone has heard of: a library was read, it has no
+    /// such clip, and it had no recipe of that name that could not be read (that one was reported
+    /// when it was read). Without a library (tools, tests that add a few clips) nothing is unknown.
+    bool Unknown(std::string_view name) const;
     std::vector<std::string> ClipNames() const;
     /// Blocks until every clip being rendered has its samples (tests, tools).
     void WaitForSamples() const;
@@ -79,6 +83,8 @@ private:
     // unique_ptr keeps each clip at one address for the backends' caches and the workers.
     std::unordered_map<std::string, std::unique_ptr<AudioClip>> m_clips;
     std::vector<std::unique_ptr<AudioClip>> m_retired;
+    std::vector<std::string> m_broken;  // names of recipes that could not be read
+    bool m_read = false;                // a library was read from a folder that could be listed
     std::vector<std::thread> m_workers;
     std::shared_ptr<std::vector<Job>> m_jobs;
     std::atomic<size_t> m_nextJob{0};

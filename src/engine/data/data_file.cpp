@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/data/color_hex.h"
 
@@ -96,6 +99,62 @@ size_t NestingDepth(std::string_view text, size_t limit) {
     return deepest;
 }
 
+/// Watches the parser for a key given twice in one object. The parsed object keeps only one of
+/// the two values without a word, which is how a copied line or a key renamed onto another hides:
+/// the first such key is kept, with its path, as "objects[2].size".
+class DuplicateKeys {
+public:
+    using Event = nlohmann::json::parse_event_t;
+
+    bool See(Event event, const nlohmann::json& parsed) {
+        if (!m_where.empty()) return true;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start:
+                Element();
+                m_levels.emplace_back().object = event == Event::object_start;
+                break;
+            case Event::object_end:
+            case Event::array_end:
+                if (!m_levels.empty()) m_levels.pop_back();
+                break;
+            case Event::key:
+                if (!m_levels.empty() && parsed.is_string()) {
+                    Level& top = m_levels.back();
+                    top.key = parsed.get_ref<const std::string&>();
+                    if (!top.keys.insert(top.key).second) m_where = Path();
+                }
+                break;
+            case Event::value:
+                Element();
+                break;
+        }
+        return true;
+    }
+    /// The path of the first key given twice; empty when there was none.
+    const std::string& Where() const { return m_where; }
+
+private:
+    struct Level {
+        bool object = false;
+        std::string key;   // the member being read, in an object
+        size_t items = 0;  // the elements begun so far, in a list
+        std::unordered_set<std::string> keys;
+    };
+    void Element() {
+        if (!m_levels.empty() && !m_levels.back().object) ++m_levels.back().items;
+    }
+    std::string Path() const {
+        std::string path;
+        for (const Level& l : m_levels)
+            path = l.object ? DataReader::Join(path, l.key) : DataReader::Item(path, l.items - 1);
+        return path;
+    }
+
+    std::vector<Level> m_levels;
+    std::string m_where;
+};
+
 }  // namespace
 
 bool ParseJson(std::string_view text, std::string_view source, nlohmann::json& out, std::string& error) {
@@ -105,8 +164,16 @@ bool ParseJson(std::string_view text, std::string_view source, nlohmann::json& o
         return false;
     }
     try {
-        out = nlohmann::json::parse(text.begin(), text.end());
-        return true;
+        DuplicateKeys duplicates;
+        out = nlohmann::json::parse(
+            text.begin(), text.end(),
+            [&duplicates](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+                return duplicates.See(event, parsed);
+            });
+        if (duplicates.Where().empty()) return true;
+        out = nullptr;
+        error = std::string(source) + ": " + duplicates.Where() + ": given twice in the same object";
+        return false;
     } catch (const nlohmann::json::parse_error& e) {
         // Drop the library's "[json.exception.parse_error.101] " tag; the position text is what helps.
         std::string_view what = e.what();

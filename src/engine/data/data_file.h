@@ -32,7 +32,8 @@ ReadFault ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes, st
 inline constexpr size_t kMaxJsonDepth = 64;
 
 /// Parses JSON; false with "<source>: invalid JSON: <where and why>", also when objects and lists
-/// nest deeper than kMaxJsonDepth.
+/// nest deeper than kMaxJsonDepth, or with "<source>: <json path>: given twice in the same object"
+/// for a key that appears twice in one object (only one of its values would be kept).
 bool ParseJson(std::string_view text, std::string_view source, nlohmann::json& out, std::string& error);
 
 /// The one reader every data file goes through (levels, prefabs, UI, skeletons, clips, sound

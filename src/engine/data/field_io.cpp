@@ -124,8 +124,11 @@ private:
         if (!m_r.TextIn(v, at, name)) return false;
         // Without any sound (a tool, a test with no audio) every clip stays empty and plays nothing;
         // so does one whose recipe could not be read, which the library reported when it loaded.
+        // A name the library never had is a slip in this file, which would otherwise play nothing
+        // without a word.
         const AudioSystem* audio = m_world ? m_world->engine().Audio() : nullptr;
         *c.slot = audio ? audio->Clip(name) : nullptr;
+        if (audio && audio->Unknown(name)) return m_r.Fail(at, "no sound is called " + Quoted(name));
         return true;
     }
     bool Put(ObjectRef r, const Json& v, const std::string& at) {

@@ -59,11 +59,17 @@ void FillPools(const GameObject& root) {
 void Pool::Fill() {
     if (m_prefab.empty() || transform().ChildCount() > 0) return;
     std::string error;
-    std::shared_ptr<const Prefab> prefab = engine().Prefabs().Get(m_prefab, error);
-    if (!prefab) return Print(gameObject().Path() + ": pool stays empty: " + error);
+    bool again = false;
+    std::shared_ptr<const Prefab> prefab = engine().Prefabs().Get(m_prefab, error, &again);
+    // The scene plays on without its members (a shooter fires nothing), but the file is broken: the
+    // line goes to the terminal and a headless run ends with it. One line per file is enough.
+    if (!prefab) {
+        if (!again) engine().GetLog().Defect(gameObject().Path() + ": pool stays empty: " + error);
+        return;
+    }
     for (int i = 0; i < std::min(m_size, kMaxMembers); ++i)
         if (!prefab->Instantiate(gameObject().world(), &gameObject(), error, /*active=*/false))
-            return Print(gameObject().Path() + ": pool stays short: " + error);
+            return engine().GetLog().Defect(gameObject().Path() + ": pool stays short: " + error);
     // Members are made switched off, so a pool inside one (a gunman's bullets) would otherwise
     // wake on the member's first call, in the middle of play.
     const Transform& t = transform();
@@ -76,7 +82,9 @@ void Pool::Awake() {
 
 void Pool::Inspect(Inspector& in) {
     in.Field("prefab", m_prefab);
-    in.Field("size", m_size);
+    // The size is a loop of copies made while the scene is built: a negative one or one past what any
+    // shooter could have in flight is a slip in the file, not something to cut down in silence.
+    in.Field("size", m_size, {0, kMaxMembers});
     if (in.WantsFields()) in.Value("idle", Idle());
 }
 

@@ -6,8 +6,9 @@
 ///
 /// Data: "prefab" (a name in data/prefabs) and "size". The members are made when the pool wakes
 /// (a pool that already has children, copied from data, keeps them), and so are the members of pools
-/// inside them. A prefab that cannot be read is logged once and leaves the pool empty; Take then
-/// returns null and the shooter fires nothing.
+/// inside them. A prefab that cannot be read leaves the pool empty (Take then returns null and the
+/// shooter fires nothing) and is a defect of the data: its line is written once per file, and a
+/// headless run ends with it.
 ///
 /// Ownership: the members are the pool object's children and belong to the World.
 

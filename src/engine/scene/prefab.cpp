@@ -157,11 +157,20 @@ const Template& Prefab::AddTemplate(World& world, std::string name) const {
     });
 }
 
-std::shared_ptr<const Prefab> PrefabLibrary::Get(std::string_view name, std::string& error) {
-    auto it = m_loaded.find(std::string(name));
-    if (it != m_loaded.end()) return it->second;
-    auto prefab = Prefab::Load(m_world, DataDirectory() / "prefabs" / (std::string(name) + ".json"), error);
-    if (prefab) m_loaded.emplace(std::string(name), prefab);
+std::shared_ptr<const Prefab> PrefabLibrary::Get(std::string_view name, std::string& error, bool* again) {
+    const std::string key(name);
+    if (again) *again = false;
+    if (auto it = m_loaded.find(key); it != m_loaded.end()) return it->second;
+    if (auto it = m_failed.find(key); it != m_failed.end()) {
+        if (again) *again = true;
+        error = it->second;
+        return nullptr;
+    }
+    auto prefab = Prefab::Load(m_world, DataDirectory() / "prefabs" / (key + ".json"), error);
+    if (prefab)
+        m_loaded.emplace(key, prefab);
+    else
+        m_failed.emplace(key, error);
     return prefab;
 }
 

@@ -83,16 +83,18 @@ private:
 };
 
 /// Prefabs by name, each read from data/prefabs/<name>.json the first time it is asked for and kept
-/// for the rest of the run.
+/// for the rest of the run; so is a file's fault, so that a broken file is read once.
 class PrefabLibrary {
 public:
     explicit PrefabLibrary(World& world) : m_world(world) {}
-    /// Null with `error` when the file is missing or broken.
-    std::shared_ptr<const Prefab> Get(std::string_view name, std::string& error);
+    /// Null with `error` when the file is missing or broken; `again`, when given, tells whether that
+    /// fault was handed out before (every gunman's pool asks for the same bullet).
+    std::shared_ptr<const Prefab> Get(std::string_view name, std::string& error, bool* again = nullptr);
 
 private:
     World& m_world;
     std::unordered_map<std::string, std::shared_ptr<const Prefab>> m_loaded;
+    std::unordered_map<std::string, std::string> m_failed;
 };
 
 }  // namespace engine

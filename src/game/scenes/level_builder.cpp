@@ -3,6 +3,7 @@
 #include "engine/data/data_directory.h"
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/pool.h"
 #include "engine/scene/prefab.h"
 #include "game/building/sc_elevator.h"
 #include "game/control/level_opening.h"
@@ -64,6 +65,9 @@ bool BuildBoss(LevelBuild& b, const LevelData& d) {
     boss->SetActive(false);
     boss->transform().SetPosition({kBossOffstageX, d.FloorHeight(d.boss.floor), 0});
     if (!b.Apply(*boss, d.boss.settings)) return false;
+    // His bullets before play rather than when he walks on, which is also when a broken bullet
+    // prefab is said: at the start, where a headless run ends with it.
+    engine::FillPools(*boss);
     auto* scBoss = boss->GetComponent<Sc_Boss>();
     if (!scBoss) return b.reader.Fail("boss.prefab", "the boss's prefab has no Sc_Boss");
     scBoss->endLevel = d.boss.floor;
@@ -157,6 +161,13 @@ bool BuildLevel(engine::Engine& e, const LevelData& d, std::string& error) {
     LinkLevel(w, {camera.manager, player, &camera.manager->transform(), camera.follow, fixtures.enemyManager,
                   fixtures.dynamiteManager});
     BuildWayDown(b, *camera.manager);
+    // The signs come after the references were filled: a sign whose prefab does not read fails the
+    // build like any other part, and its own references are filled here.
+    if (!b.Finish()) {
+        error = b.Error();
+        Discard(w, firstNew);
+        return false;
+    }
     if (!BuildLevelHud(w, *camera.manager, d.boss.present ? d.boss.floor : -1, error)) return false;
     if (camera.manager->panelStart) camera.manager->panelStart->SetActive(d.showStartPanel);
     return true;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/data/data_file.h"
+#include "engine/engine.h"
 #include "engine/scene/world.h"
 #include "game/building/sc_door.h"
 #include "game/building/sc_elevator.h"
@@ -64,6 +65,10 @@ public:
         std::string error;
         const bool built = BuildForCheck(d, s, error);
         if (!built) problems.push_back(error);
+        // A part the tower can do without (a pool's broken prefab) leaves it built, but a run of the
+        // game ends on it, so the check does not pass it either.
+        if (built && !s.engine->GetLog().FirstFault().empty())
+            problems.push_back(s.engine->GetLog().FirstFault());
         if (built) CarSeat();
         Boss();
         RouteStairs();

@@ -178,7 +178,42 @@ TEST_F(AudioSourceTest, LibraryLoadsEveryRecipeAndReportsBrokenOnes) {
     EXPECT_NE(audio->Clip("good"), nullptr);
     EXPECT_TRUE(log.Contains("audio: " + (dir / "broken.json").string() +
                              R"(: layers[0].wave: unknown wave "sqare")"));
+    // Remembered as the run's fault: a headless run must not end well on a broken recipe.
+    EXPECT_EQ(log.FirstFault(),
+              "audio: " + (dir / "broken.json").string() + R"(: layers[0].wave: unknown wave "sqare")");
     std::filesystem::remove_all(dir);
+}
+
+// A sound named in data that the library never had is a slip in that file: without a word the
+// source would play nothing. A broken recipe was reported when it was read and is not said again,
+// and a run with no library read (tools, tests) knows of no sound to miss.
+TEST_F(AudioSourceTest, ASoundNamedInDataMustBeInTheLibrary) {
+    const auto read = [&](const char* clip) {
+        engine::DataReader reader("prefabs/speaker.json");
+        engine::ReferenceResolver refs;
+        engine::ReadFields(source, {{"clip", clip}}, "components[0]", reader, refs, nullptr);
+        return reader.Error();
+    };
+    EXPECT_EQ(read("nope"), "");  // no library yet
+
+    const auto dir = std::filesystem::temp_directory_path() / "sl_audio_unknown_clip_test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "good.json") << R"({"kind":"effect","length":0.1,"layers":[{"length":0.05}]})";
+    std::ofstream(dir / "broken.json") << R"({"kind":"effect","length":0.1)";
+    engine::Log log;
+    log.SetEcho(false);
+    EXPECT_EQ(audio->LoadLibrary(dir, &log), 1);
+    std::filesystem::remove_all(dir);
+    const struct {
+        const char* clip;
+        const char* error;
+    } cases[] = {
+        {"good", ""},
+        {"shot", ""},    // added by hand before the library
+        {"broken", ""},  // already said by the library
+        {"god", "prefabs/speaker.json: components[0].clip: no sound is called \"god\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read(c.clip), c.error) << c.clip;
 }
 
 }  // namespace

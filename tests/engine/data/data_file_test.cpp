@@ -69,6 +69,33 @@ TEST(DataFileTest, DeepNestingIsRefusedBeforeTheParserRecurses) {
     EXPECT_TRUE(engine::ParseJson(limit, "limit.json", out, error)) << error;
 }
 
+// A key given twice would keep one of its values without a word (a line copied, a key renamed onto
+// another): refused with the path of the second one. The same name in different objects is fine.
+TEST(DataFileTest, AKeyGivenTwiceInOneObjectIsRefusedWithItsPath) {
+    struct Case {
+        const char* text;
+        const char* error;  // empty: parsed
+    };
+    const Case cases[] = {
+        {R"({"size": 1, "name": "a", "size": 2})", "t.json: size: given twice in the same object"},
+        {R"({"a": {"b": 1, "b": {}}})", "t.json: a.b: given twice in the same object"},
+        {R"({"objects": [{"x": 1}, {"y": [1, {"z": 0}], "x": 2, "x": 3}]})",
+         "t.json: objects[1].x: given twice in the same object"},
+        {R"([[], [0, {"k": 0}], {"k": [{"k": 1}], "k": 2}])",
+         "t.json: [2].k: given twice in the same object"},
+        {R"({"a": {"b": 1}, "b": {"a": 2, "b": 3}, "c": [{"b": 4}, {"b": 5}]})", ""},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json out;
+        std::string error;
+        EXPECT_EQ(engine::ParseJson(c.text, "t.json", out, error), *c.error == 0) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        if (*c.error == 0) {
+            EXPECT_EQ(out["c"][1]["b"], 5) << c.text;
+        }
+    }
+}
+
 TEST(DataFileTest, NumbersOutsideTheGamesScaleAreFaultsWithTheirPath) {
     struct Case {
         const char* json;

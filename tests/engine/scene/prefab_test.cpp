@@ -199,6 +199,25 @@ TEST_F(PrefabTest, ReferencesMayPointForwardAndNothingWakesUntilTheTreeIsWhole) 
     EXPECT_EQ(g->awakened, 1);
 }
 
+// A pool's size is a count of copies made at build time: out of range it is a fault of the file.
+TEST_F(PrefabTest, APoolSizeOutsideWhatAShooterCouldUseIsAFault) {
+    const struct {
+        const char* size;
+        bool ok;
+    } cases[] = {{"0", true}, {"6", true}, {"256", true}, {"-1", false}, {"257", false}, {"100000", false}};
+    for (const auto& c : cases) {
+        std::string error;
+        auto prefab = Parse(
+            std::string(R"({"name": "Gun", "components": [{"type": "Pool", "prefab": "money", "size": )") +
+                c.size + "}]}",
+            error);
+        EXPECT_EQ(prefab != nullptr, c.ok) << c.size << ": " << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("prefabs/gadget.json: components[0].size: "), std::string::npos) << error;
+        }
+    }
+}
+
 TEST_F(PrefabTest, APoolHandsOutItsFirstIdleMemberAndTakesItBackLast) {
     std::string error;
     auto prefab = Parse(R"({"name": "Shot", "components": [{"type": "Gadget"}]})", error);
@@ -266,11 +285,22 @@ TEST_F(PrefabTest, APoolFillsItselfFromItsPrefabWhileTheSceneIsBuilt) {
     EXPECT_EQ(purse.transform().ChildCount(), 3);
 
     engine::Pool* broken = nullptr;
-    f.Load([&](engine::World& w) { broken = &w.CreateObject("Nothing").AddComponent<engine::Pool>("no_such", 3); },
-           "Broken");
+    const uint64_t before = f.e.GetLog().NextIndex();
+    f.Load(
+        [&](engine::World& w) {
+            broken = &w.CreateObject("Nothing").AddComponent<engine::Pool>("no_such", 3);
+            w.CreateObject("Nothing2").AddComponent<engine::Pool>("no_such", 3);
+        },
+        "Broken");
     EXPECT_EQ(broken->Take(), nullptr);
-    EXPECT_NE(f.e.GetLog().All().back().find("Nothing: pool stays empty"), std::string::npos)
-        << f.e.GetLog().All().back();
+    // One line for the file however many pools ask for it; the scene plays on, but the run has a
+    // fault to end with.
+    const std::vector<std::string> lines = f.e.GetLog().Since(before);
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("Nothing: pool stays empty: "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("no_such.json: cannot open file"), std::string::npos) << lines[0];
+    EXPECT_EQ(f.e.GetLog().FirstFault(), lines[0]);
+    EXPECT_FALSE(f.e.GetLog().StopsPlay());
 }
 
 }  // namespace
