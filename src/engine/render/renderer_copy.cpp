@@ -151,11 +151,13 @@ void Renderer::CopyStretched(SDL_Texture* texture, const SDL_Rect& src, const SD
 }
 
 SDL_Texture* Renderer::Scratch(ScratchTarget& s, Uint32 format, int w, int h) {
-    constexpr int kLargest = 4096;  // past it, the renderer's own stretch
+    static constexpr int kLargest = 4096;  // past it, the renderer's own stretch
     if (w > kLargest || h > kLargest) return nullptr;
     if (s.texture && s.format == format && w <= s.w && h <= s.h) return s.texture;
-    // Grown to the largest stretch seen so far, which a scene reaches in its first frames.
-    const int newW = std::max(w, s.w), newH = std::max(h, s.h);
+    // Grown by half again at least: a part that grows as it animates (a panel opening, a bar
+    // filling) would otherwise want a new scratch, from the heap, every few frames.
+    const auto grown = [](int want, int had) { return std::min(std::max(want, had + had / 2), kLargest); };
+    const int newW = grown(w, s.w), newH = grown(h, s.h);
     if (s.texture) SDL_DestroyTexture(s.texture);
     s.texture = SDL_CreateTexture(m_target, format, SDL_TEXTUREACCESS_TARGET, newW, newH);
     s.format = format;
