@@ -19,8 +19,11 @@ namespace engine::render_testing {
 
 class TwinRenderers {
 public:
-    explicit TwinRenderers(Engine& e, RendererOptions options = {})
-        : m_changed(e, With(options, Redraw::Changed)), m_whole(e, With(options, Redraw::Whole)) {}
+    explicit TwinRenderers(Engine& e, RendererOptions options = {},
+                           int width = static_cast<int>(kCanvasWidth),
+                           int height = static_cast<int>(kCanvasHeight))
+        : m_changed(e, With(options, Redraw::Changed), width, height),
+          m_whole(e, With(options, Redraw::Whole), width, height) {}
 
     bool Ok() const { return m_changed.Ok() && m_whole.Ok(); }
 

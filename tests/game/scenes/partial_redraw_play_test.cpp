@@ -21,6 +21,9 @@ namespace {
 using engine::render_testing::TwinRenderers;
 
 constexpr double kFrame = 1.0 / 60.0;
+// The window's size when the game first opens: the canvas scaled down, and a third of the pixels
+// of a full canvas to draw twice a frame.
+constexpr int kWindowW = 1280, kWindowH = 720;
 
 TEST(PartialRedrawPlayTest, TheFirstTowerPlayedByTheBotMatchesTheSameFramesDrawnWhole) {
     engine::Engine e{testing_support::QuietConfig()};
@@ -35,7 +38,7 @@ TEST(PartialRedrawPlayTest, TheFirstTowerPlayedByTheBotMatchesTheSameFramesDrawn
     store.SetString(game::keys::kName, "Bot");
     game::autoplay::Autoplay bot(e, game::autoplay::Settings{.lastLevel = 1});
     e.SetBotHook([&bot](engine::Engine&) { bot.Tick(); });
-    TwinRenderers twins(e);
+    TwinRenderers twins(e, {}, kWindowW, kWindowH);
     ASSERT_TRUE(twins.Ok());
     e.Scenes().LoadScene("Level1");
     // Down the tower by its first elevators to the floor of its first gunman, who is shot.
@@ -59,7 +62,7 @@ TEST(PartialRedrawPlayTest, TheFirstTowerPlayedByTheBotMatchesTheSameFramesDrawn
 TEST(PartialRedrawPlayTest, TheMenuMatchesTheSameFramesDrawnWhole) {
     engine::Engine e{testing_support::QuietConfig()};
     game::RegisterScenes(e);
-    TwinRenderers twins(e);
+    TwinRenderers twins(e, {}, kWindowW, kWindowH);
     ASSERT_TRUE(twins.Ok());
     e.Scenes().LoadScene("SceneMenu");
     for (int frame = 0; frame < 150; ++frame) {
