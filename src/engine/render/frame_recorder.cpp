@@ -404,11 +404,18 @@ void FrameRecorder::AddDirty(Box b) {
 bool FrameRecorder::FindDirty() {
     m_dirtyCount = 0;
     const int no = static_cast<int>(m_last.size()), nn = static_cast<int>(m_items.size());
-    // What changed the clip or the whole output is not a part of the screen.
-    auto differs = [this](const Item& item) {
+    const double most = kWholeShare * static_cast<double>(m_w) * static_cast<double>(m_h);
+    auto area = [this] {
+        int64_t sum = 0;
+        for (int d = 0; d < m_dirtyCount; ++d) sum += m_dirty[d].Area();
+        return static_cast<double>(sum);
+    };
+    // What changed the clip or the whole output is not a part of the screen; and once most of the
+    // screen is dirty (the view moving), the rest of the comparison is not worth its time.
+    auto differs = [&](const Item& item) {
         if (item.key.kind == kClip || item.key.kind == kClear) return false;
         AddDirty(item.bounds);
-        return true;
+        return area() <= most;
     };
     // Matched in order, the items both frames draw keep their order over every pixel; what one
     // frame has and the other has not is dirty where it lies (an item slipped in, one gone).
@@ -456,9 +463,7 @@ bool FrameRecorder::FindDirty() {
         if (!grew) break;
         if (round == 16) return false;
     }
-    int64_t area = 0;
-    for (int d = 0; d < m_dirtyCount; ++d) area += m_dirty[d].Area();
-    return static_cast<double>(area) <= kWholeShare * static_cast<double>(m_w) * static_cast<double>(m_h);
+    return area() <= most;
 }
 
 void FrameRecorder::End() {

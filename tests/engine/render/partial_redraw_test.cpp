@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
+
+#include <SDL.h>
 
 #include "engine/render/camera.h"
 #include "engine/render/shape_renderer.h"
@@ -135,6 +138,95 @@ TEST(PartialRedrawTest, ATextChangedInPlaceAndASceneLoadedAreRedrawnWhole) {
         "Other");
     EXPECT_EQ(twins.DrawBoth(), "");
     EXPECT_TRUE(twins.Last().whole);
+}
+
+// More draws than the record holds: drawn whole, as the frame after it, which has no whole record
+// to compare with.
+TEST(PartialRedrawTest, AFramePastTheRecordsRoomIsDrawnWholeAndRight) {
+    testing_support::EngineFixture f;
+    TwinRenderers twins(f.e, TestOptions());
+    ASSERT_TRUE(twins.Ok());
+    std::vector<GameObject*> extra;
+    f.Load([&](World& w) {
+        w.CreateObject("Cam").AddComponent<Camera>();
+        for (int i = 0; i < 200; ++i) {
+            GameObject& o = w.CreateObject("Tile");
+            o.transform().SetPosition(
+                {static_cast<float>(i % 20) * 0.9f - 9, static_cast<float>(i / 20) * 0.9f - 4, 0});
+            o.AddComponent<ShapeRenderer>(ShapeKind::Rect, Vector2{0.5f, 0.5f}, Color{0, 1, 0, 1});
+        }
+        for (int i = 0; i < FrameRecorder::kItems; ++i) {
+            GameObject& o = w.CreateObject("Dot");
+            o.transform().SetPosition(
+                {static_cast<float>(i % 97) * 0.18f - 9, static_cast<float>(i / 97) * 0.1f - 4, 0});
+            o.AddComponent<ShapeRenderer>(ShapeKind::Rect, Vector2{0.05f, 0.05f}, Color{1, 0, 0, 1});
+            o.SetActive(false);
+            extra.push_back(&o);
+        }
+    });
+    for (int i = 0; i < 3; ++i) {
+        f.Frames(1);
+        ASSERT_EQ(twins.DrawBoth(), "");
+    }
+    ASSERT_FALSE(twins.Last().whole);
+    for (GameObject* o : extra) o->SetActive(true);
+    for (int i = 0; i < 2; ++i) {
+        f.Frames(1);
+        EXPECT_EQ(twins.DrawBoth(), "") << "frame " << i;
+        EXPECT_TRUE(twins.Last().whole) << "frame " << i;
+    }
+    // Back within its room: in part again, from the second frame (the first has nothing whole to
+    // compare with).
+    for (GameObject* o : extra) o->SetActive(false);
+    for (int i = 0; i < 2; ++i) {
+        f.Frames(1);
+        EXPECT_EQ(twins.DrawBoth(), "") << "frame " << i;
+    }
+    EXPECT_FALSE(twins.Last().whole);
+}
+
+// A real window with SDL's software renderer: redrawn in part of its own accord, and whole after
+// SDL says the window's surface was made anew.
+TEST(PartialRedrawTest, AWindowsSurfaceMadeAnewIsDrawnWhole) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("t", 0, 0, 640, 360, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* target = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(target, nullptr) << SDL_GetError();
+    {
+        testing_support::EngineFixture f;
+        Renderer drawing(f.e, target, TestOptions());
+        f.Load([](World& w) {
+            w.CreateObject("Cam").AddComponent<Camera>();
+            Sprite(w, "red.svg", {0, 0, 0}, {1, 1});
+        });
+        auto frame = [&] {
+            f.Frames(1);
+            drawing.Draw();
+            SDL_RenderPresent(target);
+            return drawing.Stats().redraw.whole;
+        };
+        for (int i = 0; i < 3; ++i) frame();
+        EXPECT_FALSE(frame());
+        for (Uint8 what : {SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_EXPOSED}) {
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = what;
+            event.window.windowID = SDL_GetWindowID(window);
+            SDL_PushEvent(&event);
+            SDL_PumpEvents();
+            EXPECT_TRUE(frame()) << int(what);
+            EXPECT_FALSE(frame()) << int(what);
+        }
+        SDL_Event reset{};
+        reset.type = SDL_RENDER_TARGETS_RESET;
+        SDL_PushEvent(&reset);
+        EXPECT_TRUE(frame());
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    SDL_DestroyRenderer(target);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // Renderers that cannot keep their pixels between frames draw every frame whole.
