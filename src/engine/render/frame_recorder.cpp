@@ -136,7 +136,7 @@ void FrameRecorder::TakeTexture(Key& key, SDL_Texture* texture) {
     SDL_GetTextureScaleMode(texture, &scale);
     SDL_GetTextureColorMod(texture, &key.mod[0], &key.mod[1], &key.mod[2]);
     SDL_GetTextureAlphaMod(texture, &key.mod[3]);
-    key.blend = static_cast<uint8_t>(blend);
+    key.blend = static_cast<uint32_t>(blend);
     key.scale = static_cast<uint8_t>(scale);
 }
 
@@ -179,7 +179,7 @@ void FrameRecorder::Fill(const SDL_FRect& rect, SDL_Color colour, SDL_BlendMode 
     TakeRect(item, rect);
     item.key.mod[0] = colour.r, item.key.mod[1] = colour.g, item.key.mod[2] = colour.b,
     item.key.mod[3] = colour.a;
-    item.key.drawBlend = static_cast<uint8_t>(blend);
+    item.key.drawBlend = static_cast<uint32_t>(blend);
     item.bounds = BoundsOf(rect);
     Add(item);
 }
@@ -211,7 +211,7 @@ void FrameRecorder::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, i
     Item item;
     item.key.kind = kGeometry;
     TakeTexture(item.key, texture);
-    item.key.drawBlend = static_cast<uint8_t>(blend);
+    item.key.drawBlend = static_cast<uint32_t>(blend);
     item.key.extent[0] = count;
     item.key.extent[1] = indices ? indexCount : 0;
     uint64_t h = HashWords(0, vertices, sizeof(SDL_Vertex) * static_cast<size_t>(count));
@@ -236,7 +236,7 @@ void FrameRecorder::Stretch(SDL_Texture* texture, const SDL_Rect& src, SDL_Textu
     item.key.src[0] = src.x, item.key.src[1] = src.y, item.key.src[2] = src.w, item.key.src[3] = src.h;
     item.key.extent[0] = w, item.key.extent[1] = h;
     TakeRect(item, at);
-    item.key.blend = static_cast<uint8_t>(blend);
+    item.key.blend = static_cast<uint32_t>(blend);
     item.key.mod[0] = tint.r, item.key.mod[1] = tint.g, item.key.mod[2] = tint.b, item.key.mod[3] = tint.a;
     item.bounds = BoundsOf(at);  // the scratch is copied at its own size: any clip cuts it cleanly
     Add(item);

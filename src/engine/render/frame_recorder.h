@@ -98,7 +98,8 @@ private:
         int dst[4] = {};     // as SDL's software renderer cuts it: each part to a whole pixel
         int src[4] = {};     // all 0: the whole texture (or, for a clip, none)
         int extent[2] = {};  // a stretch's size; a geometry's vertex and index counts
-        uint8_t kind = 0, blend = 0, scale = 0, drawBlend = 0;
+        uint32_t blend = 0, drawBlend = 0;  // SDL_BlendMode: custom ones take all 32 bits
+        uint8_t kind = 0, scale = 0;
         uint8_t mod[4] = {};
         bool operator==(const Key&) const = default;
     };
