@@ -229,8 +229,8 @@ TEST(PartialRedrawTest, AWindowsSurfaceMadeAnewIsDrawnWhole) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-// Renderers that cannot keep their pixels between frames draw every frame whole.
-TEST(PartialRedrawTest, OnlyTheSoftwareRendererIntoAWindowRedrawsInPartOfItsOwnAccord) {
+// A renderer left to choose redraws in part only into a window: a screenshot surface is drawn whole.
+TEST(PartialRedrawTest, TheOffscreenRendererDrawsEveryFrameWhole) {
     testing_support::EngineFixture f;
     OffscreenRenderer offscreen(f.e, TestOptions());  // the headless game's screenshots
     ASSERT_TRUE(offscreen.Ok());
