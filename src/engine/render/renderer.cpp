@@ -82,9 +82,12 @@ Vector2 RasterScale(const Transform& t) {
 Renderer::Renderer(Engine& engine, SDL_Renderer* target, RendererOptions options)
     : m_engine(engine),
       m_target(target),
+      m_record(target, options.redraw),
       m_sprites(target, OrDefault(options.spriteDir, "sprites"), &engine.GetLog()),
       m_texts(target, OrDefault(options.fontDir, "fonts"), &engine.GetLog()) {
     m_items.reserve(4096);
+    m_sprites.WatchTextures(&m_record);
+    m_texts.WatchTextures(&m_record);
     SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     m_software = SDL_GetRendererInfo(m_target, &info) == 0 && std::string_view(info.name) == "software";
@@ -109,8 +112,9 @@ void Renderer::Draw() {
     if (m_letterbox.WindowWidth() != w || m_letterbox.WindowHeight() != h) m_letterbox = Letterbox(w, h);
     m_sprites.SetOutputSize(w, h);
     m_sprites.BeginFrame();
+    m_record.Begin(w, h, m_engine.Scenes().LoadCount() != m_aheadFor);
 
-    SDL_RenderSetClipRect(m_target, nullptr);
+    m_record.Clip(nullptr);
     Rect vp = m_letterbox.Viewport();
     SDL_Rect clip{static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(vp.y)),
                   static_cast<int>(std::lround(vp.width)), static_cast<int>(std::lround(vp.height))};
@@ -118,11 +122,14 @@ void Renderer::Draw() {
     // background below, and clearing it first would cost the software renderer a screenful more.
     const bool minimised = m_letterbox.Scale() <= 0;
     if (minimised || clip.x > 0 || clip.y > 0 || clip.x + clip.w < w || clip.y + clip.h < h) {
-        SDL_SetRenderDrawColor(m_target, 0, 0, 0, 255);
-        SDL_RenderClear(m_target);
+        m_record.Clear({0, 0, 0, 255});
     }
-    if (minimised) return;  // nothing to draw into
-    SDL_RenderSetClipRect(m_target, &clip);
+    if (minimised) {  // nothing to draw into
+        m_record.End();
+        m_stats.redraw = m_record.Stats();
+        return;
+    }
+    m_record.Clip(&clip);
 
     Camera* camera = nullptr;
     CollectWorld(camera);
@@ -143,17 +150,18 @@ void Renderer::Draw() {
     m_texts.PrimeNewGlyphs(clip.x, clip.y);  // under the background, which covers them
     // Opaque, so written rather than blended: the same pixels, and a plain fill in the software
     // renderer instead of a blend of every pixel of the screen.
-    SDL_SetRenderDrawColor(m_target, c.r, c.g, c.b, 255);
-    SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(m_target, &clip);
-    SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_BLEND);
+    m_record.Fill({static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+                   static_cast<float>(clip.h)},
+                  {c.r, c.g, c.b, 255}, SDL_BLENDMODE_NONE);
 
     for (const WorldItem& item : m_items) DrawWorldItem(item);
     m_stats.worldItems = static_cast<int>(m_items.size());
 
     DrawUi();
     DrawAdverts();
-    SDL_RenderSetClipRect(m_target, nullptr);
+    m_record.Clip(nullptr);
+    m_record.End();  // before the caches may give back a texture the frame draws
+    m_stats.redraw = m_record.Stats();
     m_texts.EndFrame();
 }
 
@@ -369,7 +377,7 @@ void Renderer::DrawSprite(SpriteCache::Part& part, float rasterW, float rasterH,
                        {{bl.x, bl.y}, c, {0, 1}}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     UseFilter(texture, true);
-    SDL_RenderGeometry(m_target, texture, v, 4, kIndices, 6);
+    m_record.Geometry(texture, v, 4, kIndices, 6, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::FlashAhead(SpriteCache::Part& part, float rasterW, float rasterH, bool flipY) {
@@ -406,7 +414,7 @@ void Renderer::DrawTiles(SpriteCache::Part& part, const SDL_FRect& dst, bool fli
                 // Found broken only now: the placeholder over the whole picture, as for any part.
                 SDL_SetTextureColorMod(m_sprites.Placeholder(), 255, 255, 255);
                 SDL_SetTextureAlphaMod(m_sprites.Placeholder(), 255);
-                SDL_RenderCopyF(m_target, m_sprites.Placeholder(), nullptr, &dst);
+                m_record.Copy(m_sprites.Placeholder(), nullptr, dst);
                 ++m_stats.drawCalls;
                 return;
             }
@@ -416,7 +424,9 @@ void Renderer::DrawTiles(SpriteCache::Part& part, const SDL_FRect& dst, bool fli
             SDL_SetTextureAlphaMod(tile, c.a);
             const SDL_Rect src{0, 0, at.w, at.h};
             UseFilter(tile, false);
-            SDL_RenderCopy(m_target, tile, &src, &at);
+            m_record.Copy(tile, &src,
+                          {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
+                           static_cast<float>(at.h)});
             ++m_stats.drawCalls;
         }
 }
@@ -428,8 +438,7 @@ void Renderer::FillQuad(const Affine2& m, float x0, float y0, float x1, float y1
     if (m.b == 0 && m.c == 0) {
         Vector2 p = m.Apply({x0, y0}), q = m.Apply({x1, y1});
         SDL_FRect r{std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)};
-        SDL_SetRenderDrawColor(m_target, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(m_target, &r);
+        m_record.Fill(r, c, SDL_BLENDMODE_BLEND);
         return;
     }
     Vector2 a = m.Apply({x0, y1}), b = m.Apply({x1, y1}), d = m.Apply({x1, y0}), e = m.Apply({x0, y0});
@@ -475,18 +484,16 @@ void Renderer::FillTriangles(SDL_Vertex* v, int count, const int* indices, int i
     if (alpha == 255) {
         // Opaque: written straight into the target. Blended, the software renderer would fill a
         // temporary surface the triangle's size on the heap and blend that in.
-        SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_NONE);
-        SDL_RenderGeometry(m_target, nullptr, v, count, indices, indexCount);
-        SDL_SetRenderDrawBlendMode(m_target, SDL_BLENDMODE_BLEND);
+        m_record.Geometry(nullptr, v, count, indices, indexCount, SDL_BLENDMODE_NONE);
         return;
     }
     // See-through: a white texture tinted by the vertices blends in place, on the stack.
     if (m_white) {
         for (int i = 0; i < count; ++i) v[i].tex_coord = {0.5f, 0.5f};
-        SDL_RenderGeometry(m_target, m_white, v, count, indices, indexCount);
+        m_record.Geometry(m_white, v, count, indices, indexCount, SDL_BLENDMODE_BLEND);
         return;
     }
-    SDL_RenderGeometry(m_target, nullptr, v, count, indices, indexCount);
+    m_record.Geometry(nullptr, v, count, indices, indexCount, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::DrawRing(float cx, float cy, float outer, Color color) {

@@ -22,6 +22,7 @@
 
 #include "engine/canvas.h"
 #include "engine/math.h"
+#include "engine/render/frame_recorder.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/text_cache.h"
 #include "engine/render/world_texts.h"
@@ -47,6 +48,9 @@ struct RendererOptions {
     /// Empty picks data/sprites and data/fonts of the build.
     std::filesystem::path spriteDir;
     std::filesystem::path fontDir;
+    /// Auto redraws only what changed where the target keeps its pixels (the software renderer
+    /// into a window), and every frame whole elsewhere.
+    Redraw redraw = Redraw::Auto;
 };
 
 /// What the last Draw() did, for tests and the benchmark.
@@ -54,6 +58,7 @@ struct RenderStats {
     int worldItems = 0;
     int uiItems = 0;
     int drawCalls = 0;
+    RedrawStats redraw;
 };
 
 class Renderer {
@@ -156,6 +161,7 @@ private:
     // renderer draws (only it needs the detour).
     ScratchTarget m_scratches[12];
     bool m_software = false;
+    FrameRecorder m_record;  // before the caches, which tell it of their textures
     SpriteCache m_sprites;
     TextCache m_texts;
     Letterbox m_letterbox;

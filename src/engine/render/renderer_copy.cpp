@@ -27,7 +27,7 @@ void Renderer::CopyGlyph(const PlacedGlyph& glyph, const SDL_FRect& dst, Color c
     SDL_SetTextureAlphaMod(glyph.texture, c.a);
     const SDL_Rect src{glyph.src.x, glyph.src.y, glyph.src.w, glyph.src.h};
     UseFilter(glyph.texture, static_cast<int>(dst.w) != src.w || static_cast<int>(dst.h) != src.h);
-    SDL_RenderCopyF(m_target, glyph.texture, &src, &dst);
+    m_record.Copy(glyph.texture, &src, dst);
 }
 
 void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& want, Color color) {
@@ -63,7 +63,7 @@ void Renderer::CopyTinted(SDL_Texture* texture, const SDL_FRect& want, Color col
             return;
         }
         UseFilter(texture, false);
-        SDL_RenderCopyF(m_target, texture, nullptr, &dst);
+        m_record.Copy(texture, nullptr, dst);
         return;
     }
     if (inside) {
@@ -129,25 +129,12 @@ void Renderer::CopyStretched(SDL_Texture* texture, const SDL_Rect& src, const SD
         scratch = Scratch(m_scratches[way], format, w, h);
     if (!scratch) {
         UseFilter(texture, true);
-        SDL_RenderCopyF(m_target, texture, &src, &dst);
+        m_record.Copy(texture, &src, dst);
         return;
     }
-    SDL_SetRenderTarget(m_target, scratch);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
     UseFilter(texture, true);
-    const SDL_Rect stretched{0, 0, w, h};
-    SDL_RenderCopy(m_target, texture, &src, &stretched);
-    SDL_SetRenderTarget(m_target, nullptr);  // draws the stretch, and the screen's clip comes back
-    SDL_SetTextureBlendMode(texture, blend);
-    SDL_SetTextureColorMod(texture, r, g, b);
-    SDL_SetTextureAlphaMod(texture, a);
-    SDL_SetTextureBlendMode(scratch, blend);
-    SDL_SetTextureColorMod(scratch, r, g, b);
-    SDL_SetTextureAlphaMod(scratch, a);
     const SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyF(m_target, scratch, &stretched, &at);
+    m_record.Stretch(texture, src, scratch, w, h, at, blend, {r, g, b, a});
 }
 
 SDL_Texture* Renderer::Scratch(ScratchTarget& s, Uint32 format, int w, int h) {
@@ -158,6 +145,7 @@ SDL_Texture* Renderer::Scratch(ScratchTarget& s, Uint32 format, int w, int h) {
     // filling) would otherwise want a new scratch, from the heap, every few frames.
     const auto grown = [](int want, int had) { return std::min(std::max(want, had + had / 2), kLargest); };
     const int newW = grown(w, s.w), newH = grown(h, s.h);
+    m_record.TexturesChanging();  // the old one may be drawn from earlier in the frame
     if (s.texture) SDL_DestroyTexture(s.texture);
     s.texture = SDL_CreateTexture(m_target, format, SDL_TEXTUREACCESS_TARGET, newW, newH);
     s.format = format;

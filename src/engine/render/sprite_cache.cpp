@@ -252,6 +252,7 @@ SDL_Texture* SpriteCache::Texture(Part& part, float widthPx, float heightPx, boo
 
 SDL_Texture* SpriteCache::Rasterize(Part& part, int w, int h, uint64_t key, bool flipX, bool flipY,
                                     bool silhouette) {
+    Changing();
     ++m_rasterizations;
     SDL_RWops* rw = SDL_RWFromConstMem(part.svg.data(), static_cast<int>(part.svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/render/texture_watch.h"
 #include "engine/render/tile_worker.h"
 
 struct SDL_Renderer;
@@ -134,6 +135,8 @@ public:
     /// Marks the start of a drawn frame: tiles drawn from now on are on screen and keep their
     /// textures.
     void BeginFrame() { m_frameStart = m_uses; }
+    /// Told before a texture is made, filled or given back in the middle of drawing.
+    void WatchTextures(TextureWatch* watch) { m_watch = watch; }
     /// The size of the target drawn to; rasters are capped to it (0: no cap beyond kMaxTextureSide).
     void SetOutputSize(int width, int height);
     SDL_Texture* Placeholder() const { return m_placeholder; }
@@ -179,8 +182,12 @@ private:
     /// null (and the part marked missing) when either fails. Frees the surface.
     SDL_Texture* Upload(Part& part, SDL_Surface* surface, bool flipX, bool flipY, bool silhouette = false);
     void Report(const Part& part, std::string_view what);
+    void Changing() {
+        if (m_watch) m_watch->TexturesChanging();
+    }
 
     SDL_Renderer* m_renderer;
+    TextureWatch* m_watch = nullptr;
     std::filesystem::path m_dir;
     Log* m_log;
     std::unordered_map<std::string, std::unique_ptr<Part>, Hash, Equal> m_parts;

@@ -186,6 +186,7 @@ bool SpriteCache::Tiled(const Part& part, float widthPx, float heightPx) const {
 }
 
 SDL_Texture* SpriteCache::PoolTexture(int w, int h, int tint) {
+    Changing();  // before its copy onto the screen
     SDL_Texture* t = SDL_CreateTexture(m_renderer, TileWorker::kFormat, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -242,6 +243,7 @@ SDL_Texture* SpriteCache::Tile(Part& part, int widthPx, int heightPx, int col, i
     const int x = col * kTileSide, y = row * kTileSide;
     const int w = std::min(kTileSide, widthPx - x), h = std::min(kTileSide, heightPx - y);
     if (w <= 0 || h <= 0) return nullptr;
+    Changing();  // a texture of the pool is filled anew, perhaps drawn earlier in the frame
     if (part.poolW < std::min(kTileSide, widthPx) || part.poolH < std::min(kTileSide, heightPx)) {
         // Drawn larger than the pool was made for (the window grew): a new pool.
         for (auto& r : part.tiles) SDL_DestroyTexture(r.texture);

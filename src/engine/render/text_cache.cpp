@@ -94,6 +94,7 @@ SDL_Texture* TextCache::Update(TextSlot& slot, std::string_view text, int pixelS
         return slot.texture;
     }
     const bool running = slot.changedAt + kRunningFrames >= m_frame && m_frame > 0 && !slot.text.empty();
+    Changing();  // its texture goes, perhaps drawn earlier in the frame
     slot.changedAt = m_frame;
     slot.glyphRun = false;
     slot.glyphs.clear();
@@ -151,6 +152,7 @@ size_t TextCache::Prepare(TTF_Font* font, uint8_t tint) {
     if (index == m_fonts.size() || (m_fonts[index].prepared & (1u << tint))) return index;
     m_fonts[index].prepared |= static_cast<uint8_t>(1u << tint);
     if (m_fonts[index].pixelSize > kLargestPrepared) return index;
+    Changing();
     // One sheet for the whole set: a texture per glyph costs the GL driver far more memory than
     // the glyph's pixels.
     struct Piece {
@@ -217,6 +219,7 @@ const TextCache::Glyph* TextCache::GlyphFor(size_t fontIndex, uint32_t codepoint
     const uint64_t key =
         static_cast<uint64_t>(fontIndex) << 40 | static_cast<uint64_t>(tint) << 32 | codepoint;
     if (auto it = m_glyphs.find(key); it != m_glyphs.end()) return &it->second;
+    Changing();
     Glyph g;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     if (TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &advance) != 0) return nullptr;
@@ -290,6 +293,7 @@ void TextCache::NewSceneAhead() {
 }
 
 void TextCache::PrimeNewGlyphs(int x, int y) {
+    if (!m_unprimed.empty()) Changing();  // copied straight onto the screen
     for (const Unprimed& u : m_unprimed) {
         int w = 0, h = 0;
         SDL_QueryTexture(u.texture, nullptr, nullptr, &w, &h);
@@ -309,10 +313,12 @@ void TextCache::EndFrame() {
     // the slot re-renders whenever the string differs.
     if (m_frame % kIdleFrames != 0) return;
     for (auto it = m_slots.begin(); it != m_slots.end();) {
-        if (m_frame - it->second->lastUsed > kIdleFrames && !it->second->ahead)
+        if (m_frame - it->second->lastUsed > kIdleFrames && !it->second->ahead) {
+            Changing();
             it = m_slots.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 

@@ -30,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/texture_watch.h"
 #include "engine/ui/text.h"
 
 struct SDL_Renderer;
@@ -119,6 +120,8 @@ public:
     void PrimeNewGlyphs(int x, int y);
     /// Marks the end of a drawn frame; slots unused for a few seconds of frames are released.
     void EndFrame();
+    /// Told before a texture is made, filled or given back in the middle of drawing.
+    void WatchTextures(TextureWatch* watch) { m_watch = watch; }
 
     /// How many times text was rendered into a texture, and how many glyphs were made ahead of
     /// need (for tests).
@@ -144,8 +147,12 @@ private:
     const Glyph* GlyphFor(size_t fontIndex, uint32_t codepoint, uint8_t tint);
     /// Lays the slot's text out glyph by glyph; false when it cannot be (the caller renders whole).
     bool SetGlyphs(TextSlot& slot, TTF_Font* font, uint8_t tint);
+    void Changing() {
+        if (m_watch) m_watch->TexturesChanging();
+    }
 
     SDL_Renderer* m_renderer;
+    TextureWatch* m_watch = nullptr;
     std::filesystem::path m_dir;
     Log* m_log;
     bool m_ttfReady = false;
