@@ -132,12 +132,18 @@ void GameWindow::PumpEvents() {
 
 void GameWindow::Present() {
     m_drawing->Draw();
+    if (m_framePeriod.count() > 0) {
+        // Drawn first (the software renderer draws its queue only when told), then the wait, then
+        // the present: a frame that redrew a few rectangles and one drawn whole reach the display
+        // one period apart all the same.
+        SDL_RenderFlush(m_target);
+        WaitForNextFrame();
+    }
     SDL_RenderPresent(m_target);
     if (!m_firstShown) {
         m_firstShown = true;
         if (Screen* screen = m_engine.GetScreen()) screen->FirstFrameShown();
     }
-    if (m_framePeriod.count() > 0) WaitForNextFrame();
 }
 
 std::chrono::steady_clock::time_point NextFrameDue(std::chrono::steady_clock::time_point due,
