@@ -243,6 +243,14 @@ TEST(CommandLine, AMissingOrBrokenDataFileEndsTheRunWithItsMessage) {
          "blink.json: invalid JSON"},
         {"broken UI file of a scene after the first", "ui/menu.json", CutInHalf, "--headless --frames 3000",
          "menu.json: invalid JSON"},
+        // A picture is read when it is first drawn: in the window, or for a screenshot.
+        {"missing picture, in the window", "sprites/ui/front/field.svg", nullptr, "--frames 5 --scene SceneMenu",
+         "missing sprite"},
+        {"broken picture, for a screenshot", "sprites/ui/front/btn_ok.svg",
+         [](std::string) { return std::string("not a picture"); },
+         "--headless --frames 5 --scene SceneMenu --screenshot ROOT/shot.png", "unreadable sprite"},
+        {"broken font, for a screenshot", "fonts/DejaVuSans-Bold.ttf", [](std::string) { return std::string("not a font"); },
+         "--headless --frames 5 --scene SceneMenu --screenshot ROOT/shot.png", "cannot open font"},
     };
     for (const Case& c : cases) {
         const fs::path root = InstalledCopy("data-fault");
@@ -251,9 +259,11 @@ TEST(CommandLine, AMissingOrBrokenDataFileEndsTheRunWithItsMessage) {
             Spoil(data, c.file, c.edit);
         else
             fs::remove(data / c.file);
+        std::string args = c.args;  // ROOT/ is the copy's own folder
+        if (const size_t at = args.find("ROOT/"); at != std::string::npos) args.replace(at, 4, root.string());
         const testing_support::ScriptRun run =
             RunGame((root / "usr/bin/street-level").string(),
-                    std::string(c.args) + " --data-dir " + (root / "saves").string() + " < /dev/null",
+                    args + " --data-dir " + (root / "saves").string() + " < /dev/null",
                     "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
         EXPECT_EQ(run.code, 1) << c.name << "\n" << run.out;
         EXPECT_NE(run.out.find(c.says), std::string::npos) << c.name << "\n" << run.out;

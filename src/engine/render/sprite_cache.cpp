@@ -113,7 +113,7 @@ void SpriteCache::Report(const Part& part, std::string_view what) {
     line += what;
     line += " sprite ";
     line += (m_dir / part.name).string();
-    m_log->Write(line);
+    m_log->Defect(line);
 }
 
 SpriteCache::Part& SpriteCache::Find(std::string_view name) {

@@ -73,7 +73,7 @@ TTF_Font* TextCache::FontFor(int pixelSize, bool bold) {
         }
     } else if (!m_reportedFont && m_log) {
         m_reportedFont = true;
-        m_log->Write("render: cannot open font " + path);
+        m_log->Defect("render: cannot open font " + path);
     }
     m_fonts.push_back({pixelSize, bold, font});
     return font;
