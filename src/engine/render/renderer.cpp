@@ -142,7 +142,9 @@ void Renderer::Draw() {
     float ppu = (camera ? camera->PixelsPerUnit() : 100.0f) * m_letterbox.Scale();
     // The camera's eye sits at the canvas centre; world y runs up, target y down.
     Vector2 centre = m_letterbox.CanvasToWindow({kCanvasWidth * 0.5f, kCanvasHeight * 0.5f});
-    m_view = {centre.x - eye.x * ppu, centre.y + eye.y * ppu, ppu};
+    // On whole pixels: a view easing to a stop moves by fractions of a pixel for many frames, and
+    // each would shift every edge of the world by a rounding, redrawing all of it for nothing seen.
+    m_view = {std::round(centre.x - eye.x * ppu), std::round(centre.y + eye.y * ppu), ppu};
 
     Color bg = camera ? camera->BackgroundColor() : Camera::kDefaultBackground;
     SDL_Color c = ToSdl(bg);
