@@ -4,7 +4,10 @@ Box2D yardsticks, the whole game by the bot, the drawn frame in a real window ag
 program's empty present (work, period, heap allocations of the whole process), and the windowed
 first present against a bare window's. Prints one table: figure, goal, whether it holds.
 
-    bench/limits.py [--build build/ci] [--core 5] [--startup-runs 15]
+    bench/limits.py [--build build/ci] [--core 5] [--startup-cores 5,6] [--startup-runs 15]
+
+The start-up runs on two cores by default (the game starts its sound workers beside the window; a
+bare window has none), the rest on one.
 
 Windowed figures need an X server: without DISPLAY an Xvfb (and openbox when installed) is started
 for the run, as bench/startup.sh does.
@@ -59,6 +62,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "ci"))
     parser.add_argument("--core", default="5")
+    parser.add_argument("--startup-cores", default=None, help="default: --core and the core after it")
     parser.add_argument("--startup-runs", type=int, default=15)
     args = parser.parse_args()
     rows = []
@@ -106,11 +110,12 @@ def main():
             row(f"{scene} in a window: mallocs a steady frame (median), whole process",
                 f"{f['mallocs']:g} (bare program: {bare['mallocs']:g}, the X library's reply buffers)", "0",
                 f["mallocs"] <= bare["mallocs"])
-        out = subprocess.run(["taskset", "-c", args.core, os.path.join(ROOT, "bench", "startup.sh"), args.build,
+        cores = args.startup_cores or f"{args.core},{int(args.core) + 1}"
+        out = subprocess.run(["taskset", "-c", cores, os.path.join(ROOT, "bench", "startup.sh"), args.build,
                               str(args.startup_runs)], env=shown, capture_output=True, text=True).stdout
         m = re.search(r"windowed / bare: +([0-9.]+)x median, ([0-9.]+)x min", out)
         if m:
-            row("windowed first present / bare window's", f"{m.group(1)}× median, {m.group(2)}× min", "≤ 1.5×",
+            row(f"windowed first present / bare window's (cores {cores})", f"{m.group(1)}× median, {m.group(2)}× min", "≤ 1.5×",
                 float(m.group(1)) <= 1.5 and float(m.group(2)) <= 1.5)
         shutil.rmtree(data, ignore_errors=True)
     finally:
