@@ -23,12 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t n, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-}
+#include "../counted_malloc.h"
 
 namespace {
 
@@ -112,6 +107,14 @@ struct Report {
     }
 } g_report;
 
+}  // namespace
+
+void bench_support::CountAllocation() {
+    Count();
+}
+
+namespace {
+
 template <typename F>
 F Real(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
@@ -120,34 +123,6 @@ F Real(const char* name) {
 }  // namespace
 
 extern "C" {
-
-void* malloc(size_t size) {
-    Count();
-    return __libc_malloc(size);
-}
-void* calloc(size_t n, size_t size) {
-    Count();
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, size_t size) {
-    Count();
-    return __libc_realloc(p, size);
-}
-void* memalign(size_t alignment, size_t size) {
-    Count();
-    return __libc_memalign(alignment, size);
-}
-void* aligned_alloc(size_t alignment, size_t size) {
-    Count();
-    return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, size_t alignment, size_t size) {
-    Count();
-    void* p = __libc_memalign(alignment, size);
-    if (!p) return 12;  // ENOMEM
-    *out = p;
-    return 0;
-}
 
 int nanosleep(const timespec* want, timespec* left) {
     static auto real = Real<int (*)(const timespec*, timespec*)>("nanosleep");
