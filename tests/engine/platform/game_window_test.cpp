@@ -118,57 +118,60 @@ TEST(GameWindowTest, FramesPumpItsEventsAndClosingItLeavesTheEngineRunning) {
     SDL_Quit();
 }
 
+// A dummy-driver window with the engine's screen set up on it, as the game runs.
+struct ScreenedWindow {
+    testing_support::EngineFixture f;
+    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<Screen> screen;
+    ScreenedWindow() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        f.Load([](World&) {});
+        WindowFailure failure;
+        window = GameWindow::Open(f.e, {.title = "Test"}, failure);
+        if (!window) return;
+        screen = std::make_unique<Screen>(window->Native(), &f.e.GetLog());
+        f.e.SetScreen(screen.get());
+    }
+    ~ScreenedWindow() { f.e.SetScreen(nullptr); }
+    bool FullScreenFlag() const { return SDL_GetWindowFlags(window->Native()) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
+};
+
 // With the engine's screen set up, F11 goes through it, so the game hears the player's choice and
 // the screen reads back the mode the window really is in.
 TEST(GameWindowTest, F11GoesThroughTheEnginesScreenToItsToggleHook) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    testing_support::EngineFixture f;
-    f.Load([](World&) {});
-    WindowFailure failure;
-    auto window = GameWindow::Open(f.e, {.title = "Test"}, failure);
-    ASSERT_NE(window, nullptr) << failure.message;
-    Screen screen(window->Native(), &f.e.GetLog());
+    ScreenedWindow w;
+    ASSERT_NE(w.window, nullptr);
+    testing_support::EngineFixture& f = w.f;
+    Screen& screen = *w.screen;
     std::vector<bool> heard;
     screen.SetToggleHook([&heard](bool full) { heard.push_back(full); });
-    f.e.SetScreen(&screen);
 
     SDL_Event f11 = KeyDown(SDL_SCANCODE_F11);
     SDL_PushEvent(&f11);
     f.Frames(1);
     EXPECT_TRUE(screen.FullScreen());
-    EXPECT_TRUE(SDL_GetWindowFlags(window->Native()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_TRUE(w.FullScreenFlag());
     SDL_Event altEnter = KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT);
     SDL_PushEvent(&altEnter);
     f.Frames(1);
     EXPECT_FALSE(screen.FullScreen());
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
-
-    f.e.SetScreen(nullptr);
 }
 
 // The opening's full screen waits for the first frame to be shown: the window appears with the game
 // in it at once instead of staying blank through the window manager's answer. The mode reads back as
 // asked meanwhile, so nothing in the game sees the wait.
 TEST(GameWindowTest, AModeAskedBeforeTheFirstFrameIsAppliedOnceItIsShown) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    testing_support::EngineFixture f;
-    f.Load([](World&) {});
-    WindowFailure failure;
-    auto window = GameWindow::Open(f.e, {.title = "Test"}, failure);
-    ASSERT_NE(window, nullptr) << failure.message;
-    Screen screen(window->Native(), &f.e.GetLog());
-    f.e.SetScreen(&screen);
-
-    screen.SetResolution(1920, 1080, true);
-    EXPECT_TRUE(screen.FullScreen());
-    EXPECT_FALSE(SDL_GetWindowFlags(window->Native()) & SDL_WINDOW_FULLSCREEN_DESKTOP) << "not before a frame";
-    f.Frames(1);
-    EXPECT_TRUE(SDL_GetWindowFlags(window->Native()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-    screen.SetFullScreen(false);
-    EXPECT_FALSE(SDL_GetWindowFlags(window->Native()) & SDL_WINDOW_FULLSCREEN_DESKTOP) << "later ones at once";
-    EXPECT_FALSE(screen.FullScreen());
-
-    f.e.SetScreen(nullptr);
+    ScreenedWindow w;
+    ASSERT_NE(w.window, nullptr);
+    w.screen->SetResolution(1920, 1080, true);
+    EXPECT_TRUE(w.screen->FullScreen());
+    EXPECT_FALSE(w.FullScreenFlag()) << "not before a frame";
+    w.f.Frames(1);
+    EXPECT_TRUE(w.FullScreenFlag());
+    w.screen->SetFullScreen(false);
+    EXPECT_FALSE(w.FullScreenFlag()) << "later ones at once";
+    EXPECT_FALSE(w.screen->FullScreen());
 }
 
 }  // namespace
